@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libkaarto_core.a"
+)

@@ -1,0 +1,9 @@
+#include "combat/combat.h"
+#include "state/state.h"
+
+namespace kaarto {
+
+// Not built yet: does nothing.
+void pampula() {}
+
+}  // namespace kaarto

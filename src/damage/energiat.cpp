@@ -1,0 +1,9 @@
+#include "damage/damage.h"
+#include "state/state.h"
+
+namespace kaarto {
+
+// Not built yet: does nothing.
+void energiat() {}
+
+}  // namespace kaarto

@@ -1,0 +1,9 @@
+#include "match/match.h"
+#include "state/state.h"
+
+namespace kaarto {
+
+// Not built yet: does nothing.
+void ohjaus() {}
+
+}  // namespace kaarto

@@ -1,0 +1,194 @@
+// The match loop: set-up, one frame in its fixed order, and the end.
+#include <cmath>
+
+#include "combat/combat.h"
+#include "damage/damage.h"
+#include "match/match.h"
+#include "platform/platform.h"
+#include "scenery/scenery.h"
+#include "state/pelaajat.h"
+#include "state/state.h"
+
+namespace kaarto {
+
+namespace {
+
+bool voitti[PELAAJIA_MAX];  // sticky once a player has reached loppupist
+bool loppu;
+
+// Clears buffer2 and draws the background of the screen width.
+void tausta() {
+    switch (platform::leveys()) {
+        case 640:
+            clear_to_color(buffer2, 125);
+            draw_rle_sprite(buffer2, rle(MAA640), 0, 431);
+            break;
+        case 800:
+            clear_to_color(buffer2, 125);
+            draw_rle_sprite(buffer2, rle(MAA800), 0, 568);
+            break;
+        case 1024:
+            clear_to_color(buffer2, 0);
+            draw_rle_sprite(buffer2, rle(TAUSTA1024), 0, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+// Resolution bonus to turn rate and speed, by screen width.
+void resoluutiobonus(int &kaantyvyys, int &nopeus) {
+    switch (platform::leveys()) {
+        case 800: kaantyvyys = 1; nopeus = 2; break;
+        case 1024: kaantyvyys = 3; nopeus = 4; break;
+        default: kaantyvyys = 0; nopeus = 0; break;
+    }
+}
+
+void lenna(pelaaja &k) {
+    double t = k.suunta * SUUNTAKERROIN;
+    k.paikkax += std::cos(t) * k.nopeus / 2.0;
+    k.paikkay += std::sin(t) * k.nopeus / 2.0;
+}
+
+void voittajat() {
+    const int W = platform::leveys(), H = platform::korkeus();
+    for (int i = 0; i < PELAAJIA_MAX; i++) {
+        const pelaaja &k = kone[i];
+        if (loppupist <= k.pistemaara) voitti[i] = true;
+        if (!voitti[i]) continue;
+        kunpeliloppuu--;
+        const pelaajatiedot &t = pelaajat[i];
+        if (k.konetyyppi == 0) draw_sprite(buffer2, kuva(t.kone0_oikea), W / 2 - 170, H / 2 + 5);
+        if (k.konetyyppi == 1) draw_sprite(buffer2, kuva(t.kone1_oikea), W / 2 - 170, H / 2 + 5);
+        draw_rle_sprite(buffer2, rle(t.voittaja), W / 2 - 150, H / 2);
+        draw_rle_sprite(buffer2, rle(VOITTO), W / 2 + 10, H / 2);
+        if (aanet == 1 && iloasoi == 0) {
+            iloasoi = 1;
+            platform::soita_naytetta(aani(VOITTOAANI1), 160, 128, 1000, 1);
+            platform::soita_naytetta(aani(VOITTOAANI2), 160, 128, 1000, 1);
+        }
+        if (kunpeliloppuu < 1) loppu = true;
+    }
+}
+
+}  // namespace
+
+void snapshot() { save_pcx("snapshot.pcx", buffer2, paletti()); }
+
+void peli_alku() {
+    for (pelaaja &k : kone) {
+        k.kantomatka += 16;
+        k.tulitauko = 0;
+    }
+    platform::haivyta_pois(1);
+
+    int w = 0, h = 0;
+    switch (gmoodi) {
+        case 1: w = 640; h = 480; break;
+        case 2: w = 800; h = 600; break;
+        case 3: w = 1024; h = 768; break;
+        default: break;
+    }
+    if (w) {
+        BITMAP *uusi = create_bitmap(w, h);
+        if (uusi) {
+            if (buffer2) destroy_bitmap(buffer2);
+            buffer2 = uusi;
+        }
+    }
+    clear_bitmap(buffer2);
+
+    int bk, bn;
+    resoluutiobonus(bk, bn);
+    for (pelaaja &k : kone) {
+        if (bk || bn) {
+            k.peruskaantyvyys += bk;
+            k.kaantyvyys = k.peruskaantyvyys;
+            k.perusnopeus += bn;
+            k.nopeus = k.perusnopeus;
+        }
+        k.ammusnopeus = static_cast<int>(k.nopeus + 3.0);
+    }
+
+    if (pilvlapi == 1) {
+        // Weights from a damaged settings file are clamped before Allegro sees them.
+        int m = lapimaara < 0 ? 0 : lapimaara > 255 ? 255 : lapimaara;
+        create_trans_table(&lapinaky, paletti(), m, m, m, nullptr);
+    }
+    if (aanet == 1) {
+        platform::soita_naytetta(aani(TAUSTAAANI1), 150, 128, 1000, 1);
+        if (pelaajia > 2) platform::soita_naytetta(aani(TAUSTAAANI2), 150, 128, 1000, 1);
+    }
+    if (pilvlapi == 1) color_map = &lapinaky;
+
+    tausta();
+    platform::nayta(buffer2, 0, 0, 0, 0, platform::leveys(), platform::korkeus());
+    platform::haivyta_sisaan(paletti(), 1);
+
+    for (bool &v : voitti) v = false;
+    loppu = false;
+}
+
+bool peli_ruutu() {
+    for (pelaaja &k : kone)
+        if (k.energia < 0) k.energia = 0;
+
+    tausta();
+    ohjaus();
+
+    for (pelaaja &k : kone) {
+        if (k.tulitauko > 0) k.tulitauko++;
+        if (k.tulitauko > 3) k.tulitauko = 0;
+    }
+
+    for (int i = 0; i < PELAAJIA_MAX; i++) {
+        if (!mukana(i, pelaajia)) continue;
+        if (kone[i].lentaa == 1)
+            lenna(kone[i]);
+        else if (kone[i].lentaa == 0)
+            tuhoutuu(i + 1);
+    }
+
+    laskuvarjo();
+    lentormaus();
+    ammustormaus();
+    piirtoammus();
+    piirtokoneet();
+    if (bonusko == 1) pampula();
+    puut();
+    energiat();
+    if (pilvia > 0) pilvet();
+    energiapalkit();
+
+    if (key[KEY_0] || key[KEY_ESC]) loppu = true;
+    voittajat();
+    pisteet();
+
+    platform::nayta(buffer2, 0, 0, 0, 0, platform::leveys(), platform::korkeus());
+    if (key[KEY_F1]) snapshot();
+    return loppu;
+}
+
+void peli_loppu() {
+    if (aanet == 1) {
+        platform::lopeta_naytetta(aani(TAUSTAAANI1));
+        platform::lopeta_naytetta(aani(TAUSTAAANI2));
+        platform::lopeta_naytetta(aani(VOITTOAANI1));
+        platform::lopeta_naytetta(aani(VOITTOAANI2));
+    }
+    platform::haivyta_pois(1);
+}
+
+void peli() {
+    peli_alku();
+    platform::tahti_alkaa();
+    for (;;) {
+        bool ohi = peli_ruutu();
+        platform::tahti();
+        if (ohi) break;
+    }
+    peli_loppu();
+}
+
+}  // namespace kaarto

@@ -1,0 +1,11 @@
+// Clouds and trees.
+#pragma once
+
+namespace kaarto {
+
+void teepilvet();      // makes the six clouds of a match launch (the old ones released first)
+void vapautapilvet();  // releases the clouds that exist
+void pilvet();         // draws the clouds
+void puut();           // draws the trees of the 640x480 field
+
+}  // namespace kaarto

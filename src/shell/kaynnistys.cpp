@@ -1,0 +1,176 @@
+// Start-up and shutdown.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "platform/platform.h"
+#include "scenery/scenery.h"
+#include "settings/settings.h"
+#include "shell/shell.h"
+#include "shell/tarkistus.h"
+#include "state/state.h"
+
+namespace kaarto {
+
+namespace {
+
+// Console messages are code page 437: 0x8E is Ä, 0x99 is Ö.
+const char *const AANIVIRHE = "\nVIRHE LADATESSA \x8E\x8ENIAJUREITA!!!\n";
+const char *const TILAVIRHE = "\nVIRHE N\x8EYTT\x99MOODIA ASETETTAESSA!!!\n";
+const char *const HYVASTI = "PELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!";
+
+// A file the game cannot run without: say which and why, in the game's own language.
+int tiedostovirhe(const char *nimi, const std::string &syy) {
+    if (!platform::tyhja()) allegro_exit();
+    std::fprintf(stderr, "\nVIRHE: TIEDOSTOA \"%s\" EI VOI LADATA (%s)!!!\n", nimi, syy.c_str());
+    return 1;
+}
+
+int muistivirhe() {
+    if (!platform::tyhja()) allegro_exit();
+    std::fprintf(stderr, "\nVIRHE: MUISTI LOPPUI KUVIA LUOTAESSA!!!\n");
+    return 1;
+}
+
+int tilavirhe() {
+    if (!platform::tyhja()) allegro_exit();
+    std::printf("%s", TILAVIRHE);
+    std::fflush(stdout);
+    return 1;
+}
+
+}  // namespace
+
+bool aseta_gmoodi() {
+    int w = 640, h = 480;
+    if (gmoodi == 2) w = 800, h = 600;
+    if (gmoodi == 3) w = 1024, h = 768;
+    if (platform::aseta_tila(w, h) == 0) return true;
+    // The rest of the game sizes everything by gmoodi and the screen alike,
+    // so a mode that cannot be had falls back to 640x480 for both.
+    if (w != 640 && platform::aseta_tila(640, 480) == 0) {
+        gmoodi = 1;
+        return true;
+    }
+    return false;
+}
+
+int kaynnistys() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    if (!platform::tyhja()) {
+        // Without a display allegro_init fails, and the timer would crash.
+        if (allegro_init() != 0) {
+            std::printf("%s", TILAVIRHE);
+            return 1;
+        }
+        install_timer();
+        install_keyboard();
+        if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
+            std::printf("%s", AANIVIRHE);
+            std::fflush(stdout);
+            platform::viive(1000);
+            onkoaanet = 0;
+            aanet = 0;
+        }
+    }
+
+    set_color_depth(8);
+    if (platform::aseta_tila(640, 480) != 0) return tilavirhe();
+
+    std::string syy;
+    if (!tarkista_pcx("l.pcx", syy)) return tiedostovirhe("l.pcx", syy);
+    PALETTE latauspaletti;
+    lataus = load_bitmap("l.pcx", latauspaletti);
+    if (!lataus) return tiedostovirhe("l.pcx", "cannot be read");
+    platform::aseta_paletti(latauspaletti);
+    platform::nayta(lataus, 0, 0, 0, 0, 640, 480);
+
+    buffer = create_bitmap(640, 480);
+    buffer2 = create_bitmap(640, 480);
+    muutos = create_bitmap(40, 40);
+    BITMAP *posahdus = create_bitmap(21, 21);
+    if (!buffer || !buffer2 || !muutos || !posahdus) return muistivirhe();
+
+    if (!tarkista_datafile("sk.dat", syy)) return tiedostovirhe("sk.dat", syy);
+    data = load_datafile("sk.dat");
+    if (!data) return tiedostovirhe("sk.dat", "cannot be read");
+
+    if (onkoaanet == 1) aanet = 1;
+
+    clear_bitmap(muutos);
+    stretch_sprite(muutos, kuva(PAMPULA), 0, 0, 40, 40);
+
+    clear_bitmap(posahdus);
+    ellipsefill(posahdus, 10, 10, 10, 10, 214);
+    posahdus2 = get_rle_sprite(posahdus);
+    destroy_bitmap(posahdus);
+    if (!posahdus2) return muistivirhe();
+
+    create_rgb_table(&rgb_table, paletti(), nullptr);
+
+    oletusarvot();
+    lataa_asetukset();
+
+    for (auto &taulu : ammukset)
+        for (ammus &r : taulu) r.kaytossa = 0;
+    for (auto &taulu : savu)
+        for (savupala &pala : taulu) pala.elinaika = 0;
+
+    platform::haivyta_pois(1);
+    platform::tyhjenna_naytto();
+    if (!aseta_gmoodi()) return tilavirhe();
+    return 0;
+}
+
+void lopputekstit() {
+    platform::haivyta_pois(1);
+    platform::tyhjenna_naytto();
+    platform::aseta_tila(640, 480);
+    platform::aseta_paletti(paletti());
+
+    // The credits scroll through a taller work bitmap in place of the menu buffer.
+    if (buffer) destroy_bitmap(buffer);
+    buffer = create_bitmap(640, 640);
+    if (!buffer) return;
+    platform::tahti_alkaa();
+    for (int yy = 480; yy >= -1679; yy--) {
+        clear_bitmap(buffer);
+        draw_rle_sprite(buffer, rle(LOPPUTEKSTIT), 0, yy);
+        platform::nayta(buffer, 0, 0, 0, 0, 640, 640);
+        if (key[KEY_SPACE] || key[KEY_ENTER] || key[KEY_ESC]) break;
+        platform::tahti();
+    }
+}
+
+void vapauta_kaikki() {
+    if (data) unload_datafile(data);
+    data = nullptr;
+    for (BITMAP **k : {&buffer, &buffer2, &lataus, &muutos}) {
+        if (*k) destroy_bitmap(*k);
+        *k = nullptr;
+    }
+    if (posahdus2) destroy_rle_sprite(posahdus2);
+    posahdus2 = nullptr;
+    vapautapilvet();
+}
+
+void sammutus() {
+    vapauta_kaikki();
+    if (!platform::tyhja()) allegro_exit();
+    std::printf("%s", HYVASTI);
+    std::fflush(stdout);
+}
+
+int ohjelma() {
+    platform::kayta_oikeaa();
+    int tila = kaynnistys();
+    if (tila != 0) return tila;
+    alkuvalikko();
+    lopputekstit();
+    sammutus();
+    return 0;
+}
+
+}  // namespace kaarto

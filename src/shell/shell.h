@@ -1,0 +1,25 @@
+// Start-up, the main menu, match launch and shutdown.
+#pragma once
+
+namespace kaarto {
+
+// The whole program; returns the exit status.
+int ohjelma();
+
+// Start-up up to the main menu. Returns 0 on success, or the exit status to
+// stop with after its message has been printed.
+int kaynnistys();
+// Sets the mode of gmoodi, falling back to 640x480 (and gmoodi 1) when it fails.
+// Returns false if not even 640x480 could be set.
+bool aseta_gmoodi();
+void alkuvalikko();     // the main menu loop
+bool valikkoruutu();    // one main-menu frame; true when the menu is to be left
+void valikko_alusta();  // resets the main menu's own state (selected item, palette flag)
+void ottelu();          // match launch, the match and the restore after it
+void laukaisu();        // the launch: clouds, per-match resets, music off
+void palautus();        // the restore after a match: bonuses off, kept values back
+void lopputekstit();    // the scrolling credits
+void sammutus();        // releases everything and shuts Allegro down
+void vapauta_kaikki();  // releases what start-up and the launches made
+
+}  // namespace kaarto

@@ -1,0 +1,129 @@
+// The main menu, the launch of a match and the restore after it.
+#include "match/match.h"
+#include "platform/platform.h"
+#include "scenery/scenery.h"
+#include "settings/settings.h"
+#include "shell/shell.h"
+#include "state/pelaajat.h"
+#include "state/state.h"
+
+namespace kaarto {
+
+namespace {
+
+int valittu = 1;         // 1 play, 2 settings, 3 quit
+bool poistu = false;
+bool paletti_asetettu = false;  // clear = the menu palette is still to be faded in
+
+struct valikkorivi {
+    int vasen_x, oikea_x, y;
+    const char *ohje;
+    int ohje_siirto;
+};
+
+const valikkorivi rivit[3] = {
+    {180, 425, 150, "Tervetuloa Rezedezavirave!!!", 0},
+    {200, 400, 190, "Tasta paasee ASETUKSET-VALIKKOON", -10},
+    {180, 425, 230, "Tasta voit poistua pelista!!!", 0},
+};
+
+}  // namespace
+
+void valikko_alusta() {
+    valittu = 1;
+    poistu = false;
+    paletti_asetettu = false;
+}
+
+void laukaisu() {
+    teepilvet();
+
+    for (int i = 0; i < PELAAJIA_MAX; i++) {
+        pelaaja &k = kone[i];
+        k.lentaa = 1;
+        k.perusenergia = k.energia;
+        k.paikkax = 0.0;
+        k.paikkay = pelaajat[i].alkuy;
+        k.pistemaara = 0;
+        k.muoto = 0;
+        k.suunta = 0;
+        k.pudotettu = 0;
+        k.lentajaelossa = 1;
+        hyp[i] = 0;
+        ampuu[i] = 0;
+        soit[i] = 0;
+    }
+    kunpeliloppuu = 350;
+    if (aanet == 1) platform::lopeta_musiikki();
+    iloasoi = 0;
+}
+
+void palautus() {
+    paletti_asetettu = false;
+    int w = platform::leveys();
+    if (w == 800 || w == 1024) {
+        for (pelaaja &k : kone) {
+            k.peruskaantyvyys -= w == 800 ? 1 : 3;
+            k.perusnopeus -= w == 800 ? 2 : 4;
+            k.kaantyvyys = k.peruskaantyvyys;
+            k.nopeus = k.perusnopeus;
+        }
+    } else if (w == 640) {
+        for (pelaaja &k : kone) k.ammusnopeus = static_cast<int>(k.nopeus + 3.0);
+    }
+    soiko = 0;
+    for (pelaaja &k : kone) {
+        k.nopeus = k.perusnopeus;
+        k.kantomatka = k.peruskantomatka;
+        k.kaantyvyys = k.peruskaantyvyys;
+        k.energia = k.perusenergia;
+    }
+    platform::tyhjenna_naytto();
+}
+
+void ottelu() {
+    laukaisu();
+    peli();
+    palautus();
+}
+
+bool valikkoruutu() {
+    for (int i = 0; i < 4; i++) platform::odota_pystypaluu();
+    clear_bitmap(buffer);
+    draw_rle_sprite(buffer, rle(ALKUVALIKKO), 0, 0);
+    if (!paletti_asetettu) {
+        platform::haivyta_sisaan(paletti(), 1);
+        platform::aseta_paletti(paletti());
+        rgb_map = &rgb_table;
+        paletti_asetettu = true;
+    }
+    if (aanet == 1 && soiko == 0) {
+        platform::soita_musiikkia(musiikki(MUSIIKKI), 1);
+        soiko = 1;
+    }
+    if (key[KEY_UP] && valittu > 1) valittu--;
+    if (key[KEY_DOWN] && valittu < 3) valittu++;
+    if (key[KEY_ENTER] || key[KEY_SPACE]) {
+        if (valittu == 1) ottelu();
+        else if (valittu == 2) asetukset();
+        else poistu = true;
+    }
+    const valikkorivi &r = rivit[valittu - 1];
+    rotate_sprite(buffer, kuva(OSOITIN_VASEN), r.vasen_x, r.y, itofix(lsuunta));
+    rotate_sprite(buffer, kuva(OSOITIN_OIKEA), r.oikea_x, r.y, itofix(-lsuunta));
+    if (key[KEY_ESC]) poistu = true;
+    lsuunta += 5;
+    if (lsuunta > 255) lsuunta = 0;
+    textout_ex(buffer, font, r.ohje, td + r.ohje_siirto, 2, 255, 0);
+    tekstit();
+    platform::nayta(buffer, 0, 0, (platform::leveys() - 640) / 2, (platform::korkeus() - 480) / 2, 640, 480);
+    return poistu;
+}
+
+void alkuvalikko() {
+    valikko_alusta();
+    while (!valikkoruutu()) {
+    }
+}
+
+}  // namespace kaarto
