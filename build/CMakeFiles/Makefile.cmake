@@ -64,6 +64,7 @@ set(CMAKE_MAKEFILE_PRODUCTS
 set(CMAKE_DEPEND_INFO_FILES
   "CMakeFiles/kaarto_core.dir/DependInfo.cmake"
   "CMakeFiles/kaarto.dir/DependInfo.cmake"
+  "CMakeFiles/kaarto_replay.dir/DependInfo.cmake"
   "assets/CMakeFiles/kaarto_assets.dir/DependInfo.cmake"
   "tests/CMakeFiles/kaarto_tests.dir/DependInfo.cmake"
   )
