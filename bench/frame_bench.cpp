@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "match/match.h"
 #include "platform/platform.h"
@@ -47,7 +49,6 @@ void kaynnista() {
 // A busy 4-player match: everyone firing, smoke, a parachute, six
 // translucent clouds and the bomb on screen.
 void kiirea(int w, int h) {
-    kaynnistys();
     pelaajia = 4;
     pilvia = 6;
     pilvlapi = 1;
