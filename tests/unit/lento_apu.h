@@ -56,20 +56,25 @@ inline bool nakyy(BITMAP *sprite, int x, int y, int h) {
     return peitetty > 0 && eri == 0;
 }
 
-// Whether two sprites drawn the same way leave the same picture (then no test
-// of buffer2 can tell them apart).
-inline bool samat(BITMAP *s1, BITMAP *s2, int x, int y, int h) {
+// Whether every opaque pixel of s1, drawn as the planes are, is also a pixel of
+// s2 drawn the same way (a wreck without its pilot is the wreck with him, less
+// the pilot). Then a buffer showing s2 shows s1 as well, and showing s2 in
+// full is what tells the two apart.
+inline bool osa(BITMAP *s1, BITMAP *s2, int x, int y, int h) {
     BITMAP *p1 = create_bitmap(buffer2->w, buffer2->h), *p2 = create_bitmap(buffer2->w, buffer2->h);
     clear_bitmap(p1);
     clear_bitmap(p2);
     rotate_sprite(p1, s1, x, y, itofix(h));
     rotate_sprite(p2, s2, x, y, itofix(h));
-    bool sama = true;
-    for (int yy = 0; yy < p1->h && sama; yy++)
-        for (int xx = 0; xx < p1->w && sama; xx++) sama = getpixel(p1, xx, yy) == getpixel(p2, xx, yy);
+    bool on = true;
+    for (int yy = 0; yy < p1->h && on; yy++)
+        for (int xx = 0; xx < p1->w && on; xx++) {
+            int v = getpixel(p1, xx, yy);
+            on = v == 0 || getpixel(p2, xx, yy) == v;
+        }
     destroy_bitmap(p1);
     destroy_bitmap(p2);
-    return sama;
+    return on;
 }
 
 }  // namespace kaarto::testi

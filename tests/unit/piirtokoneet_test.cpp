@@ -20,14 +20,14 @@ std::vector<int> kaikki_kuvat(int i) {
             MUOTO3, MUOTO3_VASEN};
 }
 
-// buffer2 shows player i's plane as object n, and as none of the pictures it
-// could have been instead (where those look different at all).
+// buffer2 shows player i's plane as object n in full, and none of the pictures
+// it could have been instead that are not part of object n.
 void nayttaa(int i, int n) {
     const pelaaja &k = kone[i];
     const int x = static_cast<int>(k.paikkax), y = static_cast<int>(k.paikkay);
     EXPECT_TRUE(nakyy(kuva(n), x, y, k.suunta)) << "object " << n << " not drawn";
     for (int muu : kaikki_kuvat(i)) {
-        if (muu == n || samat(kuva(muu), kuva(n), x, y, k.suunta)) continue;
+        if (muu == n || osa(kuva(muu), kuva(n), x, y, k.suunta)) continue;
         EXPECT_FALSE(nakyy(kuva(muu), x, y, k.suunta)) << "object " << muu << " drawn instead of " << n;
     }
 }
@@ -88,7 +88,7 @@ TEST_F(Koneet, LaterPlayerCoversAnEarlierOne) {
     sijoita(2, 300.0, 200.0, 20);
     ruutuja(1);
     EXPECT_TRUE(nakyy(kuva(KONE3A), static_cast<int>(c.paikkax), static_cast<int>(c.paikkay), 20));
-    if (!samat(kuva(KONE2A), kuva(KONE3A), static_cast<int>(b.paikkax), static_cast<int>(b.paikkay), 20)) {
+    if (!osa(kuva(KONE2A), kuva(KONE3A), static_cast<int>(b.paikkax), static_cast<int>(b.paikkay), 20)) {
         EXPECT_FALSE(nakyy(kuva(KONE2A), static_cast<int>(b.paikkax), static_cast<int>(b.paikkay), 20));
     }
 }
