@@ -46,6 +46,8 @@ TEST_F(Asetusvalikko, RowActionsWrapToggleAndLeaveTheOtherSettingsAlone) {
         int rivi, alku, nappi, odotettu;
         int leveys_vahvistettua;  // screen width after a confirm on that row: a pending mode change shows here
     };
+    // Row 3 always leaves a change pending; its confirm sets a mode only for gmoodi 1..3.
+    auto tilanvaihtoja = [](const tapaus &t) { return t.rivi == 3 && t.odotettu >= 1 && t.odotettu <= 3 ? 1 : 0; };
     const tapaus tapaukset[] = {
         {1, 2, KEY_RIGHT, 3, 640},     {1, 4, KEY_RIGHT, 2, 640},     {1, 2, KEY_LEFT, 4, 640},
         {1, 3, KEY_LEFT, 2, 640},      {2, 1, KEY_RIGHT, 0, 640},     {2, 0, KEY_LEFT, 1, 640},
@@ -71,8 +73,10 @@ TEST_F(Asetusvalikko, RowActionsWrapToggleAndLeaveTheOtherSettingsAlone) {
         EXPECT_EQ(asetusarvot(), odotetut);
         EXPECT_EQ(platform::leveys(), 640) << "the mode changes only on confirm";
 
+        int vaihtoja = platform::tilasto.tilanvaihtoja;
         ruutu({KEY_ENTER});
         EXPECT_EQ(platform::leveys(), t.leveys_vahvistettua);
+        EXPECT_EQ(platform::tilasto.tilanvaihtoja - vaihtoja, tilanvaihtoja(t));
     }
 }
 
