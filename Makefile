@@ -1,0 +1,28 @@
+# The two commands of the project: `make run` and `make test`.
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: run test build deps bench clean
+
+deps:
+	@./scripts/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Builds and starts the game in its run folder (the binary, sk.dat, l.pcx and
+# patches.dat side by side; vuoka.rsc and snapshot.pcx are written there).
+run: build
+	@cd $(BUILD)/run && ./kaarto
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j 1
+
+bench: deps
+	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKAARTO_BENCH=ON -DKAARTO_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD)-bench -j $(JOBS)
+	@cd $(BUILD)-bench && ./bench/kaarto_bench
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-bench
