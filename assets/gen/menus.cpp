@@ -38,9 +38,10 @@ constexpr int rivin_siirto = -3;
 // A summer evening over a lake: the backdrop of every menu, 640x480.
 void menumaisema(BITMAP* b, uint32_t siemen) {
     const int horisontti = 300;
-    for (int y = 0; y < horisontti; y++)
+    // The sky goes on behind the shore so that no gap in the forest shows through.
+    for (int y = 0; y < 480; y++)
         for (int x = 0; x < 640; x++) {
-            float t = std::pow(y / float(horisontti), 1.2f);
+            float t = std::min(1.0f, std::pow(y / float(horisontti), 1.2f));
             putpixel(b, x, y, ramppi_dither(taivas, 14, t, x, y));
         }
     // Soft far clouds in the sky-to-white ramp.
