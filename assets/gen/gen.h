@@ -93,6 +93,10 @@ int ramppi_dither(int alku, int n, float t, int x, int y);
 // A new 24x10 plane picture: malli 0/1 in player 0..3's colour, pointing right.
 BITMAP* kone_kuva(int malli, int pelaaja);
 
+// A spruce of the given size and the birch (22x36), standing on their bottom row.
+BITMAP* kuusi_kuva(int w, int h);
+BITMAP* koivu_kuva();
+
 // ---- picture groups ----
 void tee_koneet();
 void tee_pikkukuvat();

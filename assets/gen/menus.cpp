@@ -38,9 +38,10 @@ constexpr int rivin_siirto = -3;
 // A summer evening over a lake: the backdrop of every menu, 640x480.
 void menumaisema(BITMAP* b, uint32_t siemen) {
     const int horisontti = 300;
-    for (int y = 0; y < horisontti; y++)
+    // The sky goes on behind the shore so that no gap in the forest shows through.
+    for (int y = 0; y < 480; y++)
         for (int x = 0; x < 640; x++) {
-            float t = std::pow(y / float(horisontti), 1.2f);
+            float t = std::min(1.0f, std::pow(y / float(horisontti), 1.2f));
             putpixel(b, x, y, ramppi_dither(taivas, 14, t, x, y));
         }
     // Soft far clouds in the sky-to-white ramp.
@@ -52,16 +53,23 @@ void menumaisema(BITMAP* b, uint32_t siemen) {
         }
     // Forest and fields on the far shore, then the lake reflecting the sky.
     BITMAP* ranta = uusi(640, 60);
-    piirra_maisema(ranta, 14, 34, 60, 1.5f, siemen, 420);
-    draw_sprite(b, ranta, 0, horisontti - 34);
+    piirra_maisema(ranta, 14, 30, 46, 1.5f, siemen, 420);
+    draw_sprite(b, ranta, 0, horisontti - 34 + 14);
     destroy_bitmap(ranta);
-    for (int y = horisontti + 26; y < 480; y++)
+    // The lake: the shore's dark reflection first, then sky-coloured water
+    // deepening to dark blue at the bottom, where the wavy help line runs.
+    const int ranta_y = horisontti + 26;
+    for (int y = ranta_y; y < 480; y++)
         for (int x = 0; x < 640; x++) {
-            float t = (y - horisontti - 26) / float(480 - horisontti - 26);
-            int c = ramppi_dither(vesi + 3, 9, 0.85f - t * 0.8f, x, y);
-            if ((satu(x / 4, y) % 23) == 0 && y % 3 == 0) c = vesi + 12;  // ripples
+            float t = (y - ranta_y) / float(480 - ranta_y);
+            int c = ramppi_dither(vesi, 11, 0.9f - t * 0.95f, x, y);
+            int heijastus = int(6 + kohina(x / 9.0f, 0, siemen + 5) * 8);
+            if (y - ranta_y < heijastus) c = ramppi_dither(kuusi + 1, 3, 0.6f - (y - ranta_y) * 0.05f, x, y);
+            if ((satu(x / 4, y) % 23) == 0 && y % 3 == 0) c = vesi + 10 - int(t * 6);  // ripples
             putpixel(b, x, y, c);
         }
+    // A sandy shore line.
+    for (int x = 0; x < 640; x++) putpixel(b, x, ranta_y - 1, maa + 8 + (satu(x, 9) & 1));
 }
 
 // A dark blue panel with a gold rim, behind the menu rows.
@@ -94,17 +102,27 @@ void tee_alkuvalikko() {
     const int y[3] = {150, 190, 230};
     for (int i = 0; i < 3; i++)
         valkoinen_teksti(b, kohdat[i], 316 - tekstin_leveys(kohdat[i], 2) / 2, y[i] + rivin_siirto, 2);
-    // The four planes lined up on the shore below.
-    for (int p = 0; p < 4; p++) {
-        BITMAP* k = kone_kuva(p % 2, p);
-        BITMAP* iso = uusi(48, 20);
-        stretch_blit(k, iso, 0, 0, 24, 10, 0, 0, 48, 20);
-        draw_sprite(b, iso, 150 + p * 90, 300);
+    // A dogfight over the lake: red chasing blue, green and yellow further off.
+    struct Lento { int p, malli, x, y, koko; bool vasen; };
+    const Lento lennot[] = {{0, 0, 40, 150, 2, false}, {1, 1, 96, 118, 2, false},
+                            {2, 0, 548, 160, 2, true}, {3, 1, 500, 205, 1, true}};
+    for (const Lento& l : lennot) {
+        BITMAP* k = kone_kuva(l.malli, l.p);
+        BITMAP* iso = uusi(24 * l.koko, 10 * l.koko);
+        if (l.vasen) {
+            BITMAP* m = uusi(24, 10);
+            draw_sprite_h_flip(m, k, 0, 0);
+            stretch_blit(m, iso, 0, 0, 24, 10, 0, 0, iso->w, iso->h);
+            destroy_bitmap(m);
+        } else {
+            stretch_blit(k, iso, 0, 0, 24, 10, 0, 0, iso->w, iso->h);
+        }
+        draw_sprite(b, iso, l.x, l.y);
         destroy_bitmap(iso);
         destroy_bitmap(k);
     }
-    teksti(b, "NUOLINÄPPÄIMET JA ENTER", 320 - tekstin_leveys("NUOLINÄPPÄIMET JA ENTER", 1) / 2, 400, 1,
-           valikko + 12, 4, harmaa);
+    // Tracer shots of the red plane.
+    for (int i = 0; i < 3; i++) hline(b, 100 + i * 14, 160 - i * 5, 104 + i * 14, pilvi);
     talleta(kaarto::ALKUVALIKKO, b);
 }
 
@@ -259,8 +277,8 @@ void tee_lataus(const std::string& polku) {
     auto sd = [&](int alku, int n, float t, int x, int y) { return ramppi_dither(alku, n, t, x, y); };
     for (int y = 0; y < horisontti; y++)
         for (int x = 0; x < 640; x++) putpixel(b, x, y, sd(1, 96, y / float(horisontti), x, y));
-    circlefill(b, 320, horisontti, 60, 160);
-    circlefill(b, 320, horisontti, 52, 170);
+    circlefill(b, 320, horisontti - 18, 46, 160);
+    circlefill(b, 320, horisontti - 18, 40, 172);
     for (int y = horisontti; y < 480; y++)
         for (int x = 0; x < 640; x++) {
             int c = sd(97, 32, (y - horisontti) / 150.0f, x, y);
@@ -270,6 +288,14 @@ void tee_lataus(const std::string& polku) {
     for (int x = 0; x < 640; x++) {
         int h = 10 + int(kohina(x / 40.0f, 0, 7) * 30) + (2 - std::abs(x % 5 - 2)) * 3;
         vline(b, x, horisontti - h, horisontti + 2, 129 + (x % 7 == 0));
+    }
+    // Two planes as dark silhouettes against the glow.
+    for (int i = 0; i < 2; i++) {
+        BITMAP* k = kone_kuva(i, i);
+        for (int y = 0; y < k->h; y++)
+            for (int x = 0; x < k->w; x++)
+                if (getpixel(k, x, y)) rectfill(b, 400 + i * 70 + x * 2, 200 - i * 26 + y * 2, 401 + i * 70 + x * 2, 201 - i * 26 + y * 2, 130);
+        destroy_bitmap(k);
     }
     teksti(b, "KAARTO", 320 - tekstin_leveys("KAARTO", 8) / 2, 60, 8, 145, 32, 129);
     teksti(b, "Ladataan...", 320 - tekstin_leveys("Ladataan...", 2) / 2, 420, 2, 177, 16, 129);

@@ -1,132 +1,199 @@
 // The planes: two models per player in the player's colour, their leftward
 // copies (mirrored top to bottom, since both are turned by the heading), the
-// wrecks, and the three bonus forms. Every plane is 24x10 with its gun at (10, 5).
+// wrecks, the bonus forms and the menu cursors. Every plane is 24x10, nose to
+// the right, with the gun on the body at (10, 5).
+#include <algorithm>
+#include <cmath>
+
 #include "gen.h"
 
 namespace gen {
 namespace {
 
+using namespace vari;
 constexpr int LEV = 24, KOR = 10;
 
-// Model 0: monoplane, the pilot's head showing above the open cockpit.
-const char* const malli0[] = {
-    "........................",
-    "..k.........kk..........",
-    ".k5k.......khhk.......k.",
-    ".k44k......kosk.......pk",
-    ".k443kkkkkkkkkkkkkkkkgpk",
-    ".k3344444444445555444gGp",
-    "..k2233333333333333333mp",
-    "...kk22222222222221kkgpk",
-    "......kkk111111kkkk...pk",
-    ".........km....mk.....k.",
-    nullptr};
+enum Malli { YKSITASO, KAKSITASO, SUIHKU, KILPA, RASKAS };
 
-// Model 1: biplane with struts and a radial engine.
-const char* const malli1[] = {
-    "..........kkkkkkkkk.....",
-    "..k......k444555544k..k.",
-    ".k5k......kmkhhkmk....pk",
-    ".k44k.....km.osk.m....pk",
-    ".k443kkkkkkkkkkkkkkkkgGk",
-    ".k3344444444445555444gGp",
-    "..k2233333333333333333mp",
-    "...kk22222222222221kkgGk",
-    "........kk1111111kk...pk",
-    ".........km.....mk....k.",
-    nullptr};
+// Colours of one plane: a body ramp (16 steps, dark to light) and the trim.
+struct Varit {
+    int ramppi;
+    bool hylky;
+    int runko(int s) const {  // s: 0 darkest .. 15 lightest
+        s = std::max(0, std::min(15, s));
+        return hylky ? ramppi + s / 3 : ramppi + s;  // a wreck: the same colours burnt dark
+    }
+};
 
-// Form 1: a slim racer with a long nose and a glazed canopy (fast).
-const char* const muoto1[] = {
-    "........................",
-    "..kk....................",
-    ".k55k......kkkk.........",
-    ".k445k....kwwwwk........",
-    ".k4443kkkk4444444kkkk...",
-    "..k33444444445555444kkk.",
-    "...k2233333333333333333k",
-    "....kk22222222222222kkk.",
-    "......kkk11111kkkkkk....",
-    "........................",
-    nullptr};
+struct Piirto {
+    BITMAP* b;
+    Varit v;
+    void p(int x, int y, int c) { putpixel(b, x, y, c); }
+    // A body between two edges, shaded light on top and dark underneath.
+    void runko(int x0, int x1, float (*yla)(int), float (*ala)(int), int kirkas = 13, int tumma = 4) {
+        for (int x = x0; x <= x1; x++) {
+            int a = int(std::lround(yla(x))), c = int(std::lround(ala(x)));
+            for (int y = a; y <= c; y++) {
+                float t = c == a ? 0.5f : (y - a) / float(c - a);
+                p(x, y, v.runko(int(std::lround(kirkas - t * (kirkas - tumma)))));
+            }
+        }
+    }
+    void vaaka(int x0, int x1, int y, int c) { hline(b, x0, y, x1, c); }
+};
 
-// Form 2: a stubby agile fighter with a big engine (shared by all players).
-const char* const muoto2[] = {
-    "........................",
-    "...k..........kk........",
-    "..k5k........khhk.....k.",
-    "..k44k.......kosk....kpk",
-    "..k443kkkkkkkkkkkkkkkkGp",
-    "..k33444444444455554kgGp",
-    "...k223333333333333kkmGp",
-    "....kk222222222222kkkkpk",
-    ".......kkk1111kkk.....k.",
-    ".........km..mk.........",
-    nullptr};
+// Edges of the common fuselage: a slim tail growing to a round nose.
+float yla_perus(int x) { return x < 9 ? 4.6f - (x - 2) * 0.12f : (x < 19 ? 3.8f : 3.8f + (x - 19) * 0.4f); }
+float ala_perus(int x) { return x < 9 ? 5.6f + (x - 2) * 0.12f : (x < 18 ? 6.6f : 6.6f - (x - 18) * 0.4f); }
+float yla_suihku(int x) { return x < 8 ? 4.5f : (x < 17 ? 4.0f - (x - 8) * 0.05f : 3.6f + (x - 17) * 0.45f); }
+float ala_suihku(int x) { return x < 8 ? 6.0f : (x < 16 ? 6.4f : 6.4f - (x - 16) * 0.4f); }
+float yla_kilpa(int x) { return x < 8 ? 4.4f - (x - 3) * 0.1f : (x < 18 ? 3.4f : 3.0f); }
+float ala_kilpa(int x) { return x < 8 ? 5.8f + (x - 3) * 0.15f : (x < 18 ? 7.2f : 7.5f); }
+float yla_raskas(int x) { return x < 8 ? 4.0f - (x - 1) * 0.2f : (x < 19 ? 2.7f : 2.7f + (x - 19) * 0.5f); }
+float ala_raskas(int x) { return x < 8 ? 5.6f + (x - 1) * 0.2f : (x < 20 ? 7.0f : 7.0f - (x - 20) * 0.6f); }
 
-// Form 3: a heavy two-engined slow plane with a glazed nose.
-const char* const muoto3[] = {
-    "..kk....................",
-    ".k54k.........kkk.......",
-    ".k443k.......kwwwk......",
-    ".k4433kkkkkkk444445kkk..",
-    ".k33344444444444444wwwk.",
-    "..k223333333333333333wwk",
-    "..k2222kkkkkkk222222222k",
-    "...kk2kgGGmk..kk22222kk.",
-    "......kkpppk....kkkkk...",
-    "........km....km........",
-    nullptr};
-
-const char avain[] = "k12345gGmpsohwtcCfF";
-
-void varit_pelaaja(int* v, int ramppi, bool hylky) {
-    using namespace vari;
-    int k = 0;
-    v[k++] = harmaa + 0;
-    for (int s : {2, 5, 8, 11, 13}) v[k++] = hylky ? harmaa + s / 2 + 1 : ramppi + s;
-    v[k++] = harmaa + (hylky ? 5 : 8);
-    v[k++] = harmaa + (hylky ? 7 : 12);
-    v[k++] = harmaa + (hylky ? 3 : 5);
-    v[k++] = harmaa + (hylky ? 4 : 13);  // propeller blur (a still, dark blade on a wreck)
-    v[k++] = iho + 6;
-    v[k++] = vesi + 11;
-    v[k++] = maa + 3;
-    v[k++] = vesi + 9;
-    v[k++] = harmaa + 1;
-    v[k++] = harmaa + 3;
-    v[k++] = harmaa + 6;
-    v[k++] = tuli + 6;
-    v[k++] = tuli + 11;
+// The pilot's head above the open cockpit at column x: leather helmet, goggles.
+void lentaja(Piirto& d, int x, int y) {
+    d.p(x, y, maa + 3);
+    d.p(x + 1, y, maa + 4);
+    d.p(x, y + 1, maa + 2);
+    d.p(x + 1, y + 1, iho + 6);
+    d.p(x + 2, y + 1, vesi + 12);  // goggles catch the light
 }
 
-BITMAP* kone(const char* const* kartta, int ramppi, bool hylky, bool ilman_lentajaa) {
+void potkuri(Piirto& d, int x, int y0, int y1) {
+    for (int y = y0; y <= y1; y++) d.p(x, y, (y == (y0 + y1) / 2) ? harmaa + 7 : harmaa + ((y & 1) ? 13 : 11));
+}
+
+void pyora(Piirto& d, int x, int y) {
+    d.p(x, y - 1, harmaa + 5);
+    d.p(x, y, harmaa + 1);
+    d.p(x + 1, y, harmaa + 3);
+}
+
+BITMAP* piirra(Malli m, Varit v, bool lentaja_mukana) {
     BITMAP* b = create_bitmap_ex(8, LEV, KOR);
     clear(b);
-    int v[sizeof avain];
-    varit_pelaaja(v, ramppi, hylky);
-    piirra_kartta(b, 0, 0, kartta, avain, v);
-    if (ilman_lentajaa) {
-        // An empty cockpit: head and goggles gone, the opening left dark.
-        for (int y = 0; y < 4; y++)
-            for (int x = 10; x < 17; x++) {
-                int c = getpixel(b, x, y);
-                if (c == v[10] || c == v[11] || c == v[12]) putpixel(b, x, y, 0);
-            }
-        for (int y = 0; y < 4; y++)
-            for (int x = 10; x < 17; x++)
-                if (getpixel(b, x, y) == v[0] && getpixel(b, x, y + 1) != v[0] && y < 3)
-                    putpixel(b, x, y, 0);
+    Piirto d{b, v};
+    switch (m) {
+        case YKSITASO: {
+            // Fin and tailplane.
+            for (int y = 1; y <= 4; y++)
+                for (int x = 1; x <= 2 + (y - 1) * 1; x++) d.p(x + (y == 1), y, v.runko(y == 1 ? 14 : 12 - y));
+            d.runko(2, 19, yla_perus, ala_perus);
+            d.vaaka(1, 5, 5, v.runko(6));
+            // A white band behind the cockpit.
+            for (int y = 4; y <= 6; y++) d.p(8, y, v.hylky ? harmaa + 5 : harmaa + 15 - (y - 4) * 2);
+            // Low wing: dark underside with a light leading edge.
+            d.vaaka(9, 16, 6, v.runko(9));
+            d.vaaka(9, 16, 7, v.runko(3));
+            d.p(16, 6, v.runko(14));
+            // Cockpit opening and the pilot.
+            d.vaaka(11, 14, 3, harmaa + 1);
+            if (lentaja_mukana) lentaja(d, 12, 1);
+            // Engine cowling and spinner.
+            for (int y = 4; y <= 6; y++) d.p(19, y, harmaa + 9 - (y - 4) * 2), d.p(20, y, harmaa + 11 - (y - 4) * 2);
+            d.p(21, 5, harmaa + 13);
+            pyora(d, 12, 9);
+            d.p(3, 7, harmaa + 4);  // tail skid
+            break;
+        }
+        case KAKSITASO: {
+            for (int y = 2; y <= 4; y++)
+                for (int x = 1; x <= 1 + y; x++) d.p(x, y, v.runko(y == 2 ? 14 : 13 - y));
+            d.runko(2, 18, yla_perus, ala_perus);
+            d.vaaka(1, 5, 5, v.runko(6));
+            // Upper wing on struts, lower wing under the body.
+            d.vaaka(8, 17, 0, v.runko(14));
+            d.vaaka(8, 17, 1, v.runko(8));
+            for (int y = 2; y <= 3; y++) d.p(10, y, harmaa + 3), d.p(15, y, harmaa + 3);
+            d.vaaka(9, 16, 7, v.runko(5));
+            d.vaaka(9, 16, 8, v.runko(2));
+            d.p(16, 7, v.runko(13));
+            d.vaaka(6, 9, 3, harmaa + 1);
+            if (lentaja_mukana) lentaja(d, 7, 1);
+            // A round radial engine, dark with bright cylinder heads.
+            for (int y = 3; y <= 7; y++) d.p(19, y, harmaa + 4), d.p(20, y, harmaa + ((y & 1) ? 10 : 6));
+            d.p(21, 5, harmaa + 13);
+            pyora(d, 12, 9);
+            break;
+        }
+        case SUIHKU: {
+            // Swept fin, slim body, bubble canopy, hot exhaust.
+            for (int y = 1; y <= 4; y++)
+                for (int x = 1 + (y - 1) / 2 + (4 - y); x <= 5 - (4 - y) / 2 + (4 - y) / 2 && x <= 1 + y + 1; x++)
+                    d.p(x, y, v.runko(15 - y * 2));
+            d.runko(1, 21, yla_suihku, ala_suihku, 14, 5);
+            d.p(22, 5, v.runko(8));
+            d.p(23, 5, harmaa + 6);  // pitot tube
+            // Canopy glass with a glint.
+            d.vaaka(12, 15, 3, vesi + 9);
+            d.vaaka(13, 14, 2, vesi + 11);
+            d.p(14, 2, vesi + 13);
+            // Swept wing.
+            d.vaaka(8, 14, 6, v.runko(4));
+            d.vaaka(7, 11, 7, v.runko(2));
+            d.p(0, 5, tuli + 12);
+            d.p(0, 4, tuli + 8);
+            break;
+        }
+        case KILPA: {
+            // Stubby racer: big round engine, short tail, checkered band.
+            for (int y = 1; y <= 4; y++)
+                for (int x = 2; x <= 2 + y; x++) d.p(x, y, v.runko(14 - y * 2));
+            d.runko(3, 19, yla_kilpa, ala_kilpa);
+            d.vaaka(2, 6, 5, v.runko(6));
+            for (int y = 4; y <= 6; y++)
+                for (int x = 7; x <= 8; x++) d.p(x, y, ((x + y) & 1) ? harmaa + 1 : harmaa + 15);
+            d.vaaka(10, 16, 7, kulta + 1);
+            d.vaaka(10, 16, 8, kulta);
+            d.vaaka(12, 15, 3, harmaa + 1);
+            if (lentaja_mukana) lentaja(d, 13, 1);
+            for (int y = 3; y <= 7; y++) d.p(20, y, y == 3 ? kulta + 1 : kulta);
+            d.p(21, 5, harmaa + 13);
+            pyora(d, 12, 9);
+            break;
+        }
+        case RASKAS: {
+            // Heavy transport: tall fin, deep body, glazed nose, engine on the wing.
+            for (int y = 0; y <= 3; y++)
+                for (int x = 1; x <= 2 + y; x++) d.p(x, y, v.runko(13 - y * 2));
+            d.runko(1, 21, yla_raskas, ala_raskas, 12, 3);
+            d.vaaka(0, 4, 4, v.runko(5));
+            for (int x = 7; x <= 17; x += 3) d.p(x, 4, vesi + 10);  // cabin windows
+            d.vaaka(19, 21, 3, vesi + 11);
+            d.vaaka(20, 22, 4, vesi + 9);
+            d.p(22, 5, vesi + 7);
+            // Wing with its engine nacelle and propeller in front.
+            d.vaaka(9, 16, 6, v.runko(2));
+            d.vaaka(12, 16, 7, harmaa + 6);
+            d.vaaka(12, 16, 8, harmaa + 3);
+            d.p(17, 7, harmaa + 12);
+            pyora(d, 9, 9);
+            pyora(d, 16, 9);
+            break;
+        }
     }
-    if (hylky) {
-        // Scorched: flames licking from the engine and a torn tail.
-        putpixel(b, 19, 3, vari::tuli + 8);
-        putpixel(b, 20, 2, vari::tuli + 12);
-        putpixel(b, 18, 4, vari::tuli + 10);
-        putpixel(b, 21, 3, vari::tuli + 6);
-        putpixel(b, 1, 2, 0);
-        putpixel(b, 2, 1, 0);
-    }
+    varjosta_reunat(b, harmaa);
+    if (m == YKSITASO || m == KILPA) potkuri(d, 22, 1, 9);
+    if (m == KAKSITASO) potkuri(d, 22, 1, 9);
+    if (m == RASKAS) potkuri(d, 18, 5, 9);
+    return b;
+}
+
+// A wreck: the plane scorched dark, flames from the engine and a bent propeller.
+BITMAP* hylky(Malli m, int ramppi, bool lentaja_mukana) {
+    BITMAP* b = piirra(m, Varit{ramppi, true}, lentaja_mukana);
+    // Soot: a few near-black patches.
+    for (int y = 0; y < KOR; y++)
+        for (int x = 2; x < 20; x++)
+            if (getpixel(b, x, y) >= ramppi && getpixel(b, x, y) < ramppi + 16 && satu(x, y * 7) % 5 == 0)
+                putpixel(b, x, y, harmaa + 1);
+    const int liekki[][3] = {{19, 3, 11}, {20, 2, 13}, {18, 2, 8}, {20, 3, 9}, {19, 1, 6}, {17, 3, 7}};
+    for (auto& l : liekki) putpixel(b, l[0], l[1], tuli + l[2]);
+    for (int y = 1; y <= 9; y++) putpixel(b, 22, y, 0);
+    for (int y = 5; y <= 8; y++) putpixel(b, 22, y, harmaa + 8);
+    putpixel(b, 23, 8, harmaa + 8);
     return b;
 }
 
@@ -138,8 +205,8 @@ void tallenna_suunnat(int oikea, int vasen, BITMAP* b) {
 
 }  // namespace
 
-BITMAP* kone_kuva(int malli, int pelaaja) {
-    return kone(malli ? malli1 : malli0, vari::pelaaja[pelaaja], false, false);
+BITMAP* kone_kuva(int malli, int p) {
+    return piirra(malli ? KAKSITASO : YKSITASO, Varit{pelaaja[p], false}, true);
 }
 
 void tee_koneet() {
@@ -152,39 +219,39 @@ void tee_koneet() {
         {KONE4A, KONE4A_VASEN, KONE4A_HYLKY_LENTAJA, KONE4A_HYLKY, KONE4B, KONE4B_VASEN, KONE4B_HYLKY, ERIKOIS4},
     };
     for (int i = 0; i < 4; i++) {
-        int r = vari::pelaaja[i];
-        BITMAP* b = kone(malli0, r, false, false);
+        int r = pelaaja[i];
+        BITMAP* b = piirra(YKSITASO, Varit{r, false}, true);
         tallenna_suunnat(p[i].a, p[i].a_vasen, b);
         destroy_bitmap(b);
-        b = kone(malli0, r, true, false);
+        b = hylky(YKSITASO, r, true);
         tallenna_kuva(p[i].a_hylky_l, b);
         destroy_bitmap(b);
-        b = kone(malli0, r, true, true);
+        b = hylky(YKSITASO, r, false);
         tallenna_kuva(p[i].a_hylky, b);
         destroy_bitmap(b);
-        b = kone(malli1, r, false, false);
+        b = piirra(KAKSITASO, Varit{r, false}, true);
         tallenna_suunnat(p[i].b, p[i].b_vasen, b);
         destroy_bitmap(b);
-        b = kone(malli1, r, true, false);
+        b = hylky(KAKSITASO, r, true);
         tallenna_kuva(p[i].b_hylky, b);
         destroy_bitmap(b);
-        b = kone(muoto1, r, false, false);
+        b = piirra(SUIHKU, Varit{r, false}, false);
         tallenna_kuva(p[i].erikois, b);
         destroy_bitmap(b);
     }
     // The shared forms are silver and olive, unlike any player.
-    BITMAP* b = kone(muoto2, vari::harmaa, false, false);
+    BITMAP* b = piirra(KILPA, Varit{harmaa, false}, true);
     tallenna_suunnat(MUOTO2, MUOTO2_VASEN, b);
     destroy_bitmap(b);
-    b = kone(muoto2, vari::harmaa, false, true);
+    b = piirra(KILPA, Varit{harmaa, false}, false);
     tallenna_kuva(MUOTO2_TYHJA, b);
     destroy_bitmap(b);
-    b = kone(muoto3, vari::kuusi - 2, false, false);
+    b = piirra(RASKAS, Varit{ruoho, false}, false);
     tallenna_suunnat(MUOTO3, MUOTO3_VASEN, b);
     destroy_bitmap(b);
-    // Menu cursors in pale blue: the left one points right at the item, the
+    // Menu cursors in silver: the left one points right at the item, the
     // right one is its true mirror image and points back at it.
-    b = kone(malli1, vari::valikko + 1, false, false);
+    b = piirra(KAKSITASO, Varit{harmaa, false}, true);
     tallenna_kuva(OSOITIN_VASEN, b);
     BITMAP* m = create_bitmap_ex(8, LEV, KOR);
     clear(m);

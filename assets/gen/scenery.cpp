@@ -4,6 +4,7 @@
 // and a meadow in front, where planes crash.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "gen.h"
 
@@ -42,43 +43,67 @@ void metsaraja(BITMAP* b, const Rivit& r, uint32_t siemen) {
     for (int x = 0; x < b->w; x++) {
         // Rolling forest edge with spruce spikes.
         float korkeus = (r.pellot - r.metsa) * 0.4f + kohina(x / (40.0f * r.koko), 0, siemen) * (r.metsa) * 0.9f;
-        int kuusenlatva = int(satu(x / 5, siemen) % 4);
+        int kuusenlatva = int(satu(x / 5, siemen) % 4) + (satu(x / 5, siemen + 2) % 9 == 0 ? 3 : 0);
         int vaihe = x % 5;
-        float piikki = (2 - std::abs(vaihe - 2)) * (1.0f + kuusenlatva * 0.6f) * r.koko;
-        int top = std::max(0, int(r.pellot - korkeus - piikki));
         bool koivikko = kohina(x / 23.0f, 3, siemen + 9) > 0.72f;
+        // Spruces end in spikes, birch groves in round crowns.
+        float piikki = koivikko ? (1.5f + std::sin(x * 0.45f) * 1.2f) * r.koko
+                                : (2 - std::abs(vaihe - 2)) * (1.0f + kuusenlatva * 0.6f) * r.koko;
+        int top = std::max(0, int(r.pellot - korkeus - piikki));
         for (int y = top; y < r.pellot; y++) {
             float t = (y - top) / float(std::max(1, r.pellot - top));
-            int c = koivikko ? ramppi_dither(lehti + 1, 5, 0.9f - t, x, y)
+            int c = koivikko ? ramppi_dither(lehti, 5, 0.8f - t, x, y)
                              : ramppi_dither(kuusi + 1, 5, 0.8f - t * 0.8f + (vaihe == 1 ? 0.15f : 0), x, y);
             putpixel(b, x, y, c);
         }
     }
 }
 
-void pellot(BITMAP* b, const Rivit& r, uint32_t siemen) {
+// Fields in gentle perspective: patches of rye, pasture and young crop fanning
+// out towards the viewer, hedgerows between them, and a few lakes.
+void pellot(BITMAP* b, const Rivit& r, uint32_t siemen, bool jarvia) {
     using namespace vari;
     int h = r.niitty - r.pellot;
-    for (int x = 0; x < b->w; x++) {
-        float j = kohina(x / (70.0f * r.koko), 1, siemen);
-        bool jarvi = j > 0.62f;
-        int lohko = int(x / (52.0f * r.koko) + kohina(x / 30.0f, 2, siemen) * 1.5f);
-        int laji = satu(lohko, siemen) % 3;
-        for (int y = r.pellot; y < r.niitty; y++) {
-            float t = (y - r.pellot) / float(std::max(1, h - 1));
+    float koko = 48.0f * r.koko;
+    // Lakes: flat ellipses standing in the band.
+    struct Jarvi { float cx, rx; };
+    std::vector<Jarvi> jarvet;
+    if (jarvia)
+        for (int i = 0; i < b->w / 500; i++)
+            jarvet.push_back({float(b->w * (i + 0.3f) / (b->w / 500) + satu(i, siemen + 3) % 100), 40.0f * r.koko + satu(i, siemen + 4) % int(40 * r.koko)});
+    for (int y = r.pellot; y < r.niitty; y++) {
+        float t = (y - r.pellot) / float(std::max(1, h - 1));
+        for (int x = 0; x < b->w; x++) {
+            float u = x + (x - b->w * 0.5f) * t * 0.35f;  // fan out towards the front
+            float uu = u / koko + kohina(u / 60.0f, 0, siemen) * 0.8f;
+            int lohko = int(std::floor(uu));
+            float reuna = uu - lohko;
+            int laji = satu(lohko, siemen) % 4;
             int c;
-            if (jarvi) {
-                // Lake: pale far shore reflection, darker water near, bright ripples.
-                c = ramppi_dither(vesi + 5, 7, 0.9f - t * 0.7f, x, y);
-                if ((satu(x / 3, y) & 15) == 0) c = vesi + 12;
+            if (reuna < 0.04f || (reuna > 0.5f && reuna < 0.53f && laji == 3)) {
+                c = kuusi + 3 + (satu(x, y) & 1);  // hedgerow
             } else if (laji == 0) {
-                c = ramppi_dither(ruis + 2, 5, 0.8f - t * 0.5f, x, y);  // rye
-                if ((x + y) % 6 == 0) c = ruis + 1;
-            } else if (laji == 1) {
-                c = ramppi_dither(ruoho + 8, 5, 0.9f - t * 0.6f, x, y);  // pasture
+                c = ramppi_dither(ruis + 2, 6, 0.8f - t * 0.5f, x, y);  // ripe rye
+                if (int(u * 0.5f) % 3 == 0) c = ruis + 1;
+            } else if (laji == 1 || laji == 3) {
+                c = ramppi_dither(ruoho + 8, 6, 0.85f - t * 0.5f + (kohina(x / 8.0f, y / 3.0f, siemen) - 0.5f) * 0.3f, x, y);
             } else {
-                c = ramppi_dither(ruoho + 4, 5, 0.8f - t * 0.5f, x, y);  // young crop in rows
-                if (y % 2 == 0) c = ruoho + 10;
+                c = ramppi_dither(ruoho + 5, 5, 0.7f - t * 0.4f, x, y);  // young crop in rows
+                if (int(u) % 3 == 0) c = ruoho + 11;
+            }
+            // Lakes cut into the fields, with a sandy shore and the forest's reflection.
+            for (const Jarvi& j : jarvet) {
+                float ry = h * 0.55f;
+                float dx = (x - j.cx) / j.rx, dy = (y - (r.pellot + h * 0.45f)) / ry;
+                float d = dx * dx + dy * dy + (kohina(x / 7.0f, y / 3.0f, siemen + 6) - 0.5f) * 0.5f;
+                if (d < 1.0f) {
+                    float syv = (y - r.pellot) / float(h);
+                    c = ramppi_dither(vesi + 5, 8, 0.95f - syv * 0.6f, x, y);
+                    if (syv < 0.25f) c = vesi + 4 + (satu(x / 2, y) & 1);
+                    if ((satu(x / 3, y) & 15) == 0) c = vesi + 12;
+                } else if (d < 1.1f) {
+                    c = (satu(x, y) & 3) ? ruoho + 12 : maa + 9;  // reeds and a little sand
+                }
             }
             putpixel(b, x, y, c);
         }
@@ -111,8 +136,8 @@ void niitty(BITMAP* b, const Rivit& r, uint32_t siemen) {
             float k = kohina(x / (9.0f * r.koko), y / (4.0f * r.koko), siemen);
             int c = ramppi_dither(ruoho + 2, 9, 0.85f - t * 0.6f + (k - 0.5f) * 0.5f, x, y);
             uint32_t z = satu(x * 31 + y, siemen + 1);
-            if (z % 97 == 0) c = harmaa + 15;          // daisies
-            else if (z % 89 == 0) c = ruis + 7;        // buttercups
+            if (z % 311 == 0) c = harmaa + 15;         // daisies
+            else if (z % 283 == 0) c = ruis + 7;       // buttercups
             else if (z % 23 == 0) c = ruoho + 1;       // shade in the grass
             putpixel(b, x, y, c);
         }
@@ -122,7 +147,7 @@ void niitty(BITMAP* b, const Rivit& r, uint32_t siemen) {
 void maa_kaistale(BITMAP* b, const Rivit& r, uint32_t siemen, int mokki_x) {
     clear(b);
     metsaraja(b, r, siemen);
-    pellot(b, r, siemen);
+    pellot(b, r, siemen, true);
     if (mokki_x >= 0) mokki(b, mokki_x, r.niitty - 1, std::max(1, int(r.koko)));
     niitty(b, r, siemen);
 }
@@ -160,6 +185,19 @@ void tausta1024() {
     maa_kaistale(maa, r, 1024, 610);
     draw_sprite(b, maa, 0, 676);
     destroy_bitmap(maa);
+    mokki(b, 180, 735, 2);
+    // Trees on the meadow at both ends, where the eye rests.
+    const int kuuset[][3] = {{20, 26, 50}, {52, 22, 42}, {960, 24, 48}, {990, 20, 40}, {905, 18, 36}};
+    for (auto& k : kuuset) {
+        BITMAP* t = kuusi_kuva(k[1], k[2]);
+        draw_sprite(b, t, k[0], 766 - k[2]);
+        destroy_bitmap(t);
+    }
+    for (int x : {90, 860}) {
+        BITMAP* t = koivu_kuva();
+        draw_sprite(b, t, x, 766 - 36);
+        destroy_bitmap(t);
+    }
     tallenna_kuva(kaarto::TAUSTA1024, b);
     destroy_bitmap(b);
 }
@@ -170,7 +208,7 @@ void piirra_maisema(BITMAP* b, int metsa, int pellot_, int niitty_, float koko, 
                     int mokki_x) {
     Rivit r = {metsa, pellot_, niitty_, koko};
     metsaraja(b, r, siemen);
-    pellot(b, r, siemen);
+    pellot(b, r, siemen, false);
     if (mokki_x >= 0) mokki(b, mokki_x, r.niitty - 1, std::max(1, int(r.koko)));
     niitty(b, r, siemen);
 }

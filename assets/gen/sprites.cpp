@@ -143,24 +143,27 @@ void varjot() {
     talleta(kaarto::VARJO_RIKKI, b);
 }
 
-// Smoke puffs: they grow, thin out and fade from dark grey to pale.
+// Smoke puffs: a cluster of round billows that grows, pales and thins out.
 void savut() {
-    const int koko[4] = {6, 8, 10, 12};
-    const int vari0[4] = {6, 8, 10, 12};
-    const float tiheys[4] = {1.0f, 0.85f, 0.6f, 0.4f};
     for (int s = 0; s < 4; s++) {
-        int n = koko[s];
+        int n = 8 + 2 * s;
         BITMAP* b = uusi(n, n);
-        float c = n / 2.0f, r = n / 2.0f;
+        float c = n / 2.0f;
+        const float pallot[3][3] = {{c, c + 0.5f, n * 0.36f}, {c - n * 0.2f, c - n * 0.12f, n * 0.26f},
+                                    {c + n * 0.2f, c - n * 0.2f, n * 0.24f}};
+        float tiheys = 1.0f - s * 0.22f;  // later stages let more sky through
         for (int y = 0; y < n; y++)
             for (int x = 0; x < n; x++) {
-                float dx = x + 0.5f - c, dy = y + 0.5f - c;
-                float d = std::sqrt(dx * dx + dy * dy) / r;
-                float k = kohina(x * 0.7f, y * 0.7f, 31 + s) * 0.5f;
-                if (d + k * 0.6f > 1.0f) continue;
-                if ((satu(x * 13 + y, s) & 255) > 255 * tiheys[s]) continue;
-                int sav = vari0[s] + int((1 - d) * 2) - (dy > 0 ? 1 : 0);
-                putpixel(b, x, y, vari::harmaa + std::max(2, std::min(15, sav)));
+                float paras = -1;
+                for (auto& p : pallot) {
+                    float dx = (x + 0.5f - p[0]) / p[2], dy = (y + 0.5f - p[1]) / p[2];
+                    float d2 = dx * dx + dy * dy;
+                    if (d2 <= 1) paras = std::max(paras, std::sqrt(1 - d2) * 0.5f - dx * 0.25f - dy * 0.35f);
+                }
+                if (paras < 0) continue;
+                if (s > 0 && (satu(x * 17 + y, s + 40) & 255) / 256.0f > tiheys) continue;  // wisps, not a grid
+                int sav = 3 + s * 3 + int(paras * 6);
+                putpixel(b, x, y, vari::harmaa + std::max(1, std::min(15, sav)));
             }
         talleta(kaarto::SAVU1 + s, b);
     }
@@ -187,10 +190,11 @@ void rajahdys() {
     talleta(kaarto::RAJAHDYS, b);
 }
 
+}  // namespace
+
 // A spruce: a narrow cone of drooping tiers, dark on the shade side.
-void tee_kuusi() {
+BITMAP* kuusi_kuva(int w, int h) {
     using namespace vari;
-    const int w = 20, h = 38;
     BITMAP* b = uusi(w, h);
     int cx = w / 2;
     for (int y = 1; y < h - 4; y++) {
@@ -208,11 +212,11 @@ void tee_kuusi() {
         putpixel(b, cx, y, maa + 2);
         putpixel(b, cx - 1, y, maa + 1);
     }
-    talleta(kaarto::PUU1, b);
+    return b;
 }
 
 // A birch: a white trunk with black marks under a round, airy crown.
-void tee_koivu() {
+BITMAP* koivu_kuva() {
     using namespace vari;
     const int w = 22, h = 36;
     BITMAP* b = uusi(w, h);
@@ -234,8 +238,10 @@ void tee_koivu() {
             int c = lehti + std::max(0, std::min(11, int(4 + l * 7)));
             putpixel(b, x, y, c);
         }
-    talleta(kaarto::PUU2, b);
+    return b;
 }
+
+namespace {
 
 // Score digits, 6x10: white figures with a dark rim.
 const char* const numerot[10][8] = {
@@ -281,8 +287,8 @@ void tee_pikkukuvat() {
     varjot();
     savut();
     rajahdys();
-    tee_kuusi();
-    tee_koivu();
+    talleta(kaarto::PUU1, kuusi_kuva(20, 38));
+    talleta(kaarto::PUU2, koivu_kuva());
     pisteet();
     nimet();
 }

@@ -1,0 +1,182 @@
+// Clouds: made at every launch from the random sequence, drawn solid or
+// translucent, as many as pilvia asks for, the old ones released.
+#include <malloc.h>
+
+#include <cstdlib>
+
+#include "kuvat.h"
+#include "scenery/scenery.h"
+#include "shell/shell.h"
+
+namespace kaarto::testi {
+namespace {
+
+class Pilvet : public Maisema {};
+
+TEST_F(Pilvet, TehdaanKuusiSatunnaistaPilvea) {
+    struct rivi {
+        int w, h, vari;
+    };
+    for (const rivi r : {rivi{640, 480, 215}, rivi{800, 600, 215}, rivi{1024, 768, 2}}) {
+        SCOPED_TRACE(r.w);
+        pilvia = 0;  // all six are made whatever is drawn
+        std::srand(77);
+        aloita_ottelu(r.w, r.h);
+        std::srand(77);
+        for (int i = 0; i < 6; i++) {
+            SCOPED_TRACE(i);
+            const int y = std::rand() % (r.h - 200);
+            const int ry = 10 + std::rand() % 50;
+            const int x = std::rand() % (r.w - 101);
+            EXPECT_EQ(pilv[i].y, y);
+            EXPECT_EQ(pilv[i].ry, ry);
+            EXPECT_EQ(pilv[i].rx, 2 * ry);
+            EXPECT_EQ(pilv[i].x, x);
+            EXPECT_LE(pilv[i].y, r.h - 201);
+            EXPECT_LE(pilv[i].x, r.w - 102);
+
+            BITMAP *k = pilvkuva[i];
+            ASSERT_NE(k, nullptr);
+            ASSERT_NE(pilvkuva2[i], nullptr);
+            EXPECT_EQ(k->w, 4 * ry);
+            EXPECT_EQ(k->h, 2 * ry);
+            EXPECT_EQ(pilvkuva2[i]->w, k->w);
+            EXPECT_EQ(pilvkuva2[i]->h, k->h);
+            EXPECT_EQ(getpixel(k, k->w / 2, k->h / 2), r.vari);
+            EXPECT_EQ(getpixel(k, 0, 0), 0);
+            EXPECT_EQ(getpixel(k, 0, k->h / 2), r.vari);  // the ellipse spans the width
+            int muita = 0;
+            for (int yy = 0; yy < k->h; yy++)
+                for (int xx = 0; xx < k->w; xx++) {
+                    int p = getpixel(k, xx, yy);
+                    if (p != 0 && p != r.vari) muita++;
+                }
+            EXPECT_EQ(muita, 0);
+            // The sprite is the bitmap's picture.
+            kuva_ptr s = rle_kuvaksi(pilvkuva2[i]);
+            int eri = 0;
+            for (int yy = 0; yy < k->h; yy++)
+                for (int xx = 0; xx < k->w; xx++) eri += getpixel(s.get(), xx, yy) != getpixel(k, xx, yy);
+            EXPECT_EQ(eri, 0);
+        }
+        lopeta_ottelu();
+    }
+}
+
+TEST_F(Pilvet, PiirretaanPilviaVerran) {
+    aloita_ottelu(640, 480);
+    bonusko = 0;
+    pilvlapi = 0;
+    // Six places that cannot overlap each other, the score line or the ground.
+    const int paikat[6][2] = {{100, 30}, {380, 30}, {100, 160}, {380, 160}, {100, 290}, {380, 290}};
+    for (int i = 0; i < 6; i++) {
+        pilv[i].x = paikat[i][0];
+        pilv[i].y = paikat[i][1];
+    }
+    struct rivi {
+        int pilvia, piirretaan;
+    };
+    for (const rivi r : {rivi{0, 0}, rivi{2, 2}, rivi{6, 6}, rivi{9, 6}}) {
+        SCOPED_TRACE(r.pilvia);
+        pilvia = r.pilvia;
+        ruutuja(1);
+        for (int i = 0; i < 6; i++) {
+            SCOPED_TRACE(i);
+            vertailu v = vertaa_kuvio(pilvkuva[i], pilv[i].x, pilv[i].y);
+            ASSERT_GT(v.verrattu, 0);
+            if (i < r.piirretaan)
+                EXPECT_EQ(v.eri, 0);
+            else
+                EXPECT_GT(v.eri, v.verrattu / 2);
+        }
+    }
+}
+
+// Lays cloud 1 over player 1's plane and the bonus bomb beside it, and
+// returns the frame without clouds and the frame with it.
+struct kaksi_ruutua {
+    kuva_ptr ilman, kanssa;
+};
+
+class Lapinakyvat : public Maisema {
+   protected:
+    static void kone_ja_pommi() {
+        // The plane moves to (280, 200) before it is drawn, 21 px left of
+        // the bomb (out of its reach); the bomb moves to (301, 201).
+        lentoon(0, 277.0, 200.0);
+        o[1] = 300, o[2] = 200, o[3] = 7, o[4] = 400, o[5] = 1, o[6] = 1, o[7] = 1;
+        bonussuunta = 0;
+    }
+    kaksi_ruutua pilvi_koneen_paalla(int maara) {
+        pilvlapi = 1;
+        lapimaara = maara;
+        std::srand(5);  // the same clouds at every launch
+        aloita_ottelu(640, 480);
+        pilv[0].x = 301 - pilv[0].rx;
+        pilv[0].y = 205 - pilv[0].ry;
+        kaksi_ruutua r;
+        pilvia = 0;
+        kone_ja_pommi();
+        ruutuja(1);
+        r.ilman = kopio_buffer2();
+        pilvia = 1;
+        kone_ja_pommi();
+        ruutuja(1);
+        r.kanssa = kopio_buffer2();
+        return r;
+    }
+};
+
+TEST_F(Lapinakyvat, SekoitusTaulustaJaMaarastaRiippuen) {
+    // The mixed colours of the cloud over what is not sky, per lapimaara.
+    std::vector<int> sekoitus[2];
+    const int maarat[2] = {132, 240};
+    for (int m = 0; m < 2; m++) {
+        SCOPED_TRACE(maarat[m]);
+        kaksi_ruutua r = pilvi_koneen_paalla(maarat[m]);
+        BITMAP *k = pilvkuva[0];
+        int eri = 0, muun_paalla = 0, sekoittui = 0;
+        for (int j = 0; j < k->h; j++)
+            for (int i = 0; i < k->w; i++) {
+                int c = getpixel(k, i, j);
+                if (c == 0) continue;
+                int x = pilv[0].x + i, y = pilv[0].y + j;
+                int alla = getpixel(r.ilman.get(), x, y);
+                int nyt = getpixel(r.kanssa.get(), x, y);
+                if (nyt != lapinaky.data[c][alla]) eri++;
+                if (nyt != c) sekoittui++;
+                if (alla != 125) {
+                    muun_paalla++;
+                    sekoitus[m].push_back(nyt);
+                }
+            }
+        EXPECT_EQ(eri, 0);
+        EXPECT_GT(sekoittui, 0);
+        EXPECT_GT(muun_paalla, 0);
+        lopeta_ottelu();
+    }
+    ASSERT_EQ(sekoitus[0].size(), sekoitus[1].size());
+    EXPECT_NE(sekoitus[0], sekoitus[1]);
+}
+
+TEST_F(Pilvet, VanhatVapautetaanSeuraavassaLaukaisussa) {
+    ASSERT_EQ(platform::aseta_tila(640, 480), 0);
+    aanet = 0;  // no recorded sound events growing the heap
+    laukaisu();
+    const size_t alussa = mallinfo2().uordblks;
+    for (int i = 0; i < 40; i++) laukaisu();
+    const size_t lopussa = mallinfo2().uordblks;
+    // One set of six clouds is at most about 6 * 2 * 236 * 118 bytes; forty
+    // unreleased sets would be megabytes.
+    EXPECT_LT(lopussa, alussa + 400000);
+
+    vapautapilvet();
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(pilvkuva[i], nullptr);
+        EXPECT_EQ(pilvkuva2[i], nullptr);
+    }
+    EXPECT_LT(mallinfo2().uordblks, alussa);
+}
+
+}  // namespace
+}  // namespace kaarto::testi
