@@ -19,6 +19,8 @@
 #   e2e_wait_file FILE [SECONDS]  waits until FILE exists and is not empty
 #   e2e_wait_exit [SECONDS]       waits for the game to end; sets E2E_STATUS; 1 on timeout
 #   e2e_running                   true while the game runs
+#   e2e_sound_level WAV [FROM [TO]]  prints "samples peak rms" of captured sound (bytes FROM..TO)
+#   e2e_file_size FILE            prints the size in bytes (0 when missing)
 #   e2e_tool ARGS...              the picture/sound helper (kuvatyokalu)
 #   e2e_check DESC CMD...         runs CMD; records pass or fail under DESC
 #   e2e_fail DESC / e2e_pass DESC records a result
@@ -234,6 +236,17 @@ e2e_wait_exit() {
 }
 
 e2e_tool() { "$E2E_TOOL" "$@"; }
+
+e2e_file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+
+# Allegro's ALSA driver sends unsigned 16-bit samples (silence is 32768); the
+# file plugin writes them under a WAV header that says signed, so read them as
+# unsigned. The null device takes data faster than real time, so positions in
+# the file are not seconds: mark them with e2e_file_size while the game runs.
+e2e_sound_level() {
+    local wav=$1 from=${2:-0} to=${3:--1}
+    "$E2E_TOOL" aani "$wav" --u16 --alku "$from" --loppu "$to" | awk '{print $2, $4, $6}'
+}
 
 e2e_pass() { E2E_PASSES=$((E2E_PASSES + 1)); echo "PASS: $1"; }
 e2e_fail() { E2E_FAILS=$((E2E_FAILS + 1)); echo "FAIL: $1"; }

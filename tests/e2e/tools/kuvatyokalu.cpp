@@ -12,7 +12,11 @@
 //                                              differing pixels fit in one W x H box
 //   kuvatyokalu etsi-pysty SAATU SKDAT OBJ PAL TAUSTA Y0 Y1
 //                                              finds the y at which OBJ drawn at (0, y) fits SAATU best
-//   kuvatyokalu aani WAV                       prints "naytteita N huippu P rms R" of 16-bit PCM data
+//   kuvatyokalu aani WAV [--u16] [--alku B] [--loppu B]
+//                                              prints "naytteita N huippu P rms R" of 16-bit PCM data
+//                                              (from byte B to byte B of the file, when given);
+//                                              --u16: the data are unsigned (silence 32768), as
+//                                              Allegro's ALSA driver sends them, whatever the header says
 //
 // A 24-bit picture (a screenshot as PPM) is compared with an indexed one through
 // the indexed one's palette: Allegro keeps 6 bits a channel and every 6-to-8 bit
@@ -36,17 +40,36 @@ struct kuva {
     unsigned at(int x, int y) const { return pix[static_cast<size_t>(y) * w + x]; }
 };
 
+// One header number of a PPM file, skipping blanks and # comments.
+int ppm_luku(FILE *f) {
+    int c = std::fgetc(f);
+    for (;;) {
+        while (c == ' ' || c == '\t' || c == '\r' || c == '\n') c = std::fgetc(f);
+        if (c != '#') break;
+        while (c != '\n' && c != EOF) c = std::fgetc(f);
+    }
+    int v = -1;
+    while (c >= '0' && c <= '9') {
+        v = (v < 0 ? 0 : v * 10) + (c - '0');
+        c = std::fgetc(f);
+    }
+    return v;  // the single blank after the last number is consumed here
+}
+
 bool lue_ppm(const char *nimi, kuva &k) {
     FILE *f = std::fopen(nimi, "rb");
     if (!f) return false;
-    char tunnus[3] = {0};
-    int maxv = 0;
-    if (std::fscanf(f, "%2s %d %d %d", tunnus, &k.w, &k.h, &maxv) != 4 || std::strcmp(tunnus, "P6") != 0 ||
-        maxv != 255) {
+    if (std::fgetc(f) != 'P' || std::fgetc(f) != '6') {
         std::fclose(f);
         return false;
     }
-    std::fgetc(f);
+    k.w = ppm_luku(f);
+    k.h = ppm_luku(f);
+    int maxv = ppm_luku(f);
+    if (k.w <= 0 || k.h <= 0 || maxv != 255) {
+        std::fclose(f);
+        return false;
+    }
     k.rgb = true;
     k.pix.resize(static_cast<size_t>(k.w) * k.h);
     for (auto &p : k.pix) {
@@ -290,7 +313,7 @@ int etsi_pysty(int argc, char **argv) {
     return 0;
 }
 
-int aani(const char *nimi) {
+int aani(const char *nimi, bool etumerkiton, long alku, long loppu) {
     FILE *f = std::fopen(nimi, "rb");
     if (!f) return std::fprintf(stderr, "cannot read %s\n", nimi), 2;
     char otsake[44];
@@ -307,8 +330,15 @@ int aani(const char *nimi) {
     int huippu = 0;
     double nelio = 0;
     unsigned char p[2];
-    while (std::fread(p, 1, 2, f) == 2) {
-        int v = static_cast<short>(p[0] | (p[1] << 8));
+    long kohta = 44;
+    if (alku > kohta) {
+        alku -= (alku - 44) % 2;
+        std::fseek(f, alku, SEEK_SET);
+        kohta = alku;
+    }
+    while ((loppu < 0 || kohta + 2 <= loppu) && std::fread(p, 1, 2, f) == 2) {
+        kohta += 2;
+        int v = etumerkiton ? (p[0] | (p[1] << 8)) - 32768 : static_cast<short>(p[0] | (p[1] << 8));
         n++;
         if (std::abs(v) > huippu) huippu = std::abs(v);
         nelio += static_cast<double>(v) * v;
@@ -358,7 +388,18 @@ int main(int argc, char **argv) {
     if (k == "piirra") return piirra(argc, argv);
     if (k == "vertaa") return vertaa(argc, argv);
     if (k == "etsi-pysty") return etsi_pysty(argc, argv);
-    if (k == "aani") return aani(argv[2]);
+    if (k == "aani") {
+        bool u16 = false;
+        long alku = 0, loppu = -1;
+        for (int i = 3; i < argc; i++) {
+            std::string a = argv[i];
+            if (a == "--u16") u16 = true;
+            else if (a == "--alku" && i + 1 < argc) alku = std::atol(argv[++i]);
+            else if (a == "--loppu" && i + 1 < argc) loppu = std::atol(argv[++i]);
+            else return std::fprintf(stderr, "unknown option %s\n", a.c_str()), 2;
+        }
+        return aani(argv[2], u16, alku, loppu);
+    }
     std::fprintf(stderr, "unknown command %s\n", argv[1]);
     return 2;
 }
