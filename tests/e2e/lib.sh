@@ -16,8 +16,12 @@
 #   e2e_release KEY...
 #   e2e_screenshot NAME           PNG of the drawing window to $E2E_SHOTS/NAME.png, PPM beside it;
 #                                 prints the PPM path
+#   e2e_wait_menu NAME [SECONDS]  waits until the main menu (object 109, palette 68) is on screen
+#                                 exactly, apart from the help line, its wavy copy and the cursors
 #   e2e_wait_file FILE [SECONDS]  waits until FILE exists and is not empty
 #   e2e_wait_exit [SECONDS]       waits for the game to end; sets E2E_STATUS; 1 on timeout
+#   e2e_leave_with_escape [SECONDS]  holds Esc (pressed again every 0.5 s) until the game ends;
+#                                 sets E2E_STATUS; 1 on timeout
 #   e2e_running                   true while the game runs
 #   e2e_sound_level WAV [FROM [TO]]  prints "samples peak rms" of captured sound (bytes FROM..TO)
 #   e2e_file_size FILE            prints the size in bytes (0 when missing)
@@ -212,6 +216,42 @@ e2e_screenshot() {
     echo "$E2E_TMP/$name.ppm"
 }
 
+# The box a sprite of object OBJ rotated about its centre at (X, Y) can cover.
+e2e_rotated_box() {
+    local w h r cx cy
+    read -r w h < <("$E2E_TOOL" objektikoko "$KAARTO_RUN_DIR/sk.dat" "$1")
+    r=$(awk -v w="$w" -v h="$h" 'BEGIN{printf "%d", sqrt(w*w + h*h) / 2 + 2}')
+    cx=$(( $2 + w / 2 )); cy=$(( $3 + h / 2 ))
+    echo "$(( cx - r )) $(( cy - r )) $(( 2 * r )) $(( 2 * r ))"
+}
+
+# The main menu as drawn: object 109 at (0, 0) of the drawing window in palette
+# 68. Not compared: the help line on its black box (rows 0..11), its wavy copy
+# (rows 431..466) and the spinning cursor planes of whichever item is selected.
+# The palette fades in, so the picture is polled until it is exact.
+e2e_wait_menu() {
+    local name=$1 timeout=${2:-15} end ppm exp="$E2E_TMP/menu_expected.pcx" skip
+    if [ ! -s "$exp" ]; then
+        "$E2E_TOOL" piirra "$KAARTO_RUN_DIR/sk.dat" 68 640 480 0 "$exp" 109 0 0 || return 1
+        convert "$exp" "$E2E_SHOTS/menu_expected.png"
+    fi
+    skip=(--ohita 0 0 640 12 --ohita 0 431 640 36)
+    for c in "111 180 150" "110 425 150" "111 200 190" "110 400 190" "111 180 230" "110 425 230"; do
+        skip+=(--ohita $(e2e_rotated_box $c))
+    done
+    end=$(( $(date +%s) + timeout ))
+    while [ "$(date +%s)" -le "$end" ]; do
+        ppm=$(e2e_screenshot "$name") &&
+            "$E2E_TOOL" vertaa "$ppm" "$exp" "${skip[@]}" --ero "$E2E_TMP/${name}_diff.ppm" \
+                >"$E2E_TMP/$name.cmp" 2>&1 && { cat "$E2E_TMP/$name.cmp"; return 0; }
+        e2e_running || break
+        sleep 0.3
+    done
+    cat "$E2E_TMP/$name.cmp" 2>/dev/null
+    convert "$E2E_TMP/${name}_diff.ppm" "$E2E_SHOTS/${name}_diff.png" 2>/dev/null
+    return 1
+}
+
 e2e_wait_file() {
     local f=$1 timeout=${2:-10} end
     end=$(( $(date +%s) + timeout ))
@@ -233,6 +273,20 @@ e2e_wait_exit() {
     E2E_STATUS=$?
     E2E_GAME_PID=""
     return 0
+}
+
+# Esc ends the menu and cuts the credits short. A key held across the mode
+# switch of the shutdown may be dropped with the old window, so the key is
+# pressed again every half second until the game is gone.
+e2e_leave_with_escape() {
+    local timeout=${1:-15} end
+    end=$(( $(date +%s) + timeout ))
+    while e2e_running && [ "$(date +%s)" -le "$end" ]; do
+        e2e_press Escape
+        sleep 0.5
+        e2e_release Escape
+    done
+    e2e_wait_exit 2
 }
 
 e2e_tool() { "$E2E_TOOL" "$@"; }

@@ -25,35 +25,7 @@ e2e_check "drawing window is 640x480 (got ${E2E_WIN_W}x${E2E_WIN_H})" \
 e2e_check "drawing window is centred (at $E2E_WIN_X,$E2E_WIN_Y)" \
     [ "$E2E_WIN_X,$E2E_WIN_Y" = "$(( (E2E_ROOT_W - 640) / 2 )),$(( (E2E_ROOT_H - 480) / 2 ))" ]
 
-# Expected: the menu picture at (0, 0) in the menu palette. Not compared: the
-# help line (rows 0..11, drawn on its own black box), its wavy copy (rows
-# 431..466) and the two spinning cursor planes of item 1.
-e2e_tool piirra "$SK" 68 640 480 0 "$E2E_TMP/menu_expected.pcx" 109 0 0
-convert "$E2E_TMP/menu_expected.pcx" "$E2E_SHOTS/menu_expected.png"
-cursor_box() {  # object x y -> the box a rotated sprite can cover
-    local w h r cx cy
-    read -r w h < <(e2e_tool objektikoko "$SK" "$1")
-    r=$(awk -v w="$w" -v h="$h" 'BEGIN{printf "%d", sqrt(w*w + h*h) / 2 + 2}')
-    cx=$(( $2 + w / 2 )); cy=$(( $3 + h / 2 ))
-    echo "$(( cx - r )) $(( cy - r )) $(( 2 * r )) $(( 2 * r ))"
-}
-MENU_SKIP=(--ohita 0 0 640 12 --ohita 0 431 640 36
-    --ohita $(cursor_box 111 180 150) --ohita $(cursor_box 110 425 150))
-
-# The palette fades in over the first frames; wait until the picture is exact.
-menu_shown() {  # screenshot name, seconds
-    local end=$(( $(date +%s) + $2 )) ppm
-    while [ "$(date +%s)" -le "$end" ]; do
-        ppm=$(e2e_screenshot "$1") &&
-            e2e_tool vertaa "$ppm" "$E2E_TMP/menu_expected.pcx" "${MENU_SKIP[@]}" \
-                --ero "$E2E_TMP/$1_diff.ppm" >"$E2E_TMP/$1.cmp" && { cat "$E2E_TMP/$1.cmp"; return 0; }
-        sleep 0.3
-    done
-    cat "$E2E_TMP/$1.cmp"
-    convert "$E2E_TMP/$1_diff.ppm" "$E2E_SHOTS/$1_diff.png" 2>/dev/null
-    return 1
-}
-e2e_check "menu shows object 109 at the top-left of the drawing window" menu_shown menu 15
+e2e_check "menu shows object 109 at the top-left of the drawing window" e2e_wait_menu menu 15
 
 # ---- a match: Return launches it, F1 saves the frame, Esc ends it
 # Expected ground: the strip, object 100 at (0, 431) over the sky colour 125.
@@ -110,7 +82,7 @@ if [ -s "$SNAP" ]; then
 fi
 
 # ---- back in the menu after the match
-e2e_check "the menu comes back after Esc in a match" menu_shown menu_after_match 15
+e2e_check "the menu comes back after Esc in a match" e2e_wait_menu menu_after_match 15
 e2e_check "the game still runs after the match" e2e_running
 
 # ---- leave by the third item: the credits scroll until Esc is held
