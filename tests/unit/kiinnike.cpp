@@ -19,6 +19,8 @@ namespace {
 
 std::string kansio;
 
+}  // namespace
+
 void valmistele() {
     if (!kansio.empty()) return;
     char malli[] = "/tmp/kaarto-testi-XXXXXX";
@@ -32,8 +34,6 @@ void valmistele() {
     ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
     platform::kayta_tyhjaa();
 }
-
-}  // namespace
 
 const std::string &tyokansio() { return kansio; }
 

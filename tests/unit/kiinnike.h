@@ -13,7 +13,11 @@
 
 namespace kaarto::testi {
 
-// Scratch folder the tests run in (created once per process).
+// Creates the scratch folder, links the built files into it, makes it the
+// current folder and starts Allegro headless (once per process).
+void valmistele();
+
+// Scratch folder the tests run in.
 const std::string &tyokansio();
 
 // Starts the game headless as start-up does: defaults, sk.dat, settings file

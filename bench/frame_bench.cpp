@@ -1,0 +1,167 @@
+// CPU cost of a match frame at each screen size against the floor of the same
+// size (clearing, the background and the copy to the screen), start-up time to
+// the first menu frame, and peak memory.
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "match/match.h"
+#include "platform/platform.h"
+#include "scenery/scenery.h"
+#include "shell/shell.h"
+#include "state/state.h"
+
+namespace {
+
+using namespace kaarto;
+
+void valmistele() {
+    static bool valmis = false;
+    if (valmis) return;
+    valmis = true;
+    char malli[] = "/tmp/kaarto-bench-XXXXXX";
+    if (!mkdtemp(malli)) std::abort();
+    for (const char *nimi : {"sk.dat", "l.pcx"}) {
+        std::string lahde = std::string(KAARTO_RUN_DIR) + "/" + nimi;
+        if (symlink(lahde.c_str(), (std::string(malli) + "/" + nimi).c_str()) != 0) std::abort();
+    }
+    if (chdir(malli) != 0) std::abort();
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+    platform::kayta_tyhjaa();
+}
+
+void kaynnista() {
+    valmistele();
+    vapauta_kaikki();
+    alusta_tila();
+    if (kaynnistys() != 0) std::abort();
+}
+
+// A busy 4-player match: everyone firing, smoke, a parachute, six
+// translucent clouds and the bomb on screen.
+void kiirea(int w, int h) {
+    pelaajia = 4;
+    pilvia = 6;
+    pilvlapi = 1;
+    lapimaara = 204;
+    bonusko = 1;
+    aanet = 1;
+    gmoodi = w == 640 ? 1 : w == 800 ? 2 : 3;
+    platform::aseta_tila(w, h);
+    std::srand(7);
+    laukaisu();
+    peli_alku();
+    for (int i = 0; i < 4; i++) {
+        ampuu[i] = 1;
+        kone[i].paikkax = 100.0 + 120 * i;
+        kone[i].suunta = 10 + 60 * i;
+        kone[i].energia = 4 + 3 * i;  // smoke of every strength
+    }
+    c.energia = 0;  // shot down: its pilot bails out and drifts down
+    o[1] = w / 2;
+    o[2] = h / 3;
+    o[3] = 7;
+    o[4] = 1000000;
+    o[5] = 1;
+}
+
+void BM_Ruutu(benchmark::State &tila, int w, int h) {
+    kaynnista();
+    kiirea(w, h);
+    for (auto _ : tila) {
+        // Keep the scene busy: nobody wins, the bomb stays, energies stay low.
+        for (int i = 0; i < 4; i++) {
+            kone[i].pistemaara = 0;
+            if (kone[i].lentaa && kone[i].energia > 4 + 3 * i) kone[i].energia = 4 + 3 * i;
+            if (kone[i].paikkay < 60 || kone[i].paikkay > h - 80) kone[i].paikkay = 150 + 30 * i;
+        }
+        o[4] = 1000000;
+        o[5] = 1;
+        peli_ruutu();
+    }
+}
+
+void BM_Pohja(benchmark::State &tila, int w, int h) {
+    kaynnista();
+    gmoodi = w == 640 ? 1 : w == 800 ? 2 : 3;
+    platform::aseta_tila(w, h);
+    laukaisu();
+    peli_alku();
+    for (auto _ : tila) {
+        if (w == 1024) {
+            clear_to_color(buffer2, 0);
+            draw_rle_sprite(buffer2, rle(TAUSTA1024), 0, 0);
+        } else {
+            clear_to_color(buffer2, 125);
+            draw_rle_sprite(buffer2, rle(w == 640 ? MAA640 : MAA800), 0, w == 640 ? 431 : 568);
+        }
+        platform::nayta(buffer2, 0, 0, 0, 0, w, h);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Kaynnistys(benchmark::State &tila) {
+    valmistele();
+    for (auto _ : tila) {
+        vapauta_kaikki();
+        alusta_tila();
+        if (kaynnistys() != 0) std::abort();
+        valikko_alusta();
+        valikkoruutu();
+    }
+}
+
+BENCHMARK_CAPTURE(BM_Pohja, 640x480, 640, 480)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Ruutu, 640x480, 640, 480)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Pohja, 800x600, 800, 600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Ruutu, 800x600, 800, 600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Pohja, 1024x768, 1024, 768)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Ruutu, 1024x768, 1024, 768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Kaynnistys)->Unit(benchmark::kMillisecond);
+
+// Ratios of each full frame to its floor, and the peak memory, after the runs.
+class Raportti : public benchmark::ConsoleReporter {
+   public:
+    void ReportRuns(const std::vector<Run> &ajot) override {
+        ConsoleReporter::ReportRuns(ajot);
+        for (const Run &r : ajot) {
+            std::string nimi = r.benchmark_name();
+            double t = r.GetAdjustedCPUTime();
+            auto kohta = nimi.find('/');
+            std::string koko = kohta == std::string::npos ? "" : nimi.substr(kohta + 1);
+            if (nimi.rfind("BM_Pohja", 0) == 0) pohja[koko] = t;
+            if (nimi.rfind("BM_Ruutu", 0) == 0) ruutu[koko] = t;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nfull frame against its floor (CPU time):\n");
+        for (const auto &[koko, t] : ruutu)
+            if (pohja.count(koko))
+                std::printf("  %-9s frame %8.1f us  floor %8.1f us  ratio %.2f\n", koko.c_str(), t, pohja[koko],
+                            t / pohja[koko]);
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru);
+        std::printf("peak memory (max RSS): %.1f MB\n", ru.ru_maxrss / 1024.0);
+    }
+    std::map<std::string, double> pohja, ruutu;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    Raportti raportti;
+    benchmark::RunSpecifiedBenchmarks(&raportti);
+    benchmark::Shutdown();
+    return 0;
+}

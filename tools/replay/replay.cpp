@@ -1,0 +1,232 @@
+// Headless replay of a scripted match: runs the match launch and a number of
+// match frames exactly as the game does, with a fixed seed and the keys of a
+// script, and prints the whole match state once per frame.
+#include <allegro.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "match/match.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "state/state.h"
+
+namespace {
+
+const char *const KAYTTO =
+    "usage: kaarto_replay DATADIR SETTINGS SEED WxH FRAMES SCRIPT\n"
+    "\n"
+    "  DATADIR   folder holding sk.dat and l.pcx\n"
+    "  SETTINGS  a vuoka.rsc to start with ('-' for none: the defaults)\n"
+    "  SEED      seed given to srand after start-up\n"
+    "  WxH       screen size: 640x480, 800x600 or 1024x768 (sets gmoodi to match)\n"
+    "  FRAMES    number of match frames to run (fewer if the match ends)\n"
+    "  SCRIPT    key script ('-' for none): lines 'FROM[-TO] KEY_NAME...' holding the keys\n"
+    "            in frames FROM..TO (1-based, inclusive); '#' starts a comment\n"
+    "\n"
+    "Prints one line per frame, fields as name=value separated by blanks, in this order:\n"
+    "  f=<frame>\n"
+    "  for each record a, b, c, d: <r>.nopeus <r>.nopeusaset <r>.energia <r>.perusenergia\n"
+    "    <r>.kaantyvyys <r>.peruskaantyvyys <r>.muoto <r>.konetyyppi <r>.kantomatka\n"
+    "    <r>.peruskantomatka <r>.hajonta <r>.jakopisteet <r>.paikkax <r>.paikkay <r>.suunta\n"
+    "    <r>.ammusnopeus <r>.ammuspaikka <r>.lentaa <r>.perusnopeus <r>.hyppyx <r>.hyppyy\n"
+    "    <r>.lentajaelossa <r>.tulitauko <r>.bonusaika <r>.pistemaara <r>.pudotettu\n"
+    "  then hyp<r> hs<r> hv<r> soit<r> <r>ampuu for each record\n"
+    "  then ammukset<r>[i]=suunta,paikkax,paikkay,kaytossa,ika for each record and i = 0..8\n"
+    "  then o=o1,o2,o3,o4,o5,o6,o7 bonussuunta kunpeliloppuu loppu=<1 if the match ends> crc=<CRC-32 of buffer2>\n"
+    "Doubles are printed with %.17g.\n";
+
+std::uint32_t crc32(BITMAP *bmp) {
+    static std::uint32_t taulu[256];
+    if (!taulu[1])
+        for (std::uint32_t i = 0; i < 256; i++) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            taulu[i] = c;
+        }
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (int yy = 0; yy < bmp->h; yy++)
+        for (int xx = 0; xx < bmp->w; xx++) c = taulu[(c ^ bmp->line[yy][xx]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// Allegro's key constants by name.
+std::map<std::string, int> nappinimet() {
+    std::map<std::string, int> m;
+#define NAPPI(n) m["KEY_" #n] = KEY_##n;
+    NAPPI(A) NAPPI(B) NAPPI(C) NAPPI(D) NAPPI(E) NAPPI(F) NAPPI(G) NAPPI(H) NAPPI(I) NAPPI(J) NAPPI(K)
+    NAPPI(L) NAPPI(M) NAPPI(N) NAPPI(O) NAPPI(P) NAPPI(Q) NAPPI(R) NAPPI(S) NAPPI(T) NAPPI(U) NAPPI(V)
+    NAPPI(W) NAPPI(X) NAPPI(Y) NAPPI(Z) NAPPI(0) NAPPI(1) NAPPI(2) NAPPI(3) NAPPI(4) NAPPI(5) NAPPI(6)
+    NAPPI(7) NAPPI(8) NAPPI(9) NAPPI(F1) NAPPI(ESC) NAPPI(ENTER) NAPPI(SPACE) NAPPI(LEFT) NAPPI(RIGHT)
+    NAPPI(UP) NAPPI(DOWN) NAPPI(RCONTROL) NAPPI(RSHIFT) NAPPI(LCONTROL) NAPPI(LSHIFT) NAPPI(PLUS_PAD)
+    NAPPI(MINUS_PAD) NAPPI(DEL) NAPPI(ENTER_PAD)
+#undef NAPPI
+    return m;
+}
+
+struct skriptirivi {
+    int alku, loppu;
+    std::vector<int> napit;
+};
+
+bool lue_skripti(const char *nimi, std::vector<skriptirivi> &rivit) {
+    if (std::strcmp(nimi, "-") == 0) return true;
+    std::ifstream f(nimi);
+    if (!f) return false;
+    auto nimet = nappinimet();
+    std::string rivi;
+    int n = 0;
+    while (std::getline(f, rivi)) {
+        n++;
+        auto risu = rivi.find('#');
+        if (risu != std::string::npos) rivi.resize(risu);
+        std::istringstream ss(rivi);
+        std::string kehys;
+        if (!(ss >> kehys)) continue;
+        skriptirivi r{};
+        if (std::sscanf(kehys.c_str(), "%d-%d", &r.alku, &r.loppu) == 1) r.loppu = r.alku;
+        if (r.alku < 1 || r.loppu < r.alku) {
+            std::fprintf(stderr, "%s:%d: bad frame range '%s'\n", nimi, n, kehys.c_str());
+            return false;
+        }
+        std::string nappi;
+        while (ss >> nappi) {
+            auto it = nimet.find(nappi);
+            if (it == nimet.end()) {
+                std::fprintf(stderr, "%s:%d: unknown key '%s'\n", nimi, n, nappi.c_str());
+                return false;
+            }
+            r.napit.push_back(it->second);
+        }
+        rivit.push_back(r);
+    }
+    return true;
+}
+
+void tulosta(int kehys, bool loppu) {
+    using namespace kaarto;
+    std::string s;
+    char t[160];
+    auto lisaa = [&](const char *muoto, auto... arvot) {
+        std::snprintf(t, sizeof t, muoto, arvot...);
+        s += t;
+    };
+    lisaa("f=%d", kehys);
+    const char kirjain[4] = {'a', 'b', 'c', 'd'};
+    for (int i = 0; i < 4; i++) {
+        const pelaaja &k = kone[i];
+        const char r = kirjain[i];
+        lisaa(" %c.nopeus=%.17g %c.nopeusaset=%d %c.energia=%d %c.perusenergia=%d", r, k.nopeus, r, k.nopeusaset, r,
+              k.energia, r, k.perusenergia);
+        lisaa(" %c.kaantyvyys=%d %c.peruskaantyvyys=%d %c.muoto=%d %c.konetyyppi=%d", r, k.kaantyvyys, r,
+              k.peruskaantyvyys, r, k.muoto, r, k.konetyyppi);
+        lisaa(" %c.kantomatka=%d %c.peruskantomatka=%d %c.hajonta=%d %c.jakopisteet=%d", r, k.kantomatka, r,
+              k.peruskantomatka, r, k.hajonta, r, k.jakopisteet);
+        lisaa(" %c.paikkax=%.17g %c.paikkay=%.17g %c.suunta=%d", r, k.paikkax, r, k.paikkay, r, k.suunta);
+        lisaa(" %c.ammusnopeus=%d %c.ammuspaikka=%d %c.lentaa=%d %c.perusnopeus=%d", r, k.ammusnopeus, r,
+              k.ammuspaikka, r, k.lentaa, r, k.perusnopeus);
+        lisaa(" %c.hyppyx=%d %c.hyppyy=%d %c.lentajaelossa=%d %c.tulitauko=%d", r, k.hyppyx, r, k.hyppyy, r,
+              k.lentajaelossa, r, k.tulitauko);
+        lisaa(" %c.bonusaika=%d %c.pistemaara=%d %c.pudotettu=%d", r, k.bonusaika, r, k.pistemaara, r,
+              k.pudotettu);
+    }
+    for (int i = 0; i < 4; i++) {
+        const char r = kirjain[i];
+        lisaa(" hyp%c=%d hs%c=%d hv%c=%d soit%c=%d %campuu=%d", r, hyp[i], r, hs[i], r, hv[i], r, soit[i], r,
+              ampuu[i]);
+    }
+    for (int i = 0; i < 4; i++)
+        for (int j = 0; j < AMMUKSIA; j++) {
+            const ammus &m = ammukset[i][j];
+            lisaa(" ammukset%c[%d]=%d,%.17g,%.17g,%d,%d", kirjain[i], j, m.suunta, m.paikkax, m.paikkay, m.kaytossa,
+                  m.ika);
+        }
+    lisaa(" o=%d,%d,%d,%d,%d,%d,%d bonussuunta=%d kunpeliloppuu=%d loppu=%d crc=%08x", o[1], o[2], o[3], o[4], o[5],
+          o[6], o[7], bonussuunta, kunpeliloppuu, loppu ? 1 : 0, static_cast<unsigned>(crc32(buffer2)));
+    std::puts(s.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    using namespace kaarto;
+    if (argc != 7) {
+        std::fputs(KAYTTO, stderr);
+        return 2;
+    }
+    const std::string kansio = argv[1];
+    unsigned siemen = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
+    int w = 0, h = 0, ruutuja = std::atoi(argv[5]);
+    if (std::sscanf(argv[4], "%dx%d", &w, &h) != 2 || !((w == 640 && h == 480) || (w == 800 && h == 600) ||
+                                                        (w == 1024 && h == 768))) {
+        std::fprintf(stderr, "bad screen size '%s'\n%s", argv[4], KAYTTO);
+        return 2;
+    }
+    std::vector<skriptirivi> skripti;
+    if (!lue_skripti(argv[6], skripti)) {
+        std::fprintf(stderr, "cannot read the key script '%s'\n", argv[6]);
+        return 2;
+    }
+    std::string asetukset;
+    if (std::strcmp(argv[2], "-") != 0) {
+        std::ifstream f(argv[2], std::ios::binary);
+        if (!f) {
+            std::fprintf(stderr, "cannot read the settings '%s'\n", argv[2]);
+            return 2;
+        }
+        std::stringstream ss;
+        ss << f.rdbuf();
+        asetukset = ss.str();
+    }
+
+    // A scratch folder with the data and the settings, as the game's run folder.
+    char malli[] = "/tmp/kaarto-replay-XXXXXX";
+    if (!mkdtemp(malli)) return 2;
+    const std::string tyo = malli;
+    for (const char *nimi : {"sk.dat", "l.pcx"}) {
+        std::string lahde = kansio + "/" + nimi;
+        if (lahde[0] != '/') {
+            char cwd[4096];
+            if (getcwd(cwd, sizeof cwd)) lahde = std::string(cwd) + "/" + lahde;
+        }
+        if (symlink(lahde.c_str(), (tyo + "/" + nimi).c_str()) != 0) return 2;
+    }
+    if (!asetukset.empty() || std::strcmp(argv[2], "-") != 0)
+        std::ofstream(tyo + "/vuoka.rsc", std::ios::binary) << asetukset;
+    if (chdir(tyo.c_str()) != 0) return 2;
+
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 2;
+    platform::kayta_tyhjaa();
+    int tila = kaynnistys();
+    std::string siivous = "rm -rf '" + tyo + "'";
+    if (tila != 0) {
+        std::system(siivous.c_str());
+        return tila;
+    }
+    gmoodi = w == 640 ? 1 : w == 800 ? 2 : 3;
+    platform::aseta_tila(w, h);
+    std::srand(siemen);
+    laukaisu();
+    peli_alku();
+    for (int n = 1; n <= ruutuja; n++) {
+        for (int k = 0; k < KEY_MAX; k++) key[k] = 0;
+        for (const skriptirivi &r : skripti)
+            if (r.alku <= n && n <= r.loppu)
+                for (int k : r.napit) key[k] = 1;
+        bool loppu = peli_ruutu();
+        tulosta(n, loppu);
+        if (loppu) break;
+    }
+    vapauta_kaikki();
+    std::system(siivous.c_str());
+    return 0;
+}
