@@ -3,10 +3,11 @@
 # it must stop with a message naming the file and exit status 1 (not crash).
 # A damaged vuoka.rsc is only settings: the game reaches the menu, leaves
 # normally, and leaves the file as it was (only the settings menu writes it).
-# Sound is not captured here: the machine's own (absent) sound is the path.
+# ALSA is given no device at all, as on a machine without sound hardware.
 . "$(dirname "$0")/lib.sh"
 e2e_init bad_files
 e2e_start_x 1024x768x24
+e2e_no_sound
 
 SK="$KAARTO_RUN_DIR/sk.dat"
 PCX="$KAARTO_RUN_DIR/l.pcx"
@@ -94,6 +95,15 @@ for k in "${!RSC_NAMES[@]}"; do
     e2e_stop_game
     e2e_check "$name: leaves with status 0 on Esc (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
     e2e_check "$name: vuoka.rsc is left as it was" cmp "$E2E_TMP/rsc$k.orig" "$run/vuoka.rsc"
+    if [ "$k" = 0 ]; then
+        # Without sound the start-up says so in code page 437 (0x8E is Ä), then
+        # the farewell closes the output.
+        printf '\nVIRHE LADATESSA \x8e\x8eNIAJUREITA!!!\nPELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!' \
+            >"$E2E_TMP/no_sound.expected"
+        echo "      stdout: $(od -An -c "$run.stdout" | tr -s ' ' | tr -d '\n' | cut -c1-160)"
+        e2e_check "no sound device: the sound message, then the farewell, nothing else" \
+            cmp "$E2E_TMP/no_sound.expected" "$run.stdout"
+    fi
 done
 
 e2e_finish

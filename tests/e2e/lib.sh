@@ -8,7 +8,9 @@
 #   e2e_start_x [WxHxD]           own Xvfb (default 1024x768x24), exports DISPLAY
 #   e2e_run_folder DIR            fresh run folder: kaarto, sk.dat, l.pcx, patches.dat copied in
 #   e2e_capture_sound WAV         next e2e_start_game sends ALSA output to WAV (file plugin)
-#   e2e_no_sound_capture          next e2e_start_game uses the machine's ALSA (none under CI)
+#   e2e_no_sound                  next e2e_start_game sees no sound device at all (ALSA config
+#                                 without devices): the game's "no sound hardware" path
+#   e2e_no_sound_capture          next e2e_start_game uses the machine's own ALSA set-up
 #   e2e_start_game DIR            starts ./kaarto in DIR; stdout/stderr to DIR.stdout / DIR.stderr
 #   e2e_find_window [SECONDS]     waits for the drawing window; sets E2E_WIN, E2E_WIN_X/Y/W/H
 #   e2e_hold KEY [MS]             holds an X keysym (Return, Escape, Up, F1, Control_R ...) MS ms (300)
@@ -150,6 +152,11 @@ EOF
 }
 
 e2e_no_sound_capture() { E2E_ALSA_CONF=""; }
+
+e2e_no_sound() {
+    E2E_ALSA_CONF="$E2E_TMP/asound-none.conf"
+    : >"$E2E_ALSA_CONF"
+}
 
 e2e_start_game() {
     local dir=$1

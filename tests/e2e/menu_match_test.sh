@@ -92,9 +92,9 @@ e2e_screenshot menu_quit_selected >/dev/null
 e2e_hold Return 200
 sleep 3
 c1=$(e2e_screenshot credits_1) && read -r y1 fit1 < <(e2e_tool etsi-pysty "$c1" "$SK" 44 68 0 -1679 480)
-sleep 1
+sleep 4
 c2=$(e2e_screenshot credits_2) && read -r y2 fit2 < <(e2e_tool etsi-pysty "$c2" "$SK" 44 68 0 -1679 480)
-echo "      credits picture at y=$y1 (fit $fit1), a second later at y=$y2 (fit $fit2)"
+echo "      credits picture at y=$y1 (fit $fit1), 4 s later at y=$y2 (fit $fit2)"
 e2e_check "the credits show object 44" awk -v a="$fit1" -v b="$fit2" 'BEGIN{exit !(a >= 0.95 && b >= 0.95)}'
 e2e_check "the credits scroll upward" [ "${y2:-0}" -lt "${y1:-0}" -a "${y1:-0}" -lt 480 ]
 e2e_check "the game is still in the credits before Esc" e2e_running
