@@ -327,3 +327,56 @@ e2e_finish() {
     echo "$E2E_NAME: $E2E_PASSES passed, $E2E_FAILS failed"
     [ "$E2E_FAILS" -eq 0 ]
 }
+
+# ---- menus stepped one frame at a time
+#
+#   e2e_tap KEY [MS]              a press shorter than a menu frame (60 ms), then 150 ms for the
+#                                 frame to show: acts at most once, and may be missed, so check
+#                                 its effect and tap again
+#   e2e_menu_shot NAME            screenshot; prints a PPM of the 640x480 menu picture, which is
+#                                 centred in the drawing window whatever the screen mode
+#   e2e_help_line PPM TEXT...     prints which of the help lines TEXT (given as "SHIFT TEXT": the
+#                                 line drawn at td + SHIFT, 2) the menu picture shows, 1-based;
+#                                 0 and status 1 for none
+#   e2e_menu_value PPM BG X Y W H CAND...  prints which object CAND (- for nothing) drawn at (X, Y)
+#                                 over background object BG the area X,Y,W,H shows; status 1 for none
+#
+# A held key acts once per menu frame (about 110 ms apart), so a step is one
+# short tap whose effect is seen on the screen before the next.
+
+E2E_TD=210  # the help lines' base column
+
+e2e_tap() {
+    local k=$1 ms=${2:-60}
+    xdotool keydown "$k" 2>/dev/null
+    sleep "$(awk -v m="$ms" 'BEGIN{printf "%.3f", m / 1000}')"
+    xdotool keyup "$k" 2>/dev/null
+    sleep 0.15
+}
+
+e2e_menu_shot() {
+    local name=$1 ppm
+    ppm=$(e2e_screenshot "$name") || return 1
+    if [ "$E2E_WIN_W" = 640 ] && [ "$E2E_WIN_H" = 480 ]; then
+        echo "$ppm"
+        return 0
+    fi
+    convert "$ppm" -crop "640x480+$(( (E2E_WIN_W - 640) / 2 ))+$(( (E2E_WIN_H - 480) / 2 ))" +repage \
+        "ppm:$E2E_TMP/${name}_menu.ppm" || return 1
+    echo "$E2E_TMP/${name}_menu.ppm"
+}
+
+e2e_help_line() {
+    local ppm=$1 a=() l
+    shift
+    for l in "$@"; do
+        a+=("$(( E2E_TD + ${l%% *} ))" "${l#* }")
+    done
+    "$E2E_TOOL" tunnista-teksti "$ppm" "$KAARTO_RUN_DIR/sk.dat" 68 2 255 "${a[@]}"
+}
+
+e2e_menu_value() {
+    local ppm=$1
+    shift
+    "$E2E_TOOL" tunnista "$ppm" "$KAARTO_RUN_DIR/sk.dat" 68 "$@"
+}

@@ -12,6 +12,21 @@
 //                                              differing pixels fit in one W x H box
 //   kuvatyokalu etsi-pysty SAATU SKDAT OBJ PAL TAUSTA Y0 Y1
 //                                              finds the y at which OBJ drawn at (0, y) fits SAATU best
+//   kuvatyokalu teksti KUVA.pcx X Y VARI TEKSTI
+//                                              writes TEKSTI into the indexed picture in place, with
+//                                              the built-in 8x8 font in colour VARI on colour-0 cells,
+//                                              as the menus draw their help line
+//   kuvatyokalu tunnista SAATU SKDAT PAL TAUSTA X Y W H EHDOKAS...
+//                                              which picture area X,Y,W,H of SAATU shows: object TAUSTA
+//                                              (-1: none) at (0, 0) on colour 0, then each EHDOKAS (an
+//                                              object, or - for none) at (X, Y); prints the first that
+//                                              matches every pixel (exit 0), else "ei" and the closest
+//                                              with its count of differing pixels (exit 1)
+//   kuvatyokalu tunnista-teksti SAATU SKDAT PAL Y VARI X1 TEKSTI1 [X2 TEKSTI2]...
+//                                              which help line SAATU shows: each TEKSTI as "teksti"
+//                                              draws it at (X, Y), compared over its own 8-row box;
+//                                              prints the number (1, 2, ...) of the first that matches
+//                                              (exit 0), else 0 (exit 1)
 //   kuvatyokalu aani WAV [--u16] [--alku B] [--loppu B]
 //                                              prints "naytteita N huippu P rms R" of 16-bit PCM data
 //                                              (from byte B to byte B of the file, when given);
@@ -23,6 +38,7 @@
 // widening keeps those as the top bits, so a colour matches when the top 6 bits do.
 #include <allegro.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -313,6 +329,93 @@ int etsi_pysty(int argc, char **argv) {
     return 0;
 }
 
+// An indexed picture of a bitmap drawn here, for comparisons.
+kuva kuvaksi(BITMAP *b, const RGB *pal) {
+    kuva k;
+    k.w = b->w, k.h = b->h;
+    std::memcpy(k.pal, pal, sizeof(PALETTE));
+    k.pix.resize(static_cast<size_t>(k.w) * k.h);
+    for (int y = 0; y < k.h; y++)
+        for (int x = 0; x < k.w; x++) k.pix[static_cast<size_t>(y) * k.w + x] = getpixel(b, x, y);
+    return k;
+}
+
+int teksti(int argc, char **argv) {
+    if (argc != 7) return 2;
+    PALETTE pal;
+    set_color_conversion(COLORCONV_NONE);
+    BITMAP *b = load_bitmap(argv[2], pal);
+    if (!b || bitmap_color_depth(b) != 8) return std::fprintf(stderr, "cannot read indexed %s\n", argv[2]), 2;
+    textout_ex(b, font, argv[6], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), 0);
+    if (save_pcx(argv[2], b, pal) != 0) return std::fprintf(stderr, "cannot write %s\n", argv[2]), 2;
+    return 0;
+}
+
+int tunnista(int argc, char **argv) {
+    if (argc < 11) return 2;
+    kuva saatu;
+    if (!lue(argv[2], saatu)) return std::fprintf(stderr, "cannot read %s\n", argv[2]), 2;
+    DATAFILE *d = lataa_dat(argv[3]);
+    if (!d) return 2;
+    RGB *pal = paletti_objekti(d, std::atoi(argv[4]));
+    if (!pal) return std::fprintf(stderr, "object %s is not a palette\n", argv[4]), 2;
+    int tausta = std::atoi(argv[5]);
+    laatikko alue{std::atoi(argv[6]), std::atoi(argv[7]), std::atoi(argv[8]), std::atoi(argv[9])};
+    if (alue.x < 0 || alue.y < 0 || alue.x + alue.w > saatu.w || alue.y + alue.h > saatu.h)
+        return std::fprintf(stderr, "area outside the %dx%d picture\n", saatu.w, saatu.h), 2;
+    BITMAP *b = create_bitmap(saatu.w, saatu.h);
+    long paras_ero = -1;
+    const char *paras = "";
+    for (int i = 10; i < argc; i++) {
+        clear_to_color(b, 0);
+        if (tausta >= 0 && !piirra_objekti(b, d, tausta, 0, 0))
+            return std::fprintf(stderr, "object %d is not a picture\n", tausta), 2;
+        if (std::strcmp(argv[i], "-") != 0 && !piirra_objekti(b, d, std::atoi(argv[i]), alue.x, alue.y))
+            return std::fprintf(stderr, "object %s is not a picture\n", argv[i]), 2;
+        kuva odotettu = kuvaksi(b, pal);
+        long eri = 0;
+        for (int y = alue.y; y < alue.y + alue.h; y++)
+            for (int x = alue.x; x < alue.x + alue.w; x++)
+                if (!sama(saatu, odotettu, x, y)) eri++;
+        if (eri == 0) {
+            std::printf("%s\n", argv[i]);
+            return 0;
+        }
+        if (paras_ero < 0 || eri < paras_ero) paras_ero = eri, paras = argv[i];
+    }
+    std::printf("ei (closest %s, %ld pixels differ)\n", paras, paras_ero);
+    return 1;
+}
+
+int tunnista_teksti(int argc, char **argv) {
+    if (argc < 9 || (argc - 7) % 2 != 0) return 2;
+    kuva saatu;
+    if (!lue(argv[2], saatu)) return std::fprintf(stderr, "cannot read %s\n", argv[2]), 2;
+    DATAFILE *d = lataa_dat(argv[3]);
+    if (!d) return 2;
+    RGB *pal = paletti_objekti(d, std::atoi(argv[4]));
+    if (!pal) return std::fprintf(stderr, "object %s is not a palette\n", argv[4]), 2;
+    int yy = std::atoi(argv[5]), vari = std::atoi(argv[6]);
+    BITMAP *b = create_bitmap(saatu.w, saatu.h);
+    for (int i = 7, n = 1; i + 1 < argc; i += 2, n++) {
+        int xx = std::atoi(argv[i]);
+        const char *t = argv[i + 1];
+        clear_to_color(b, 0);
+        textout_ex(b, font, t, xx, yy, vari, 0);
+        kuva odotettu = kuvaksi(b, pal);
+        int x1 = std::min(saatu.w, xx + text_length(font, t)), y1 = std::min(saatu.h, yy + text_height(font));
+        bool ok = xx < x1 && yy < y1;
+        for (int y = std::max(0, yy); ok && y < y1; y++)
+            for (int x = std::max(0, xx); ok && x < x1; x++) ok = sama(saatu, odotettu, x, y);
+        if (ok) {
+            std::printf("%d\n", n);
+            return 0;
+        }
+    }
+    std::printf("0\n");
+    return 1;
+}
+
 int aani(const char *nimi, bool etumerkiton, long alku, long loppu) {
     FILE *f = std::fopen(nimi, "rb");
     if (!f) return std::fprintf(stderr, "cannot read %s\n", nimi), 2;
@@ -388,6 +491,9 @@ int main(int argc, char **argv) {
     if (k == "piirra") return piirra(argc, argv);
     if (k == "vertaa") return vertaa(argc, argv);
     if (k == "etsi-pysty") return etsi_pysty(argc, argv);
+    if (k == "teksti") return teksti(argc, argv);
+    if (k == "tunnista") return tunnista(argc, argv);
+    if (k == "tunnista-teksti") return tunnista_teksti(argc, argv);
     if (k == "aani") {
         bool u16 = false;
         long alku = 0, loppu = -1;
