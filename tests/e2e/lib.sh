@@ -355,13 +355,15 @@ e2e_tap() {
 }
 
 e2e_menu_shot() {
-    local name=$1 ppm
+    local name=$1 ppm w h
     ppm=$(e2e_screenshot "$name") || return 1
-    if [ "$E2E_WIN_W" = 640 ] && [ "$E2E_WIN_H" = 480 ]; then
+    # The window's size from the picture: $(...) keeps E2E_WIN_W of the subshell.
+    read -r w h < <("$E2E_TOOL" koko "$ppm")
+    if [ "$w" = 640 ] && [ "$h" = 480 ]; then
         echo "$ppm"
         return 0
     fi
-    convert "$ppm" -crop "640x480+$(( (E2E_WIN_W - 640) / 2 ))+$(( (E2E_WIN_H - 480) / 2 ))" +repage \
+    convert "$ppm" -crop "640x480+$(( (w - 640) / 2 ))+$(( (h - 480) / 2 ))" +repage \
         "ppm:$E2E_TMP/${name}_menu.ppm" || return 1
     echo "$E2E_TMP/${name}_menu.ppm"
 }

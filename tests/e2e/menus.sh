@@ -15,8 +15,9 @@
 #                                  repeated, anything else is an error (a confirm repeated in a
 #                                  new menu may change a setting there)
 #   menu_wait_picture MENU [SECONDS]  polls until menu_picture_ok holds
-#   menu_picture_ok MENU PPM W H   the screenshot of the W x H drawing window shows MENU's picture
-#                                  centred, apart from its help line, wavy copy, cursors and values
+#   menu_picture_ok MENU PPM       the screenshot of the drawing window (any size) shows MENU's
+#                                  picture centred on black, apart from its help line, wavy copy,
+#                                  cursors and values
 #
 # Each step looks at a fresh screenshot (named menu_step, overwritten) and gives
 # up after MENU_TRIES taps; MENU_LAST holds the last screenshot's menu picture.
@@ -179,7 +180,7 @@ menu_confirm() {
 menu_wait_picture() {
     local menu=$1 end=$(( $(date +%s) + ${2:-10} )) ppm
     while [ "$(date +%s)" -le "$end" ]; do
-        ppm=$(e2e_screenshot menu_wait) && menu_picture_ok "$menu" "$ppm" "$E2E_WIN_W" "$E2E_WIN_H" && return 0
+        ppm=$(e2e_screenshot menu_wait) && menu_picture_ok "$menu" "$ppm" && return 0
         e2e_running || return 1
         sleep 0.2
     done
@@ -188,9 +189,11 @@ menu_wait_picture() {
 
 # Boxes a rotated cursor plane can cover, and the value pictures, are skipped.
 menu_picture_ok() {
-    local menu=$1 ppm=$2 w=$3 h=$4 ox oy bg skip=() c l r y e="$E2E_TMP/menu_$1_${3}x$4.pcx"
+    local menu=$1 ppm=$2 w h ox oy bg skip=() c l r y e
     local -n bgref="MENU_BG_$menu" cursors="MENU_CURSORS_$menu"
     bg=$bgref
+    read -r w h < <("$E2E_TOOL" koko "$ppm") || return 1
+    e="$E2E_TMP/menu_${menu}_${w}x$h.pcx"
     ox=$(( (w - 640) / 2 )); oy=$(( (h - 480) / 2 ))
     [ -s "$e" ] || "$E2E_TOOL" piirra "$KAARTO_RUN_DIR/sk.dat" 68 "$w" "$h" 0 "$e" "$bg" "$ox" "$oy" || return 1
     skip=(--ohita "$ox" "$oy" 640 12 --ohita "$ox" $(( oy + 431 )) 640 36)

@@ -49,7 +49,7 @@ start menu_1
 e2e_check "Down selects the main menu's second item" menu_goto main 2
 e2e_check "Return on it opens the settings menu on row 1" menu_confirm main 2 asetukset 1
 ppm=$(e2e_screenshot settings_open)
-e2e_check "the settings menu shows object 4 centred" menu_picture_ok asetukset "$ppm" "$E2E_WIN_W" "$E2E_WIN_H"
+e2e_check "the settings menu shows object 4 centred" menu_picture_ok asetukset "$ppm"
 # 2 players, sound on, 640x480, 3 clouds, translucency off, solidity 7, end score 9, bonus on
 e2e_check "the settings menu shows the defaults" \
     shows asetukset "1 2" "2 1" "3 1" "4 3" "5 0" "6 204" "7 9" "8 1"
@@ -64,7 +64,7 @@ e2e_check "vuoka.rsc is not written while the settings menu runs" [ ! -e "$RSC" 
 e2e_check "row 9 is reached with Down" menu_goto asetukset 9
 e2e_check "Return on row 9 opens the player settings on row 1" menu_confirm asetukset 9 peliaset 1
 ppm=$(e2e_screenshot player_settings_open)
-e2e_check "the player settings show object 5 centred" menu_picture_ok peliaset "$ppm" "$E2E_WIN_W" "$E2E_WIN_H"
+e2e_check "the player settings show object 5 centred" menu_picture_ok peliaset "$ppm"
 # player, plane model, endurance 30 (shown 6), turn rate, speed, range, free points
 e2e_check "player 1 is shown at the defaults" \
     shows peliaset "1 1" "kone 0" "2 30" "3 3" "4 6" "5 10" "vapaat 0"

@@ -27,6 +27,10 @@
 //                                              draws it at (X, Y), compared over its own 8-row box;
 //                                              prints the number (1, 2, ...) of the first that matches
 //                                              (exit 0), else 0 (exit 1)
+//   kuvatyokalu nakyy SAATU SKDAT PAL OBJ X Y [OSUUS]
+//                                              is object OBJ drawn at (X, Y) in SAATU, whatever lies
+//                                              behind it: prints "osuu N / M" of its opaque pixels,
+//                                              exit 0 when N / M is at least OSUUS (default 1)
 //   kuvatyokalu aani WAV [--u16] [--alku B] [--loppu B]
 //                                              prints "naytteita N huippu P rms R" of 16-bit PCM data
 //                                              (from byte B to byte B of the file, when given);
@@ -416,6 +420,36 @@ int tunnista_teksti(int argc, char **argv) {
     return 1;
 }
 
+int nakyy(int argc, char **argv) {
+    if (argc != 8 && argc != 9) return 2;
+    kuva saatu;
+    if (!lue(argv[2], saatu)) return std::fprintf(stderr, "cannot read %s\n", argv[2]), 2;
+    DATAFILE *d = lataa_dat(argv[3]);
+    if (!d) return 2;
+    RGB *pal = paletti_objekti(d, std::atoi(argv[4]));
+    if (!pal) return std::fprintf(stderr, "object %s is not a palette\n", argv[4]), 2;
+    int obj = std::atoi(argv[5]), ox = std::atoi(argv[6]), oy = std::atoi(argv[7]), w, h;
+    double raja = argc == 9 ? std::atof(argv[8]) : 1.0;
+    if (!objekti_koko(d, obj, w, h)) return std::fprintf(stderr, "object %d is not a picture\n", obj), 2;
+    BITMAP *b = create_bitmap(w, h);
+    clear_to_color(b, 0);
+    piirra_objekti(b, d, obj, 0, 0);
+    kuva odotettu = kuvaksi(b, pal);
+    long n = 0, m = 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            if (odotettu.at(x, y) == 0) continue;  // transparent
+            m++;
+            int sx = ox + x, sy = oy + y;
+            if (sx < 0 || sy < 0 || sx >= saatu.w || sy >= saatu.h) continue;
+            unsigned e = odotettu.at(x, y), s = saatu.at(sx, sy);
+            const RGB &c = pal[e];
+            if (saatu.rgb ? (((s >> 18) & 63) == c.r && ((s >> 10) & 63) == c.g && ((s >> 2) & 63) == c.b) : s == e) n++;
+        }
+    std::printf("osuu %ld / %ld\n", n, m);
+    return m > 0 && n >= raja * m ? 0 : 1;
+}
+
 int aani(const char *nimi, bool etumerkiton, long alku, long loppu) {
     FILE *f = std::fopen(nimi, "rb");
     if (!f) return std::fprintf(stderr, "cannot read %s\n", nimi), 2;
@@ -494,6 +528,7 @@ int main(int argc, char **argv) {
     if (k == "teksti") return teksti(argc, argv);
     if (k == "tunnista") return tunnista(argc, argv);
     if (k == "tunnista-teksti") return tunnista_teksti(argc, argv);
+    if (k == "nakyy") return nakyy(argc, argv);
     if (k == "aani") {
         bool u16 = false;
         long alku = 0, loppu = -1;
