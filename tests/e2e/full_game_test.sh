@@ -128,9 +128,11 @@ play_match() {
     e2e_press "${FIRE_OFF_2_4[@]}"
     sleep 0.1
     e2e_release "${FIRE_OFF_2_4[@]}"
-    e2e_press "${PLAYER_TURNS[@]}"
+    # xdotool waits 12 ms between keys unless told not to: a frame between
+    # the two keys of a player would turn him for good.
+    e2e_press --delay 0 "${PLAYER_TURNS[@]}"
     sleep 0.3
-    e2e_release "${PLAYER_TURNS[@]}"
+    e2e_release --delay 0 "${PLAYER_TURNS[@]}"
     s2=$(e2e_file_size "$WAV")
     e2e_screenshot "match_${w}_firing" >/dev/null
     # Player 1 wins once player 2 has flown through his circle often enough.
@@ -162,7 +164,9 @@ play_match() {
     sleep 1.5
     s4=$(e2e_file_size "$WAV")
     # The match ends 350 frames after the win and the menu fades in again.
+    t=$(date +%s.%N)
     e2e_check "$w: the match ends by itself and the main menu comes back centred" menu_wait_picture main 15
+    echo "      $w: menu back $(awk -v a="$t" -v b="$(date +%s.%N)" 'BEGIN{printf "%.1f", b - a}') s after the snapshot"
     s5=$(e2e_file_size "$WAV")
     e2e_check "$w: the game still runs" e2e_running
     read -r peak rms < <(say_level "$w before firing (engines)" "$s0" "$s1")

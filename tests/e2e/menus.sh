@@ -178,12 +178,13 @@ menu_confirm() {
 
 # Polls until menu_picture_ok holds (the main menu fades in after a match).
 menu_wait_picture() {
-    local menu=$1 end=$(( $(date +%s) + ${2:-10} )) ppm
+    local menu=$1 end=$(( $(date +%s) + ${2:-10} )) ppm out=""
     while [ "$(date +%s)" -le "$end" ]; do
-        ppm=$(e2e_screenshot menu_wait) && menu_picture_ok "$menu" "$ppm" && return 0
-        e2e_running || return 1
+        ppm=$(e2e_screenshot menu_wait) && out=$(menu_picture_ok "$menu" "$ppm") && { echo "$out"; return 0; }
+        e2e_running || break
         sleep 0.2
     done
+    echo "$out"
     return 1
 }
 
