@@ -105,7 +105,7 @@ start_match() {
 }
 
 PLAYER_TURNS=(a z j k KP_Add KP_Subtract)  # players 2..4, both keys of each together
-FIRE_ON=(Control_R q b Return)
+FIRE_ON=(Control_R q b Return)  # Return is the main Enter key, player 4's fire
 FIRE_OFF_2_4=(1 v Delete)
 
 play_match() {
@@ -142,7 +142,10 @@ play_match() {
         sleep 0.3
     done
     s3=$(e2e_file_size "$WAV")
+    # Player 1's other keys, once the match is decided: turn back, fire off.
     e2e_release Right
+    e2e_hold Left 200
+    e2e_hold Shift_R 100
     echo "      $w: banner after $(( $(date +%s) - t )) s"
     e2e_check "$w: player 1's winner banner shows (objects 77, 28, 122 at the centre)" [ -n "$won" ]
     cp "$E2E_SHOTS/match_${w}_wait.png" "$E2E_SHOTS/match_${w}_banner.png"

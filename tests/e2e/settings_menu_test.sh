@@ -128,4 +128,30 @@ sleep 0.3
 e2e_check "second run: leaving unchanged writes the same file again" cmp "$E2E_TMP/vuoka_first.rsc" "$RSC"
 leave_game "second run"
 
+# ---- without a sound device: sound is off and row 2 cannot switch it on
+RUN="$E2E_TMP/run_nosound"
+RSC="$RUN/vuoka.rsc"
+e2e_run_folder "$RUN"
+e2e_no_sound
+e2e_start_game "$RUN"
+if e2e_find_window 20 && e2e_wait_menu menu_3 15 >/dev/null; then
+    e2e_check "no sound: the settings menu shows sound OFF" \
+        eval "menu_goto main 2 && menu_confirm main 2 asetukset 1 && shows asetukset '1 2' '2 0'"
+    e2e_check "no sound: Right and Left on row 2 leave it OFF" \
+        eval "menu_goto asetukset 2 && e2e_tap Right && e2e_tap Right && e2e_tap Left && shows asetukset '2 0'"
+    e2e_screenshot settings_no_sound >/dev/null
+    e2e_check "no sound: out by row 10" eval "menu_goto asetukset 10 && menu_confirm asetukset 10 main 2"
+    EXPECTED="1 2 1 0 9 0 204 3
+30 0 6 3 10 0
+30 0 6 3 10 0
+30 0 6 3 10 0
+30 0 6 3 10 0"
+    e2e_check "no sound: vuoka.rsc holds the defaults with sound 0 on line 4" \
+        eval "e2e_wait_file '$RSC' 5 && diff <(expected_file) '$RSC'"
+    e2e_leave_with_escape 15
+    e2e_check "no sound: exit status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
+else
+    e2e_fail "no sound: the game reaches its main menu"
+fi
+
 e2e_finish
