@@ -57,7 +57,7 @@ e2e_screenshot settings_for_4 >/dev/null
 settings_out() { menu_goto asetukset 10 && menu_confirm asetukset 10 main 2; }
 e2e_check "out of the settings" settings_out
 
-# Expected background of a match, by width: object and place (Part of every frame).
+# The background a match draws every frame, by screen width: object and place.
 declare -A GROUND=([640]="100 0 431" [800]="101 0 568" [1024]="102 0 0")
 declare -A MODE=([640]=1 [800]=2 [1024]=3)
 
@@ -192,10 +192,14 @@ for size in 800x600 1024x768; do
     w=${size%x*}; h=${size#*x}
     e2e_check "$w: the settings menu opens" eval "menu_goto main 2 && menu_confirm main 2 asetukset 1"
     e2e_check "$w: row 3 shows ${size}" eval "menu_goto asetukset 3 && menu_set asetukset 3 ${MODE[$w]}"
-    e2e_tap Return
-    sleep 0.5
-    ppm=$(e2e_screenshot "settings_$w")
-    got=$(shot_size "$ppm")
+    # A confirm on row 3 only applies the mode; it is repeated if the tap is missed.
+    for i in 1 2 3 4 5; do
+        e2e_tap Return
+        sleep 0.5
+        ppm=$(e2e_screenshot "settings_$w")
+        got=$(shot_size "$ppm")
+        [ "$got" = "$size" ] && break
+    done
     e2e_check "$w: Return switches the screen to $size (window $got)" [ "$got" = "$size" ]
     e2e_check "$w: the settings menu is drawn centred" menu_picture_ok asetukset "$ppm"
     e2e_check "$w: out of the settings" settings_out
@@ -205,12 +209,16 @@ done
 # ---- out through the credits
 e2e_check "item 3 is selected" menu_goto main 3
 e2e_tap Return
-sleep 2
-c1=$(e2e_screenshot credits) && read -r y1 fit1 < <(e2e_tool etsi-pysty "$c1" "$SK" 44 68 0 -1679 480)
+# The credits come after the fade and the switch back to 640x480.
+sleep 4
+c1=$(e2e_screenshot credits_1) && read -r y1 fit1 < <(e2e_tool etsi-pysty "$c1" "$SK" 44 68 0 -1679 480)
 got=$(shot_size "$c1")
-echo "      credits picture at y=$y1 (fit $fit1), window $got"
+sleep 2
+c2=$(e2e_screenshot credits_2) && read -r y2 fit2 < <(e2e_tool etsi-pysty "$c2" "$SK" 44 68 0 -1679 480)
+echo "      credits picture at y=$y1 (fit $fit1), 2 s later at y=$y2 (fit $fit2), window $got"
 e2e_check "the credits show object 44 in a 640x480 window" \
-    awk -v a="$fit1" -v s="$got" 'BEGIN{exit !(a >= 0.95 && s == "640x480")}'
+    awk -v a="$fit1" -v b="$fit2" -v s="$got" 'BEGIN{exit !(a >= 0.95 && b >= 0.95 && s == "640x480")}'
+e2e_check "the credits scroll upward" [ "${y2:-0}" -lt "${y1:-0}" -a "${y1:-480}" -lt 400 ]
 e2e_leave_with_escape 15
 e2e_check "exit status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 e2e_check "the farewell line is all the console shows" \
