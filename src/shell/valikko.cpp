@@ -110,7 +110,7 @@ bool valikkoruutu() {
     }
     const valikkorivi &r = rivit[valittu - 1];
     rotate_sprite(buffer, kuva(OSOITIN_VASEN), r.vasen_x, r.y, itofix(lsuunta));
-    rotate_sprite(buffer, kuva(OSOITIN_OIKEA), r.oikea_x, r.y, itofix(-lsuunta));
+    rotate_sprite(buffer, kuva(OSOITIN_OIKEA), r.oikea_x, r.y, itofix(-lsuunta & 255));  // same angle; itofix must not shift a negative
     if (key[KEY_ESC]) poistu = true;
     lsuunta += 5;
     if (lsuunta > 255) lsuunta = 0;
