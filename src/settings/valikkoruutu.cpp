@@ -10,7 +10,7 @@ void piirra_osoittimet(int vasen_x, int oikea_x, int y) {
     // matters, and the mask keeps itofix in range however long a menu is open.
     int kulma = lsuunta & 255;
     rotate_sprite(buffer, kuva(OSOITIN_VASEN), vasen_x, y, itofix(kulma));
-    rotate_sprite(buffer, kuva(OSOITIN_OIKEA), oikea_x, y, itofix(-kulma));
+    rotate_sprite(buffer, kuva(OSOITIN_OIKEA), oikea_x, y, itofix(-kulma & 255));  // the same angle, without shifting a negative
 }
 
 void nayta_valikko(const char *ohje, int siirto) {
