@@ -217,7 +217,7 @@ Aani rajahdys(const Rajahdys& p) {
         if ((rk() * 0.5 + 0.5) < tiheys) ratinan_tila = rk() * 1.5;
         ratinan_tila *= 0.96;
         double rt = ratina(ratinan_tila) * (1 - u);
-        double s = 0.9 * jys + kh + 0.5 * jl + rt;
+        double s = 1.3 * jys + kh + 0.7 * jl + rt;
         a[i] = std::tanh(1.6 * s);  // a little saturation for punch
     }
     return a;
@@ -336,7 +336,7 @@ struct Moottori {
 
 Aani moottori(const Moottori& p) {
     int n = naytteita(p.pituus);
-    double f = kokonaisin(p.perus, n), syke = kokonaisin(p.syke, n);
+    double f = kokonaisin(p.perus, n) + 0.37, syke = kokonaisin(p.syke, n);
     double lapa = kokonaisin(p.lapa, n), huoj = kokonaisin(p.huojunta, n);
     Kohina k{p.siemen};
     // Fixed random phases make the sum a buzzy pulse rather than a clean saw.
@@ -515,15 +515,15 @@ void tee_aanet() {
         {0.095, 1100, 700, 60, 1730, 2690, 38, 4200, 1.5, 80, 0.4, 0.0, 7000, 303},
         {0.100, 430, 170, 38, 0, 0, 0, 950, 0.8, 50, 0.45, 0.7, 3200, 404},
     };
-    for (int p = 0; p < 4; p++) tallenna(LAUKAUS1 + p, kerta(laukaus(laukaukset[p]), 0.7, 6));
+    for (int p = 0; p < 4; p++) tallenna(LAUKAUS1 + p, kerta(laukaus(laukaukset[p]), 2, 6));
 
     // Explosions: a full blast, a long heavy one with an after-blast, a short sharp one.
     tallenna(RAJAHDYSAANI1,
-             kerta(rajahdys({1.4, 150, 42, 7, 5200, 260, 0.18, 6, 2.2, 0.35, 0, 60, 1}), 1, 25));
+             kerta(rajahdys({1.4, 150, 42, 6, 3800, 240, 0.12, 6, 2.2, 0.35, 0, 60, 1}), 1, 25));
     tallenna(RAJAHDYSAANI2,
-             kerta(rajahdys({2.1, 120, 34, 5, 4200, 180, 0.25, 4.5, 1.5, 0.45, 0.28, 45, 2}), 1, 40));
+             kerta(rajahdys({2.1, 120, 34, 4, 3200, 170, 0.16, 4.5, 1.5, 0.45, 0.28, 45, 2}), 1, 40));
     tallenna(RAJAHDYSAANI3,
-             kerta(rajahdys({0.75, 190, 55, 12, 7000, 400, 0.10, 10, 4.5, 0.25, 0, 110, 3}), 1, 20));
+             kerta(rajahdys({0.75, 190, 55, 10, 5000, 380, 0.07, 10, 4.5, 0.25, 0, 110, 3}), 1, 20));
 
     // Cries: three different throats.
     tallenna(HUUTO1, kerta(huuto({0.75, 430, 215, 0.10, &AA, &OO, 0.025, 0.25, 31}), 5, 15));
