@@ -336,7 +336,7 @@ struct Moottori {
 
 Aani moottori(const Moottori& p) {
     int n = naytteita(p.pituus);
-    double f = kokonaisin(p.perus, n) + 0.37, syke = kokonaisin(p.syke, n);
+    double f = kokonaisin(p.perus, n), syke = kokonaisin(p.syke, n);
     double lapa = kokonaisin(p.lapa, n), huoj = kokonaisin(p.huojunta, n);
     Kohina k{p.siemen};
     // Fixed random phases make the sum a buzzy pulse rather than a clean saw.
