@@ -1,9 +1,57 @@
+// Steering and the fire switches of every player in play, and new shots.
 #include "match/match.h"
+#include "platform/platform.h"
+#include "state/pelaajat.h"
 #include "state/state.h"
 
 namespace kaarto {
 
-// Not built yet: does nothing.
-void ohjaus() {}
+namespace {
+
+// Starts a shot from the plane into the record r.
+void laukaise(int i, pelaaja &k, ammus &r) {
+    r.kaytossa = 1;
+    r.paikkax = k.paikkax + 10.0;
+    r.paikkay = k.paikkay + 5.0;
+    // A scattered heading may leave 0..255; the motion does not care.
+    r.suunta = k.hajonta == 1 ? k.suunta + sat(-3, 6) : k.suunta;
+    r.ika = 0;
+    if (aanet == 1) platform::soita_naytetta(aani(pelaajat[i].laukausaani), 255, 128, 1000, 0);
+    k.tulitauko = 1;
+}
+
+}  // namespace
+
+void ohjaus() {
+    for (int i = 0; i < PELAAJIA_MAX; i++) {
+        if (!mukana(i, pelaajia)) continue;
+        pelaaja &k = kone[i];
+        if (k.lentaa != 1) continue;  // a falling plane keeps its switch for when it is back
+        const pelaajatiedot &t = pelaajat[i];
+
+        // The wraps land on exactly 255 and 0, not modulo the turn.
+        if (key[t.kaanna_miinus]) {
+            k.suunta -= k.kaantyvyys;
+            if (k.suunta < 0) k.suunta = 255;
+        }
+        if (key[t.kaanna_plus]) {
+            k.suunta += k.kaantyvyys;
+            if (k.suunta > 255) k.suunta = 0;
+        }
+
+        int &kytkin = ampuu[i];
+        if (key[t.tuli_paalle] && kytkin == 0) kytkin = 1;
+        if (key[t.tuli_pois] && kytkin == 1) kytkin = 0;
+        if (kytkin != 1) continue;
+
+        // The cursor moves every frame the switch is on, shot or not.
+        if (k.ammuspaikka < AMMUKSIA - 1)
+            k.ammuspaikka++;
+        else
+            k.ammuspaikka = 0;
+        ammus &r = ammukset[i][k.ammuspaikka];
+        if (r.kaytossa == 0 && k.tulitauko == 0) laukaise(i, k, r);
+    }
+}
 
 }  // namespace kaarto

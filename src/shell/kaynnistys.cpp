@@ -23,7 +23,7 @@ const char *const HYVASTI = "PELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!";
 // A file the game cannot run without: say which and why, in the game's own language.
 int tiedostovirhe(const char *nimi, const std::string &syy) {
     if (!platform::tyhja()) allegro_exit();
-    std::fprintf(stderr, "\nVIRHE: TIEDOSTOA \"%s\" EI VOI LADATA (%s)!!!\n", nimi, syy.c_str());
+    std::fprintf(stderr, "\nVIRHE LADATESSA TIEDOSTOA \"%s\": %s!!!\n", nimi, syy.c_str());
     return 1;
 }
 
@@ -83,7 +83,7 @@ int kaynnistys() {
     if (!tarkista_pcx("l.pcx", syy)) return tiedostovirhe("l.pcx", syy);
     PALETTE latauspaletti;
     lataus = load_bitmap("l.pcx", latauspaletti);
-    if (!lataus) return tiedostovirhe("l.pcx", "cannot be read");
+    if (!lataus) return tiedostovirhe("l.pcx", "TIEDOSTOA EI VOI LUKEA");
     platform::aseta_paletti(latauspaletti);
     platform::nayta(lataus, 0, 0, 0, 0, 640, 480);
 
@@ -95,7 +95,7 @@ int kaynnistys() {
 
     if (!tarkista_datafile("sk.dat", syy)) return tiedostovirhe("sk.dat", syy);
     data = load_datafile("sk.dat");
-    if (!data) return tiedostovirhe("sk.dat", "cannot be read");
+    if (!data) return tiedostovirhe("sk.dat", "TIEDOSTOA EI VOI LUKEA");
 
     if (onkoaanet == 1) aanet = 1;
 
@@ -127,7 +127,9 @@ int kaynnistys() {
 void lopputekstit() {
     platform::haivyta_pois(1);
     platform::tyhjenna_naytto();
-    platform::aseta_tila(640, 480);
+    // Setting the same mode again would replace the window and drop the keys
+    // held at that moment (Esc held from the menu skips the credits).
+    if (platform::leveys() != 640 || platform::korkeus() != 480) platform::aseta_tila(640, 480);
     platform::aseta_paletti(paletti());
 
     // The credits scroll through a taller work bitmap in place of the menu buffer.

@@ -60,15 +60,15 @@ bool sisalto_ehja(int tyyppi, const std::vector<unsigned char> &m, std::string &
     switch (tyyppi) {
         case DAT_BITMAP: {
             int bits = l.w16(), w = l.w16(), h = l.w16();
-            if (!l.ok || bits != 8 || w <= 0 || h <= 0 || w > 4096 || h > 4096) return syy = "bad bitmap header", false;
-            if (l.jaljella() < static_cast<size_t>(w) * h) return syy = "bitmap data cut short", false;
+            if (!l.ok || bits != 8 || w <= 0 || h <= 0 || w > 4096 || h > 4096) return syy = "KUVAN OTSAKE ON VIALLINEN", false;
+            if (l.jaljella() < static_cast<size_t>(w) * h) return syy = "KUVA ON KATKENNUT", false;
             return true;
         }
         case DAT_RLE_SPRITE: {
             int bits = l.w16(), w = l.w16(), h = l.w16();
             long koko = l.l32();
-            if (!l.ok || bits != 8 || w <= 0 || h <= 0 || w > 4096 || h > 4096) return syy = "bad sprite header", false;
-            if (!rle_ehja(l, w, h, koko)) return syy = "sprite data damaged", false;
+            if (!l.ok || bits != 8 || w <= 0 || h <= 0 || w > 4096 || h > 4096) return syy = "KUVAN OTSAKE ON VIALLINEN", false;
+            if (!rle_ehja(l, w, h, koko)) return syy = "KUVA ON VIALLINEN", false;
             return true;
         }
         case DAT_SAMPLE: {
@@ -77,21 +77,21 @@ bool sisalto_ehja(int tyyppi, const std::vector<unsigned char> &m, std::string &
             if (bits < 0) bits = -bits;
             l.w16();  // frequency
             long pituus = l.l32();
-            if (!l.ok || (bits != 8 && bits != 16) || pituus < 0) return syy = "bad sample header", false;
-            if (l.jaljella() < static_cast<size_t>(pituus) * kanavia * (bits / 8)) return syy = "sample data cut short", false;
+            if (!l.ok || (bits != 8 && bits != 16) || pituus < 0) return syy = "\x8E\x8ENEN OTSAKE ON VIALLINEN", false;
+            if (l.jaljella() < static_cast<size_t>(pituus) * kanavia * (bits / 8)) return syy = "\x8E\x8ENI ON KATKENNUT", false;
             return true;
         }
         case DAT_MIDI: {
             l.w16();
             for (int r = 0; r < 32; r++) {
                 long pituus = l.l32();
-                if (!l.ok || pituus < 0 || static_cast<size_t>(pituus) > l.jaljella()) return syy = "tune data damaged", false;
+                if (!l.ok || pituus < 0 || static_cast<size_t>(pituus) > l.jaljella()) return syy = "MUSIIKKI ON VIALLINEN", false;
                 l.i += pituus;
             }
             return true;
         }
         case DAT_PALETTE:
-            if (m.size() < 256 * 4) return syy = "palette cut short", false;
+            if (m.size() < 256 * 4) return syy = "PALETTI ON KATKENNUT", false;
             return true;
         default:
             return true;
@@ -101,16 +101,22 @@ bool sisalto_ehja(int tyyppi, const std::vector<unsigned char> &m, std::string &
 }  // namespace
 
 bool tarkista_datafile(const char *nimi, std::string &syy) {
+    if (!exists(nimi)) return syy = "TIEDOSTOA EI L\x94YDY", false;
     PACKFILE *f = pack_fopen(nimi, F_READ_PACKED);
-    if (!f) return syy = "cannot be opened", false;
+    // pack_fopen refuses a file without the packfile magic: empty or foreign.
+    if (!f) {
+        FILE *t = std::fopen(nimi, "rb");
+        if (t) std::fclose(t);
+        return syy = t ? "EI OLE DATATIEDOSTO" : "TIEDOSTOA EI VOI AVATA", false;
+    }
     bool ok = true;
     if (pack_mgetl(f) != DAT_MAGIC) {
-        syy = "not a datafile";
+        syy = "EI OLE DATATIEDOSTO";
         ok = false;
     }
     long maara = ok ? pack_mgetl(f) : 0;
     if (ok && (maara < OBJEKTEJA || maara > 100000)) {
-        syy = "has too few objects";
+        syy = "SIIN\x8E ON LIIAN V\x8EH\x8EN OSIA";
         ok = false;
     }
     for (long i = 0; ok && i < maara; i++) {
@@ -120,33 +126,33 @@ bool tarkista_datafile(const char *nimi, std::string &syy) {
             pack_mgetl(f);
             long koko = pack_mgetl(f);
             if (koko < 0 || koko > 65536 || pack_feof(f) || ++ominaisuuksia > 64) {
-                syy = "object properties damaged";
+                syy = "TIEDOSTO ON VIALLINEN";
                 ok = false;
                 break;
             }
             std::vector<char> ohi(koko);
             if (koko && pack_fread(ohi.data(), koko, f) != koko) {
-                syy = "cut short";
+                syy = "TIEDOSTO ON KATKENNUT";
                 ok = false;
             }
             tyyppi = pack_mgetl(f);
         }
         if (!ok) break;
         if (pack_feof(f) || tyyppi == DAT_END || tyyppi == DAT_FILE) {
-            syy = "cut short or damaged";
+            syy = "TIEDOSTO ON KATKENNUT TAI VIALLINEN";
             ok = false;
             break;
         }
         if (i < OBJEKTEJA && objektityyppi[i] != DAT_DATA && tyyppi != objektityyppi[i]) {
             char teksti[80];
-            std::snprintf(teksti, sizeof teksti, "object %ld has the wrong type", i);
+            std::snprintf(teksti, sizeof teksti, "OSA %ld ON V\x8E\x8ER\x8EN TYYPPI\x8E", i);
             syy = teksti;
             ok = false;
             break;
         }
         PACKFILE *osa = pack_fopen_chunk(f, FALSE);
         if (!osa) {
-            syy = "cut short or damaged";
+            syy = "TIEDOSTO ON KATKENNUT TAI VIALLINEN";
             ok = false;
             break;
         }
@@ -159,13 +165,13 @@ bool tarkista_datafile(const char *nimi, std::string &syy) {
         }
         f = pack_fclose_chunk(osa);
         if (!f) {
-            syy = "cut short or damaged";
+            syy = "TIEDOSTO ON KATKENNUT TAI VIALLINEN";
             return false;
         }
         if (pack_ferror(f) || !sisalto_ehja(static_cast<int>(tyyppi), sisalto, syy)) {
-            if (syy.empty()) syy = "cut short or damaged";
+            if (syy.empty()) syy = "TIEDOSTO ON KATKENNUT TAI VIALLINEN";
             char teksti[120];
-            std::snprintf(teksti, sizeof teksti, "object %ld: %s", i, syy.c_str());
+            std::snprintf(teksti, sizeof teksti, "OSA %ld: %s", i, syy.c_str());
             syy = teksti;
             ok = false;
         }
@@ -175,8 +181,9 @@ bool tarkista_datafile(const char *nimi, std::string &syy) {
 }
 
 bool tarkista_pcx(const char *nimi, std::string &syy) {
+    if (!exists(nimi)) return syy = "TIEDOSTOA EI L\x94YDY", false;
     FILE *t = std::fopen(nimi, "rb");
-    if (!t) return syy = "cannot be opened", false;
+    if (!t) return syy = "TIEDOSTOA EI VOI AVATA", false;
     unsigned char h[128];
     size_t n = std::fread(h, 1, sizeof h, t);
     std::fseek(t, 0, SEEK_END);
@@ -184,12 +191,12 @@ bool tarkista_pcx(const char *nimi, std::string &syy) {
     int merkki = -1;  // a 256-colour PCX ends with 12 and the palette
     if (koko >= 769 && std::fseek(t, koko - 769, SEEK_SET) == 0) merkki = std::fgetc(t);
     std::fclose(t);
-    if (n != sizeof h || h[0] != 10 || h[2] != 1 || h[3] != 8 || h[65] != 1) return syy = "is not an 8-bit PCX picture", false;
+    if (n != sizeof h || h[0] != 10 || h[2] != 1 || h[3] != 8 || h[65] != 1) return syy = "EI OLE 256-V\x8ERINEN PCX-KUVA", false;
     int w = (h[8] | (h[9] << 8)) - (h[4] | (h[5] << 8)) + 1;
     int hh = (h[10] | (h[11] << 8)) - (h[6] | (h[7] << 8)) + 1;
-    if (w <= 0 || hh <= 0 || w > 4096 || hh > 4096) return syy = "has a bad size", false;
+    if (w <= 0 || hh <= 0 || w > 4096 || hh > 4096) return syy = "KUVAN KOKO ON VIALLINEN", false;
     // The palette takes the last 769 bytes; the picture data needs at least a byte a row.
-    if (koko < 128 + hh + 769 || merkki != 12) return syy = "is cut short", false;
+    if (koko < 128 + hh + 769 || merkki != 12) return syy = "TIEDOSTO ON KATKENNUT", false;
     return true;
 }
 

@@ -1,0 +1,329 @@
+# Shared helpers of the end-to-end tests: source this file from a *_test.sh.
+#
+# The real game binary runs under its own Xvfb, in a fresh run folder, and is
+# driven with real key presses (XTEST through xdotool). Everything started
+# here is ended by PID when the script exits.
+#
+#   e2e_init NAME                 temp folder, screenshot folder, exit trap
+#   e2e_start_x [WxHxD]           own Xvfb (default 1024x768x24), exports DISPLAY
+#   e2e_run_folder DIR            fresh run folder: kaarto, sk.dat, l.pcx, patches.dat copied in
+#   e2e_capture_sound WAV         next e2e_start_game sends ALSA output to WAV (file plugin)
+#   e2e_no_sound                  next e2e_start_game sees no sound device at all (ALSA config
+#                                 without devices): the game's "no sound hardware" path
+#   e2e_no_sound_capture          next e2e_start_game uses the machine's own ALSA set-up
+#   e2e_start_game DIR            starts ./kaarto in DIR; stdout/stderr to DIR.stdout / DIR.stderr
+#   e2e_find_window [SECONDS]     waits for the drawing window; sets E2E_WIN, E2E_WIN_X/Y/W/H
+#   e2e_hold KEY [MS]             holds an X keysym (Return, Escape, Up, F1, Control_R ...) MS ms (300)
+#   e2e_press KEY...              keydown of several keys (release with e2e_release)
+#   e2e_release KEY...
+#   e2e_screenshot NAME           PNG of the drawing window to $E2E_SHOTS/NAME.png, PPM beside it;
+#                                 prints the PPM path
+#   e2e_wait_menu NAME [SECONDS]  waits until the main menu (object 109, palette 68) is on screen
+#                                 exactly, apart from the help line, its wavy copy and the cursors
+#   e2e_wait_file FILE [SECONDS]  waits until FILE exists and is not empty
+#   e2e_wait_exit [SECONDS]       waits for the game to end; sets E2E_STATUS; 1 on timeout
+#   e2e_leave_with_escape [SECONDS]  holds Esc (pressed again every 0.5 s) until the game ends;
+#                                 sets E2E_STATUS; 1 on timeout
+#   e2e_running                   true while the game runs
+#   e2e_sound_level WAV [FROM [TO]]  prints "samples peak rms" of captured sound (bytes FROM..TO)
+#   e2e_file_size FILE            prints the size in bytes (0 when missing)
+#   e2e_tool ARGS...              the picture/sound helper (kuvatyokalu)
+#   e2e_check DESC CMD...         runs CMD; records pass or fail under DESC
+#   e2e_fail DESC / e2e_pass DESC records a result
+#   e2e_finish                    prints the summary; exit status 1 when anything failed
+#
+# Environment from CTest: KAARTO_RUN_DIR (binary, sk.dat, l.pcx, patches.dat),
+# KAARTO_BUILD_DIR, KAARTO_SOURCE_DIR. E2E_KEEP=1 keeps the temp folder.
+
+E2E_FAILS=0
+E2E_PASSES=0
+E2E_XVFB_PID=""
+E2E_GAME_PID=""
+E2E_ALSA_CONF=""
+E2E_STATUS=""
+
+e2e_log() { printf '[%s] %s\n' "$(date +%H:%M:%S)" "$*"; }
+
+e2e_init() {
+    E2E_NAME=$1
+    : "${KAARTO_RUN_DIR:?KAARTO_RUN_DIR is not set (run through ctest)}"
+    : "${KAARTO_BUILD_DIR:?KAARTO_BUILD_DIR is not set (run through ctest)}"
+    E2E_TOOL="$KAARTO_BUILD_DIR/tests/e2e/tools/kuvatyokalu"
+    for f in "$KAARTO_RUN_DIR/kaarto" "$KAARTO_RUN_DIR/sk.dat" "$KAARTO_RUN_DIR/l.pcx" "$E2E_TOOL"; do
+        if [ ! -e "$f" ]; then
+            echo "missing build product: $f" >&2
+            exit 1
+        fi
+    done
+    for t in Xvfb xdotool xwd xwininfo convert; do
+        command -v "$t" >/dev/null || { echo "missing tool: $t (scripts/install-deps.sh)" >&2; exit 1; }
+    done
+    E2E_TMP=$(mktemp -d "/tmp/kaarto-e2e-$E2E_NAME.XXXXXX")
+    E2E_SHOTS="/tmp/kaarto-e2e-shots/$E2E_NAME"
+    rm -rf "$E2E_SHOTS"
+    mkdir -p "$E2E_SHOTS"
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT TERM
+}
+
+e2e_cleanup() {
+    local rc=$?
+    e2e_stop_game
+    if [ -n "$E2E_XVFB_PID" ]; then
+        kill "$E2E_XVFB_PID" 2>/dev/null
+        wait "$E2E_XVFB_PID" 2>/dev/null
+        E2E_XVFB_PID=""
+    fi
+    if [ "${E2E_KEEP:-0}" = 1 ] || [ "$rc" -ne 0 ]; then
+        echo "kept: $E2E_TMP (screenshots in $E2E_SHOTS)"
+    else
+        rm -rf "$E2E_TMP"
+    fi
+    exit "$rc"
+}
+
+# Ends the game if it still runs (by its PID only).
+e2e_stop_game() {
+    if [ -n "$E2E_GAME_PID" ]; then
+        if kill -0 "$E2E_GAME_PID" 2>/dev/null; then
+            kill "$E2E_GAME_PID" 2>/dev/null
+            sleep 0.3
+            kill -9 "$E2E_GAME_PID" 2>/dev/null
+        fi
+        wait "$E2E_GAME_PID" 2>/dev/null
+        E2E_GAME_PID=""
+    fi
+}
+
+e2e_start_x() {
+    local geometry=${1:-1024x768x24} n i
+    n=$(( $$ % 100 + 100 ))
+    for i in $(seq 0 99); do
+        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then break; fi
+        n=$(( (n - 100 + 1) % 100 + 100 ))
+    done
+    Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for i in $(seq 1 100); do
+        if xwininfo -root >/dev/null 2>&1; then
+            e2e_log "Xvfb on $DISPLAY ($geometry)"
+            return 0
+        fi
+        kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "Xvfb did not start on :$n" >&2
+    cat "$E2E_TMP/xvfb.log" >&2
+    exit 1
+}
+
+# A run folder of its own, so that vuoka.rsc and snapshot.pcx land there.
+# The binary is copied too: the MIDI synth looks for patches.dat beside it.
+e2e_run_folder() {
+    local dir=$1 f
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    for f in kaarto sk.dat l.pcx patches.dat; do
+        [ -e "$KAARTO_RUN_DIR/$f" ] && cp "$KAARTO_RUN_DIR/$f" "$dir/"
+    done
+    return 0
+}
+
+# Allegro's ALSA driver opens the "default" PCM; the file plugin writes what it
+# is given to a WAV file and passes it on to a null device, which takes data as
+# fast as it comes. ALSA_CONFIG_PATH replaces the whole system configuration,
+# so the file names every device it needs; the driver's mixer and MIDI lookups
+# fail harmlessly.
+e2e_capture_sound() {
+    local wav=$1
+    E2E_ALSA_CONF="$E2E_TMP/asound-$(basename "$wav").conf"
+    cat >"$E2E_ALSA_CONF" <<EOF
+pcm.!default {
+    type file
+    slave.pcm "kaarto_null"
+    file "$wav"
+    format "wav"
+}
+pcm.kaarto_null {
+    type null
+}
+EOF
+}
+
+e2e_no_sound_capture() { E2E_ALSA_CONF=""; }
+
+e2e_no_sound() {
+    E2E_ALSA_CONF="$E2E_TMP/asound-none.conf"
+    : >"$E2E_ALSA_CONF"
+}
+
+e2e_start_game() {
+    local dir=$1
+    e2e_stop_game
+    if [ -n "$E2E_ALSA_CONF" ]; then
+        ( cd "$dir" && ALSA_CONFIG_PATH="$E2E_ALSA_CONF" exec ./kaarto ) >"$dir.stdout" 2>"$dir.stderr" &
+    else
+        ( cd "$dir" && exec ./kaarto ) >"$dir.stdout" 2>"$dir.stderr" &
+    fi
+    E2E_GAME_PID=$!
+    E2E_GAME_DIR=$dir
+    E2E_STATUS=""
+    e2e_log "game started in $dir (pid $E2E_GAME_PID)"
+}
+
+e2e_running() { [ -n "$E2E_GAME_PID" ] && kill -0 "$E2E_GAME_PID" 2>/dev/null; }
+
+# Allegro's full-screen X11 mode: a window the size of the X screen with the
+# drawing window centred inside it. The drawing window is the child of the
+# screen-sized window.
+e2e_find_window() {
+    local timeout=${1:-15} end line root_wh
+    end=$(( $(date +%s) + timeout ))
+    root_wh=$(xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+    while [ "$(date +%s)" -le "$end" ]; do
+        line=$(xwininfo -root -tree 2>/dev/null | awk -v root="$root_wh" '
+            $0 ~ "\\(\\)  " root "\\+0\\+0" { want = 1; next }
+            want && /has no name/ { print; exit }')
+        if [ -n "$line" ]; then
+            E2E_WIN=$(echo "$line" | awk '{print $1}')
+            read -r E2E_WIN_W E2E_WIN_H E2E_WIN_X E2E_WIN_Y < <(echo "$line" |
+                sed -E 's/.*\(\) +([0-9]+)x([0-9]+)\+(-?[0-9]+)\+(-?[0-9]+).*/\1 \2 \3 \4/')
+            E2E_ROOT_W=${root_wh%x*}
+            E2E_ROOT_H=${root_wh#*x}
+            # Keys go through XTEST to the window under the pointer (there is
+            # no window manager to give focus), so keep the pointer on it.
+            xdotool mousemove $(( E2E_WIN_X + E2E_WIN_W / 2 )) $(( E2E_WIN_Y + E2E_WIN_H / 2 )) 2>/dev/null
+            return 0
+        fi
+        e2e_running || return 1
+        sleep 0.2
+    done
+    return 1
+}
+
+# Held keys: the game reads the key array, so a key must stay down across at
+# least two of its frames (menu frames are about 110 ms apart under Xvfb).
+e2e_press() { xdotool keydown "$@" 2>/dev/null; }
+e2e_release() { xdotool keyup "$@" 2>/dev/null; }
+e2e_hold() {
+    local k=$1 ms=${2:-300}
+    xdotool keydown "$k" 2>/dev/null
+    sleep "$(awk -v m="$ms" 'BEGIN{printf "%.3f", m / 1000}')"
+    xdotool keyup "$k" 2>/dev/null
+}
+
+e2e_screenshot() {
+    local name=$1
+    e2e_find_window 5 || { echo "no drawing window for screenshot $name" >&2; return 1; }
+    xwd -silent -id "$E2E_WIN" >"$E2E_TMP/$name.xwd" 2>/dev/null || return 1
+    convert "xwd:$E2E_TMP/$name.xwd" "$E2E_SHOTS/$name.png" || return 1
+    convert "$E2E_SHOTS/$name.png" -depth 8 "ppm:$E2E_TMP/$name.ppm" || return 1
+    rm -f "$E2E_TMP/$name.xwd"
+    echo "$E2E_TMP/$name.ppm"
+}
+
+# The box a sprite of object OBJ rotated about its centre at (X, Y) can cover.
+e2e_rotated_box() {
+    local w h r cx cy
+    read -r w h < <("$E2E_TOOL" objektikoko "$KAARTO_RUN_DIR/sk.dat" "$1")
+    r=$(awk -v w="$w" -v h="$h" 'BEGIN{printf "%d", sqrt(w*w + h*h) / 2 + 2}')
+    cx=$(( $2 + w / 2 )); cy=$(( $3 + h / 2 ))
+    echo "$(( cx - r )) $(( cy - r )) $(( 2 * r )) $(( 2 * r ))"
+}
+
+# The main menu as drawn: object 109 at (0, 0) of the drawing window in palette
+# 68. Not compared: the help line on its black box (rows 0..11), its wavy copy
+# (rows 431..466) and the spinning cursor planes of whichever item is selected.
+# The palette fades in, so the picture is polled until it is exact.
+e2e_wait_menu() {
+    local name=$1 timeout=${2:-15} end ppm exp="$E2E_TMP/menu_expected.pcx" skip
+    if [ ! -s "$exp" ]; then
+        "$E2E_TOOL" piirra "$KAARTO_RUN_DIR/sk.dat" 68 640 480 0 "$exp" 109 0 0 || return 1
+        convert "$exp" "$E2E_SHOTS/menu_expected.png"
+    fi
+    skip=(--ohita 0 0 640 12 --ohita 0 431 640 36)
+    for c in "111 180 150" "110 425 150" "111 200 190" "110 400 190" "111 180 230" "110 425 230"; do
+        skip+=(--ohita $(e2e_rotated_box $c))
+    done
+    end=$(( $(date +%s) + timeout ))
+    while [ "$(date +%s)" -le "$end" ]; do
+        ppm=$(e2e_screenshot "$name") &&
+            "$E2E_TOOL" vertaa "$ppm" "$exp" "${skip[@]}" --ero "$E2E_TMP/${name}_diff.ppm" \
+                >"$E2E_TMP/$name.cmp" 2>&1 && { cat "$E2E_TMP/$name.cmp"; return 0; }
+        e2e_running || break
+        sleep 0.3
+    done
+    cat "$E2E_TMP/$name.cmp" 2>/dev/null
+    convert "$E2E_TMP/${name}_diff.ppm" "$E2E_SHOTS/${name}_diff.png" 2>/dev/null
+    return 1
+}
+
+e2e_wait_file() {
+    local f=$1 timeout=${2:-10} end
+    end=$(( $(date +%s) + timeout ))
+    while [ "$(date +%s)" -le "$end" ]; do
+        [ -s "$f" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+e2e_wait_exit() {
+    local timeout=${1:-20} end
+    end=$(( $(date +%s) + timeout ))
+    while e2e_running; do
+        [ "$(date +%s)" -gt "$end" ] && return 1
+        sleep 0.1
+    done
+    wait "$E2E_GAME_PID" 2>/dev/null
+    E2E_STATUS=$?
+    E2E_GAME_PID=""
+    return 0
+}
+
+# Esc ends the menu and cuts the credits short. A key held across the mode
+# switch of the shutdown may be dropped with the old window, so the key is
+# pressed again every half second until the game is gone.
+e2e_leave_with_escape() {
+    local timeout=${1:-15} end
+    end=$(( $(date +%s) + timeout ))
+    while e2e_running && [ "$(date +%s)" -le "$end" ]; do
+        e2e_press Escape
+        sleep 0.5
+        e2e_release Escape
+    done
+    e2e_wait_exit 2
+}
+
+e2e_tool() { "$E2E_TOOL" "$@"; }
+
+e2e_file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+
+# Allegro's ALSA driver sends unsigned 16-bit samples (silence is 32768); the
+# file plugin writes them under a WAV header that says signed, so read them as
+# unsigned. The null device takes data faster than real time, so positions in
+# the file are not seconds: mark them with e2e_file_size while the game runs.
+e2e_sound_level() {
+    local wav=$1 from=${2:-0} to=${3:--1}
+    "$E2E_TOOL" aani "$wav" --u16 --alku "$from" --loppu "$to" | awk '{print $2, $4, $6}'
+}
+
+e2e_pass() { E2E_PASSES=$((E2E_PASSES + 1)); echo "PASS: $1"; }
+e2e_fail() { E2E_FAILS=$((E2E_FAILS + 1)); echo "FAIL: $1"; }
+e2e_check() {
+    local desc=$1 out
+    shift
+    if out=$("$@" 2>&1); then
+        e2e_pass "$desc"
+    else
+        e2e_fail "$desc"
+    fi
+    [ -n "$out" ] && printf '      %s\n' "$out"
+    return 0
+}
+
+e2e_finish() {
+    echo "$E2E_NAME: $E2E_PASSES passed, $E2E_FAILS failed"
+    [ "$E2E_FAILS" -eq 0 ]
+}

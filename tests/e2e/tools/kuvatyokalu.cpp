@@ -1,0 +1,406 @@
+// Picture and sound checks for the end-to-end scripts. Runs Allegro headless,
+// so the expected pictures are drawn by the same library calls the game uses.
+//
+//   kuvatyokalu koko KUVA                      prints "w h" (PCX, BMP or binary PPM)
+//   kuvatyokalu objektikoko SKDAT OBJ          prints "w h" of a bitmap or RLE sprite
+//   kuvatyokalu paletti-sama KUVA SKDAT PAL    exit 0 when the picture's palette is object PAL
+//   kuvatyokalu piirra SKDAT PAL W H TAUSTA ULOS.pcx [OBJ X Y]...
+//                                              W x H cleared to TAUSTA, objects drawn in order
+//   kuvatyokalu vertaa SAATU ODOTETTU.pcx [--alue X Y W H] [--ohita X Y W H]... [--sallitaan N]
+//                                              [--yksi-laatikko W H] [--ero ULOS.ppm]
+//                                              exit 0 when at most N pixels differ, or when all
+//                                              differing pixels fit in one W x H box
+//   kuvatyokalu etsi-pysty SAATU SKDAT OBJ PAL TAUSTA Y0 Y1
+//                                              finds the y at which OBJ drawn at (0, y) fits SAATU best
+//   kuvatyokalu aani WAV [--u16] [--alku B] [--loppu B]
+//                                              prints "naytteita N huippu P rms R" of 16-bit PCM data
+//                                              (from byte B to byte B of the file, when given);
+//                                              --u16: the data are unsigned (silence 32768), as
+//                                              Allegro's ALSA driver sends them, whatever the header says
+//
+// A 24-bit picture (a screenshot as PPM) is compared with an indexed one through
+// the indexed one's palette: Allegro keeps 6 bits a channel and every 6-to-8 bit
+// widening keeps those as the top bits, so a colour matches when the top 6 bits do.
+#include <allegro.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct kuva {
+    int w = 0, h = 0;
+    bool rgb = false;               // true: pix holds 0xRRGGBB; false: palette indices
+    std::vector<unsigned> pix;
+    PALETTE pal;
+    unsigned at(int x, int y) const { return pix[static_cast<size_t>(y) * w + x]; }
+};
+
+// One header number of a PPM file, skipping blanks and # comments.
+int ppm_luku(FILE *f) {
+    int c = std::fgetc(f);
+    for (;;) {
+        while (c == ' ' || c == '\t' || c == '\r' || c == '\n') c = std::fgetc(f);
+        if (c != '#') break;
+        while (c != '\n' && c != EOF) c = std::fgetc(f);
+    }
+    int v = -1;
+    while (c >= '0' && c <= '9') {
+        v = (v < 0 ? 0 : v * 10) + (c - '0');
+        c = std::fgetc(f);
+    }
+    return v;  // the single blank after the last number is consumed here
+}
+
+bool lue_ppm(const char *nimi, kuva &k) {
+    FILE *f = std::fopen(nimi, "rb");
+    if (!f) return false;
+    if (std::fgetc(f) != 'P' || std::fgetc(f) != '6') {
+        std::fclose(f);
+        return false;
+    }
+    k.w = ppm_luku(f);
+    k.h = ppm_luku(f);
+    int maxv = ppm_luku(f);
+    if (k.w <= 0 || k.h <= 0 || maxv != 255) {
+        std::fclose(f);
+        return false;
+    }
+    k.rgb = true;
+    k.pix.resize(static_cast<size_t>(k.w) * k.h);
+    for (auto &p : k.pix) {
+        int r = std::fgetc(f), g = std::fgetc(f), b = std::fgetc(f);
+        if (b == EOF) {
+            std::fclose(f);
+            return false;
+        }
+        p = (r << 16) | (g << 8) | b;
+    }
+    std::fclose(f);
+    return true;
+}
+
+bool lue(const char *nimi, kuva &k) {
+    std::string n = nimi;
+    if (n.size() > 4 && n.substr(n.size() - 4) == ".ppm") return lue_ppm(nimi, k);
+    set_color_conversion(COLORCONV_NONE);
+    BITMAP *b = load_bitmap(nimi, k.pal);
+    if (!b) return false;
+    k.w = b->w;
+    k.h = b->h;
+    k.rgb = bitmap_color_depth(b) != 8;
+    k.pix.resize(static_cast<size_t>(k.w) * k.h);
+    int syvyys = bitmap_color_depth(b);
+    for (int y = 0; y < k.h; y++)
+        for (int x = 0; x < k.w; x++) {
+            int c = getpixel(b, x, y);
+            k.pix[static_cast<size_t>(y) * k.w + x] =
+                k.rgb ? (getr_depth(syvyys, c) << 16) | (getg_depth(syvyys, c) << 8) | getb_depth(syvyys, c)
+                      : static_cast<unsigned>(c);
+        }
+    destroy_bitmap(b);
+    return true;
+}
+
+DATAFILE *lataa_dat(const char *nimi) {
+    DATAFILE *d = load_datafile(nimi);
+    if (!d) std::fprintf(stderr, "cannot load datafile %s\n", nimi);
+    return d;
+}
+
+int objekteja(DATAFILE *d) {
+    int n = 0;
+    while (d[n].type != DAT_END) n++;
+    return n;
+}
+
+bool objekti_koko(DATAFILE *d, int i, int &w, int &h) {
+    if (i < 0 || i >= objekteja(d)) return false;
+    if (d[i].type == DAT_BITMAP) {
+        BITMAP *b = static_cast<BITMAP *>(d[i].dat);
+        w = b->w, h = b->h;
+        return true;
+    }
+    if (d[i].type == DAT_RLE_SPRITE) {
+        RLE_SPRITE *r = static_cast<RLE_SPRITE *>(d[i].dat);
+        w = r->w, h = r->h;
+        return true;
+    }
+    return false;
+}
+
+bool piirra_objekti(BITMAP *kohde, DATAFILE *d, int i, int x, int y) {
+    if (i < 0 || i >= objekteja(d)) return false;
+    if (d[i].type == DAT_BITMAP) {
+        draw_sprite(kohde, static_cast<BITMAP *>(d[i].dat), x, y);
+        return true;
+    }
+    if (d[i].type == DAT_RLE_SPRITE) {
+        draw_rle_sprite(kohde, static_cast<RLE_SPRITE *>(d[i].dat), x, y);
+        return true;
+    }
+    return false;
+}
+
+RGB *paletti_objekti(DATAFILE *d, int i) {
+    if (i < 0 || i >= objekteja(d) || d[i].type != DAT_PALETTE) return nullptr;
+    return static_cast<RGB *>(d[i].dat);
+}
+
+// Does pixel (x, y) of the got picture show the expected picture's pixel?
+bool sama(const kuva &saatu, const kuva &odotettu, int x, int y) {
+    unsigned e = odotettu.at(x, y);
+    unsigned s = saatu.at(x, y);
+    if (!saatu.rgb && !odotettu.rgb) return s == e;
+    if (odotettu.rgb) return s == e;  // both RGB
+    const RGB &c = odotettu.pal[e];
+    return ((s >> 18) & 63) == c.r && ((s >> 10) & 63) == c.g && ((s >> 2) & 63) == c.b;
+}
+
+struct laatikko {
+    int x, y, w, h;
+    bool sisalla(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+int vertaa(int argc, char **argv) {
+    if (argc < 4) return 2;
+    kuva saatu, odotettu;
+    if (!lue(argv[2], saatu)) return std::fprintf(stderr, "cannot read %s\n", argv[2]), 2;
+    if (!lue(argv[3], odotettu) || odotettu.rgb) return std::fprintf(stderr, "cannot read indexed %s\n", argv[3]), 2;
+    laatikko alue{0, 0, odotettu.w, odotettu.h};
+    std::vector<laatikko> ohita;
+    long sallitaan = 0;
+    int laatikko_w = -1, laatikko_h = -1;  // differences allowed when they all fit one such box
+    const char *ero = nullptr;
+    for (int i = 4; i < argc; i++) {
+        std::string a = argv[i];
+        if ((a == "--alue" || a == "--ohita") && i + 4 < argc) {
+            laatikko l{std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]), std::atoi(argv[i + 4])};
+            if (a == "--alue") alue = l;
+            else ohita.push_back(l);
+            i += 4;
+        } else if (a == "--sallitaan" && i + 1 < argc) {
+            sallitaan = std::atol(argv[++i]);
+        } else if (a == "--yksi-laatikko" && i + 2 < argc) {
+            laatikko_w = std::atoi(argv[i + 1]);
+            laatikko_h = std::atoi(argv[i + 2]);
+            i += 2;
+        } else if (a == "--ero" && i + 1 < argc) {
+            ero = argv[++i];
+        } else {
+            return std::fprintf(stderr, "unknown option %s\n", a.c_str()), 2;
+        }
+    }
+    if (saatu.w != odotettu.w || saatu.h != odotettu.h) {
+        std::printf("size differs: got %dx%d, expected %dx%d\n", saatu.w, saatu.h, odotettu.w, odotettu.h);
+        return 1;
+    }
+    long verrattu = 0, eri = 0;
+    int ensimmainen_x = -1, ensimmainen_y = -1;
+    int minx = saatu.w, miny = saatu.h, maxx = -1, maxy = -1;
+    std::vector<unsigned char> merkit(static_cast<size_t>(saatu.w) * saatu.h, 0);
+    for (int y = alue.y; y < alue.y + alue.h && y < saatu.h; y++)
+        for (int x = alue.x; x < alue.x + alue.w && x < saatu.w; x++) {
+            if (x < 0 || y < 0) continue;
+            bool ohi = false;
+            for (const auto &l : ohita) ohi = ohi || l.sisalla(x, y);
+            if (ohi) {
+                merkit[static_cast<size_t>(y) * saatu.w + x] = 2;
+                continue;
+            }
+            verrattu++;
+            if (!sama(saatu, odotettu, x, y)) {
+                if (eri++ == 0) ensimmainen_x = x, ensimmainen_y = y;
+                merkit[static_cast<size_t>(y) * saatu.w + x] = 1;
+                if (x < minx) minx = x;
+                if (y < miny) miny = y;
+                if (x > maxx) maxx = x;
+                if (y > maxy) maxy = y;
+            }
+        }
+    std::printf("compared %ld pixels, %ld differ", verrattu, eri);
+    if (eri)
+        std::printf(" (first at %d,%d: got %06x, expected index %u; differences within %d,%d..%d,%d)", ensimmainen_x,
+                    ensimmainen_y, saatu.at(ensimmainen_x, ensimmainen_y), odotettu.at(ensimmainen_x, ensimmainen_y),
+                    minx, miny, maxx, maxy);
+    std::printf("\n");
+    if (ero) {
+        // Grey: matching, red: differing, dark blue: not compared.
+        FILE *f = std::fopen(ero, "wb");
+        if (f) {
+            std::fprintf(f, "P6\n%d %d\n255\n", saatu.w, saatu.h);
+            for (size_t i = 0; i < merkit.size(); i++) {
+                unsigned char c[3] = {128, 128, 128};
+                if (merkit[i] == 1) c[0] = 255, c[1] = 0, c[2] = 0;
+                if (merkit[i] == 2) c[0] = 0, c[1] = 0, c[2] = 80;
+                std::fwrite(c, 1, 3, f);
+            }
+            std::fclose(f);
+        }
+    }
+    if (verrattu == 0) return std::printf("nothing was compared\n"), 1;
+    if (eri <= sallitaan) return 0;
+    if (laatikko_w >= 0 && maxx - minx + 1 <= laatikko_w && maxy - miny + 1 <= laatikko_h) {
+        std::printf("the differences fit one %dx%d box\n", laatikko_w, laatikko_h);
+        return 0;
+    }
+    return 1;
+}
+
+int piirra(int argc, char **argv) {
+    if (argc < 8 || (argc - 8) % 3 != 0) return 2;
+    DATAFILE *d = lataa_dat(argv[2]);
+    if (!d) return 2;
+    RGB *pal = paletti_objekti(d, std::atoi(argv[3]));
+    if (!pal) return std::fprintf(stderr, "object %s is not a palette\n", argv[3]), 2;
+    BITMAP *b = create_bitmap(std::atoi(argv[4]), std::atoi(argv[5]));
+    clear_to_color(b, std::atoi(argv[6]));
+    for (int i = 8; i + 2 < argc; i += 3)
+        if (!piirra_objekti(b, d, std::atoi(argv[i]), std::atoi(argv[i + 1]), std::atoi(argv[i + 2])))
+            return std::fprintf(stderr, "object %s is not a picture\n", argv[i]), 2;
+    if (save_pcx(argv[7], b, pal) != 0) return std::fprintf(stderr, "cannot write %s\n", argv[7]), 2;
+    return 0;
+}
+
+int etsi_pysty(int argc, char **argv) {
+    if (argc != 9) return 2;
+    kuva saatu;
+    if (!lue(argv[2], saatu)) return std::fprintf(stderr, "cannot read %s\n", argv[2]), 2;
+    DATAFILE *d = lataa_dat(argv[3]);
+    if (!d) return 2;
+    int obj = std::atoi(argv[4]);
+    RGB *pal = paletti_objekti(d, std::atoi(argv[5]));
+    if (!pal) return 2;
+    int tausta = std::atoi(argv[6]), y0 = std::atoi(argv[7]), y1 = std::atoi(argv[8]);
+    int w, h;
+    if (!objekti_koko(d, obj, w, h)) return 2;
+    // The object once, over the background; pixels outside it are background.
+    BITMAP *b = create_bitmap(saatu.w, h);
+    clear_to_color(b, tausta);
+    piirra_objekti(b, d, obj, 0, 0);
+    kuva odotettu;
+    odotettu.w = saatu.w, odotettu.h = h;
+    std::memcpy(odotettu.pal, pal, sizeof(PALETTE));
+    odotettu.pix.resize(static_cast<size_t>(saatu.w) * h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < saatu.w; x++) odotettu.pix[static_cast<size_t>(y) * saatu.w + x] = getpixel(b, x, y);
+    auto osumat = [&](int yy, int askel) {
+        long osuu = 0;
+        for (int y = 0; y < saatu.h; y += askel)
+            for (int x = 0; x < saatu.w; x += askel) {
+                int oy = y - yy;
+                unsigned e = (oy >= 0 && oy < h) ? odotettu.at(x, oy) : static_cast<unsigned>(tausta);
+                unsigned s = saatu.at(x, y);
+                const RGB &c = pal[e];
+                bool ok = saatu.rgb ? (((s >> 18) & 63) == c.r && ((s >> 10) & 63) == c.g && ((s >> 2) & 63) == c.b)
+                                    : s == e;
+                if (ok) osuu++;
+            }
+        return osuu;
+    };
+    long paras = -1;
+    int paras_y = 0;
+    for (int yy = std::max(y0, y1); yy >= std::min(y0, y1); yy--) {
+        long o = osumat(yy, 4);
+        if (o > paras) paras = o, paras_y = yy;
+    }
+    long kaikki = osumat(paras_y, 1);
+    std::printf("%d %.4f\n", paras_y, static_cast<double>(kaikki) / saatu.pix.size());
+    return 0;
+}
+
+int aani(const char *nimi, bool etumerkiton, long alku, long loppu) {
+    FILE *f = std::fopen(nimi, "rb");
+    if (!f) return std::fprintf(stderr, "cannot read %s\n", nimi), 2;
+    char otsake[44];
+    if (std::fread(otsake, 1, 44, f) != 44 || std::memcmp(otsake, "RIFF", 4) != 0) {
+        std::fclose(f);
+        return std::fprintf(stderr, "%s is not a WAV file\n", nimi), 2;
+    }
+    int bitit = static_cast<unsigned char>(otsake[34]) | (static_cast<unsigned char>(otsake[35]) << 8);
+    if (bitit != 16) {
+        std::fclose(f);
+        return std::fprintf(stderr, "%s: %d-bit data, 16 expected\n", nimi, bitit), 2;
+    }
+    long n = 0;
+    int huippu = 0;
+    double nelio = 0;
+    unsigned char p[2];
+    long kohta = 44;
+    if (alku > kohta) {
+        alku -= (alku - 44) % 2;
+        std::fseek(f, alku, SEEK_SET);
+        kohta = alku;
+    }
+    while ((loppu < 0 || kohta + 2 <= loppu) && std::fread(p, 1, 2, f) == 2) {
+        kohta += 2;
+        int v = etumerkiton ? (p[0] | (p[1] << 8)) - 32768 : static_cast<short>(p[0] | (p[1] << 8));
+        n++;
+        if (std::abs(v) > huippu) huippu = std::abs(v);
+        nelio += static_cast<double>(v) * v;
+    }
+    std::fclose(f);
+    std::printf("naytteita %ld huippu %d rms %.1f\n", n, huippu, n ? std::sqrt(nelio / n) : 0.0);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: see the comment at the top of kuvatyokalu.cpp\n");
+        return 2;
+    }
+    install_allegro(SYSTEM_NONE, &errno, std::atexit);
+    set_color_depth(8);
+    std::string k = argv[1];
+    if (k == "koko") {
+        kuva a;
+        if (!lue(argv[2], a)) return std::fprintf(stderr, "cannot read %s\n", argv[2]), 2;
+        std::printf("%d %d\n", a.w, a.h);
+        return 0;
+    }
+    if (k == "objektikoko" && argc == 4) {
+        DATAFILE *d = lataa_dat(argv[2]);
+        int w, h;
+        if (!d || !objekti_koko(d, std::atoi(argv[3]), w, h)) return 2;
+        std::printf("%d %d\n", w, h);
+        return 0;
+    }
+    if (k == "paletti-sama" && argc == 5) {
+        kuva a;
+        if (!lue(argv[2], a) || a.rgb) return std::fprintf(stderr, "cannot read indexed %s\n", argv[2]), 2;
+        DATAFILE *d = lataa_dat(argv[3]);
+        RGB *pal = d ? paletti_objekti(d, std::atoi(argv[4])) : nullptr;
+        if (!pal) return 2;
+        for (int i = 0; i < 256; i++)
+            if (a.pal[i].r != pal[i].r || a.pal[i].g != pal[i].g || a.pal[i].b != pal[i].b) {
+                std::printf("colour %d differs: %d,%d,%d against %d,%d,%d\n", i, a.pal[i].r, a.pal[i].g, a.pal[i].b,
+                            pal[i].r, pal[i].g, pal[i].b);
+                return 1;
+            }
+        return 0;
+    }
+    if (k == "piirra") return piirra(argc, argv);
+    if (k == "vertaa") return vertaa(argc, argv);
+    if (k == "etsi-pysty") return etsi_pysty(argc, argv);
+    if (k == "aani") {
+        bool u16 = false;
+        long alku = 0, loppu = -1;
+        for (int i = 3; i < argc; i++) {
+            std::string a = argv[i];
+            if (a == "--u16") u16 = true;
+            else if (a == "--alku" && i + 1 < argc) alku = std::atol(argv[++i]);
+            else if (a == "--loppu" && i + 1 < argc) loppu = std::atol(argv[++i]);
+            else return std::fprintf(stderr, "unknown option %s\n", a.c_str()), 2;
+        }
+        return aani(argv[2], u16, alku, loppu);
+    }
+    std::fprintf(stderr, "unknown command %s\n", argv[1]);
+    return 2;
+}
+END_OF_MAIN()

@@ -1,0 +1,26 @@
+#!/bin/bash
+# Replays one scripted match headless and compares the state of every frame
+# with the recorded expectation. Usage: compare.sh NAME REPLAY_BINARY RUN_DIR
+# With KAARTO_GOLDEN_UPDATE=1 the expectation is written anew instead.
+set -euo pipefail
+name=$1 replay=$2 run=$3
+here=$(cd "$(dirname "$0")" && pwd)
+read -r settings seed size frames < "$here/$name.args"
+[ "$settings" = "-" ] || settings="$here/$settings"
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+"$replay" "$run" "$settings" "$seed" "$size" "$frames" "$here/$name.keys" > "$out"
+if [ "${KAARTO_GOLDEN_UPDATE:-0}" = 1 ]; then
+  gzip -9n < "$out" > "$here/$name.expected.gz"
+  echo "wrote $here/$name.expected.gz"
+  exit 0
+fi
+if ! zcat "$here/$name.expected.gz" | cmp -s - "$out"; then
+  echo "replay $name differs from its recording; first differing frame:"
+  # Show the first differing line field by field, only the fields that changed.
+  line=$(cmp <(zcat "$here/$name.expected.gz") "$out" | awk '{print $NF}' || true)
+  paste -d'\n' <(zcat "$here/$name.expected.gz" | sed -n "${line}p" | tr ' ' '\n') \
+               <(sed -n "${line}p" "$out" | tr ' ' '\n') | paste - - | awk '$1 != $2 {print "  expected " $1 "  got " $2}' | head -20
+  exit 1
+fi
+echo "replay $name: $(wc -l < "$out") frames as recorded"
