@@ -266,18 +266,24 @@ Aani huuto(const Huuto& p) {
             v.b[j] = p.alku->b[j] + (p.loppu->b[j] - p.alku->b[j]) * m;
             v.g[j] = p.alku->g[j] + (p.loppu->g[j] - p.alku->g[j]) * m;
         }
-        double s = 0;
+        // A high voice's harmonics lie far apart; broad peaks keep the vowel
+        // without loudness jumps as the harmonics slide across them, and the
+        // sum is scaled back to even loudness.
+        double s = 0, teho = 0;
         for (int h = 1; h <= OSIA; h++) {
             double fh = f0 * h;
             if (fh > 5500) break;
             vaihe[h - 1] += 2 * PII * fh / TAAJUUS;
             double g = 0.02;
             for (int j = 0; j < 3; j++) {
-                double d = (fh - v.f[j]) / (v.b[j] * 0.5);
+                double d = (fh - v.f[j]) / (v.b[j] * 1.2);
                 g += v.g[j] / (1 + d * d);
             }
-            s += g * std::sin(vaihe[h - 1]) / std::pow(h, 0.7);
+            g /= std::pow(h, 0.7);
+            s += g * std::sin(vaihe[h - 1]);
+            teho += g * g;
         }
+        s /= std::sqrt(teho) + 1e-9;
         henkays.kaista(v.f[1], 2);
         double kh = henkays(k()) * p.kaheus;
         double verho = std::min(1.0, t / 0.035) * (1 - 0.45 * u) * (1 + 0.08 * voiman_varina);
@@ -468,10 +474,11 @@ Aani juhla() {
     lisaa_kiertaen(a, 4 * isku, timp2, 0.9);
     lisaa_kiertaen(a, 2 * isku, virvel, 0.5);
     lisaa_kiertaen(a, 3 * isku + isku / 2, virvel, 0.4);
-    // A snare roll swelling over the last bar into the crash on the first beat.
-    for (int r = 0; r < 24; r++) {
+    // A snare roll swelling over the last bar into the crash on the first beat;
+    // its last stroke has died away by the loop point.
+    for (int r = 0; r < 22; r++) {
         int paikka = 6 * isku + r * isku / 12;
-        lisaa_kiertaen(a, paikka, vatkain, 0.15 + 0.5 * r / 24.0);
+        lisaa_kiertaen(a, paikka, vatkain, 0.15 + 0.5 * r / 22.0);
     }
     lisaa_kiertaen(a, 0, symbaali(2.0, 16), 0.35);
     lisaa_kiertaen(a, 4 * isku, symbaali(1.5, 17), 0.22);
@@ -486,7 +493,14 @@ Aani juhla() {
     hidas2.alipaasto(3, 0.7);
     Aani aalto = kierto(valkoinen(VOITON_PITUUS, 19), [&](double x) { return hidas2(hidas1(x)); });
     double ah = huippu(aalto), vh = huippu(vaki);
-    for (size_t i = 0; i < a.size(); i++) a[i] += 0.22 * vaki[i] / vh * (0.75 + 0.25 * aalto[i] / ah);
+    // The crowd dips for a moment at the loop point, under the crash and the
+    // timpani of the first beat, so that the loop starts and ends at rest.
+    const int notko = naytteita(0.025);
+    for (size_t i = 0; i < a.size(); i++) {
+        int d = int(std::min(i, a.size() - 1 - i));
+        double vaimennus = d >= notko ? 1.0 : 0.5 - 0.5 * std::cos(PII * d / notko);
+        a[i] += 1.4 * vaki[i] / vh * (0.75 + 0.25 * aalto[i] / ah) * vaimennus;
+    }
     for (int w = 0; w < 2; w++) {
         int alku = naytteita((1.3 + 3.6 * w) * VOITON_ISKU);
         int n = naytteita(0.45);
@@ -540,17 +554,10 @@ void tee_aanet() {
     tallenna(TAUSTAAANI1, kokonaisiksi(kierra(m1, hiljaisin_kohta(m1, 2000)), 0.66));
     tallenna(TAUSTAAANI2, kokonaisiksi(kierra(m2, hiljaisin_kohta(m2, 2000)), 0.66));
 
-    // Victory: both loops turned by the same amount so they stay in step.
-    Aani f = fanfaari(), j = juhla();
-    int alku = 0;
-    double pienin = 1e30, hf = huippu(f), hj = huippu(j);
-    for (int i = 0; i < 200; i++) {
-        double arvo = (std::abs(f[i]) + std::abs(f[i + 1] - f[i])) / hf +
-                      (std::abs(j[i]) + std::abs(j[i + 1] - j[i])) / hj;
-        if (arvo < pienin) { pienin = arvo; alku = i; }
-    }
-    tallenna(VOITTOAANI1, kokonaisiksi(kierra(f, alku), 0.85));
-    tallenna(VOITTOAANI2, kokonaisiksi(kierra(j, alku), 0.75));
+    // Victory: two loops of one length started together, so they stay in step;
+    // both are at rest at their loop point.
+    tallenna(VOITTOAANI1, kokonaisiksi(fanfaari(), 0.85));
+    tallenna(VOITTOAANI2, kokonaisiksi(juhla(), 0.75));
 }
 
 }  // namespace gen
