@@ -202,7 +202,8 @@ void tee_musiikki() {
             bool viimeinen = t == 7;
             // Bass: root and fifth on the strong beats; a walk up in the last bar.
             if (viimeinen && o != OSIA - 1) {
-                const int kulku[4] = {0, 2, 3, 7};
+                bool duuri = (s.s1 - s.juuri) % 12 == 4 || (s.s2 - s.juuri) % 12 == 4 || (s.s3 - s.juuri) % 12 == 4;
+                const int kulku[4] = {0, 2, duuri ? 4 : 3, 7};
                 for (int k = 0; k < 4; k++) basso.nuotit.push_back({a + k * TPQ, TPQ, s.juuri + kulku[k], 100});
             } else {
                 basso.nuotit.push_back({a, TPQ, s.juuri, 108});
