@@ -87,21 +87,26 @@ double vahvin(const std::vector<double>& x, size_t alku, size_t n, int freq, dou
     return paras;
 }
 
-// Pitch by autocorrelation: the lag of the best self-match between 70 and 1000 Hz.
+// Pitch by autocorrelation: the shortest lag between 70 and 1000 Hz whose
+// normalised self-match comes within 10 % of the best (longer lags, whole
+// multiples of the period, match as well and would give an octave too low).
 double savelkorkeus(const std::vector<double>& x, size_t alku, size_t n, int freq) {
     int pienin = freq / 1000, suurin = freq / 70;
+    std::vector<double> r(suurin + 1, 0.0);
     double paras = 0;
-    int viive = pienin;
     for (int l = pienin; l <= suurin; l++) {
-        double s = 0, e = 0;
+        double s = 0, e0 = 0, e1 = 0;
         for (size_t i = alku; i < alku + n && i + l < x.size(); i++) {
             s += x[i] * x[i + l];
-            e += x[i + l] * x[i + l];
+            e0 += x[i] * x[i];
+            e1 += x[i + l] * x[i + l];
         }
-        double r = s / std::sqrt(e + 1e-12);
-        if (r > paras) { paras = r; viive = l; }
+        r[l] = s / std::sqrt(e0 * e1 + 1e-12);
+        paras = std::max(paras, r[l]);
     }
-    return freq / double(viive);
+    for (int l = pienin + 1; l < suurin; l++)
+        if (r[l] >= 0.9 * paras && r[l] >= r[l - 1] && r[l] >= r[l + 1]) return freq / double(l);
+    return 0;
 }
 
 // Energy in 24 bands from 100 Hz to 8 kHz, normalised: a rough timbre.
@@ -235,6 +240,7 @@ TEST_F(Aaninaytteet, CriesFallInPitchAndDifferFromEachOther) {
         double alussa = savelkorkeus(a.x, a.x.size() / 6, w, a.freq);
         double lopussa = savelkorkeus(a.x, a.x.size() * 3 / 4 - w, w, a.freq);
         EXPECT_GT(alussa, 150) << "object " << i;
+        EXPECT_GT(lopussa, 70) << "object " << i;
         EXPECT_LT(lopussa, 0.8 * alussa) << "object " << i << ": " << alussa << " Hz to " << lopussa << " Hz";
         alut.push_back(alussa);
     }
