@@ -495,10 +495,12 @@ Aani juhla() {
     double ah = huippu(aalto), vh = huippu(vaki);
     // The crowd dips for a moment at the loop point, under the crash and the
     // timpani of the first beat, so that the loop starts and ends at rest.
-    const int notko = naytteita(0.025);
+    // The dip is short before the loop point, where nothing masks it.
+    const int ennen = naytteita(0.006), jalkeen = naytteita(0.025);
     for (size_t i = 0; i < a.size(); i++) {
-        int d = int(std::min(i, a.size() - 1 - i));
-        double vaimennus = d >= notko ? 1.0 : 0.5 - 0.5 * std::cos(PII * d / notko);
+        int loppuun = int(a.size() - 1 - i);
+        double u = std::min({1.0, double(i) / jalkeen, double(loppuun) / ennen});
+        double vaimennus = 0.5 - 0.5 * std::cos(PII * u);
         a[i] += 1.4 * vaki[i] / vh * (0.75 + 0.25 * aalto[i] / ah) * vaimennus;
     }
     for (int w = 0; w < 2; w++) {
