@@ -40,7 +40,7 @@ e2e_check "the menu is not silent (rms ${rms:-0} over $n samples)" \
     awk -v r="${rms:-0}" 'BEGIN{exit !(r >= 300)}'
 e2e_check "the menu sound is not clipped (peak ${peak:-0})" [ "${peak:-0}" -lt 32767 ]
 
-# Spectra of eight windows spread over the menu part (unsigned 16-bit samples,
+# Spectra of eight windows spread over the time in the menu (unsigned 16-bit samples,
 # first channel): in each, the most prominent bin between 80 Hz and 4 kHz
 # against the bins around it. A tune's notes stand some 30 dB out; noise,
 # white or pink, stays within about 15 dB.
