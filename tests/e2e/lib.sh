@@ -21,6 +21,11 @@
 #   e2e_wait_menu NAME [SECONDS]  waits until the main menu (object 109, palette 68) is on screen
 #                                 exactly, apart from the help line, its wavy copy and the cursors
 #   e2e_wait_file FILE [SECONDS]  waits until FILE exists and is not empty
+#   e2e_snapshot NAME [MS]        holds F1 MS ms (80) in a match and keeps the saved frame as
+#                                 $E2E_TMP/NAME.pcx; sets E2E_SNAP (its path) and E2E_SNAP_T (time of
+#                                 the key's release, seconds since the epoch); 1 when none came
+#   e2e_settings DIR GMOODI PELAAJIA BONUSKO AANET LOPPUPIST PILVLAPI LAPIMAARA PILVIA
+#                                 writes DIR/vuoka.rsc with these and the default player blocks
 #   e2e_wait_exit [SECONDS]       waits for the game to end; sets E2E_STATUS; 1 on timeout
 #   e2e_leave_with_escape [SECONDS]  holds Esc (pressed again every 0.5 s) until the game ends;
 #                                 sets E2E_STATUS; 1 on timeout
@@ -267,6 +272,27 @@ e2e_wait_file() {
         sleep 0.1
     done
     return 1
+}
+
+e2e_snapshot() {
+    local name=$1 ms=${2:-80} snap="$E2E_GAME_DIR/snapshot.pcx"
+    E2E_SNAP=""
+    rm -f "$snap"
+    xdotool keydown F1 2>/dev/null
+    sleep "$(awk -v m="$ms" 'BEGIN{printf "%.3f", m / 1000}')"
+    E2E_SNAP_T=$(date +%s.%N)
+    xdotool keyup F1 2>/dev/null
+    e2e_wait_file "$snap" 3 || return 1
+    sleep 0.05  # the frame after the release may still be writing it
+    cp "$snap" "$E2E_TMP/$name.pcx" || return 1
+    E2E_SNAP="$E2E_TMP/$name.pcx"
+}
+
+# Player blocks: endurance 30, model 0, speed 6, turn rate 3, range 10, no free points.
+e2e_settings() {
+    local dir=$1 k
+    shift
+    { printf '%s\n' "$@"; for k in 1 2 3 4; do printf '30\n0\n6\n3\n10\n0\n'; done; } >"$dir/vuoka.rsc"
 }
 
 e2e_wait_exit() {
