@@ -4,8 +4,9 @@
 //   kuvatyokalu koko KUVA                      prints "w h" (PCX, BMP or binary PPM)
 //   kuvatyokalu objektikoko SKDAT OBJ          prints "w h" of a bitmap or RLE sprite
 //   kuvatyokalu paletti-sama KUVA SKDAT PAL    exit 0 when the picture's palette is object PAL
-//   kuvatyokalu piirra SKDAT PAL W H TAUSTA ULOS.pcx [OBJ X Y]...
-//                                              W x H cleared to TAUSTA, objects drawn in order
+//   kuvatyokalu piirra SKDAT PAL W H TAUSTA ULOS.pcx [OBJ X Y | --laatikko X1 Y1 X2 Y2 VARI]...
+//                                              W x H cleared to TAUSTA, objects and filled boxes
+//                                              (rectfill, corners inclusive) drawn in order
 //   kuvatyokalu vertaa SAATU ODOTETTU.pcx [--alue X Y W H] [--ohita X Y W H]... [--sallitaan N]
 //                                              [--yksi-laatikko W H] [--paitsi-vari C] [--ero ULOS.ppm]
 //                                              exit 0 when at most N pixels differ, or when all
@@ -277,16 +278,26 @@ int vertaa(int argc, char **argv) {
 }
 
 int piirra(int argc, char **argv) {
-    if (argc < 8 || (argc - 8) % 3 != 0) return 2;
+    if (argc < 8) return 2;
     DATAFILE *d = lataa_dat(argv[2]);
     if (!d) return 2;
     RGB *pal = paletti_objekti(d, std::atoi(argv[3]));
     if (!pal) return std::fprintf(stderr, "object %s is not a palette\n", argv[3]), 2;
     BITMAP *b = create_bitmap(std::atoi(argv[4]), std::atoi(argv[5]));
     clear_to_color(b, std::atoi(argv[6]));
-    for (int i = 8; i + 2 < argc; i += 3)
-        if (!piirra_objekti(b, d, std::atoi(argv[i]), std::atoi(argv[i + 1]), std::atoi(argv[i + 2])))
-            return std::fprintf(stderr, "object %s is not a picture\n", argv[i]), 2;
+    for (int i = 8; i < argc;) {
+        if (std::string(argv[i]) == "--laatikko" && i + 5 < argc) {
+            rectfill(b, std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]), std::atoi(argv[i + 4]),
+                     std::atoi(argv[i + 5]));
+            i += 6;
+        } else if (i + 2 < argc) {
+            if (!piirra_objekti(b, d, std::atoi(argv[i]), std::atoi(argv[i + 1]), std::atoi(argv[i + 2])))
+                return std::fprintf(stderr, "object %s is not a picture\n", argv[i]), 2;
+            i += 3;
+        } else {
+            return std::fprintf(stderr, "incomplete drawing step at %s\n", argv[i]), 2;
+        }
+    }
     if (save_pcx(argv[7], b, pal) != 0) return std::fprintf(stderr, "cannot write %s\n", argv[7]), 2;
     return 0;
 }
