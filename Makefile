@@ -19,10 +19,12 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j 1
 
-bench: deps
+bench: build
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKAARTO_BENCH=ON -DKAARTO_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 	@cd $(BUILD)-bench && ./bench/kaarto_bench
+	@cmake --build $(BUILD) -j $(JOBS) >/dev/null
+	@bash bench/xvfb_pace.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench

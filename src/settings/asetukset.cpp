@@ -152,17 +152,12 @@ bool asetukset_ruutu() {
     if (key[KEY_ENTER] || key[KEY_SPACE]) vahvista();
 
     const asetusrivi &r = rivit[kursori - 1];
-    // The player settings leave lsuunta unwrapped; only its angle mod 256 matters.
-    int kulma = lsuunta & 255;
-    rotate_sprite(buffer, kuva(OSOITIN_VASEN), r.vasen_x, r.y, itofix(kulma));
-    rotate_sprite(buffer, kuva(OSOITIN_OIKEA), r.oikea_x, r.y, itofix(-kulma));
+    piirra_osoittimet(r.vasen_x, r.oikea_x, r.y);
     lsuunta += 5;
     if (lsuunta > 255) lsuunta = 0;
 
     piirra_arvot();
-    textout_ex(buffer, font, r.ohje, td + r.siirto, 2, 255, 0);
-    tekstit();
-    platform::nayta(buffer, 0, 0, (platform::leveys() - 640) / 2, (platform::korkeus() - 480) / 2, 640, 480);
+    nayta_valikko(r.ohje, r.siirto);
     return valmis;
 }
 

@@ -154,14 +154,9 @@ bool peliaset_ruutu() {
     // Not wrapped here; the other menus bring it back under 256.
     lsuunta += 5;
     const peliasetusrivi &r = rivit[kursori - 1];
-    // Only the angle mod 256 matters, and the mask keeps itofix in range however long the menu stays open.
-    int kulma = lsuunta & 255;
-    rotate_sprite(buffer, kuva(OSOITIN_VASEN), r.vasen_x, r.y, itofix(kulma));
-    rotate_sprite(buffer, kuva(OSOITIN_OIKEA), r.oikea_x, r.y, itofix(-kulma));
+    piirra_osoittimet(r.vasen_x, r.oikea_x, r.y);
     peliaset_johda();
-    textout_ex(buffer, font, r.ohje, td + r.siirto, 2, 255, 0);
-    tekstit();
-    platform::nayta(buffer, 0, 0, (platform::leveys() - 640) / 2, (platform::korkeus() - 480) / 2, 640, 480);
+    nayta_valikko(r.ohje, r.siirto);
     return valmis;
 }
 

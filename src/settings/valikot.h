@@ -12,3 +12,13 @@ bool peliaset_ruutu();   // one player-settings frame; true once row 6 has been 
 void peliaset_johda();   // derived speed, turn rate and range fields of all four records
 
 }  // namespace kaarto
+
+namespace kaarto {
+
+// Pieces every menu frame shares.
+// The two cursor planes at a row, spinning in opposite senses by lsuunta.
+void piirra_osoittimet(int vasen_x, int oikea_x, int y);
+// The help line at (td + siirto, 2), its wavy copy, and buffer shown centred.
+void nayta_valikko(const char *ohje, int siirto);
+
+}  // namespace kaarto

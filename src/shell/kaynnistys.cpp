@@ -67,7 +67,15 @@ int kaynnistys() {
         }
         install_timer();
         install_keyboard();
-        if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
+        // Four players firing keep a dozen shot sounds going besides the engine
+        // loops; with Allegro's few default voices the loops would be stolen.
+        reserve_voices(32, -1);
+        bool aani_ok = install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0;
+        if (!aani_ok) {
+            reserve_voices(-1, -1);
+            aani_ok = install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0;
+        }
+        if (!aani_ok) {
             std::printf("%s", AANIVIRHE);
             std::fflush(stdout);
             platform::viive(1000);

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "scenery/scenery.h"
 #include "settings/settings.h"
+#include "settings/valikot.h"
 #include "shell/shell.h"
 #include "state/pelaajat.h"
 #include "state/state.h"
@@ -109,14 +110,11 @@ bool valikkoruutu() {
         else poistu = true;
     }
     const valikkorivi &r = rivit[valittu - 1];
-    rotate_sprite(buffer, kuva(OSOITIN_VASEN), r.vasen_x, r.y, itofix(lsuunta));
-    rotate_sprite(buffer, kuva(OSOITIN_OIKEA), r.oikea_x, r.y, itofix(-lsuunta));
+    piirra_osoittimet(r.vasen_x, r.oikea_x, r.y);
     if (key[KEY_ESC]) poistu = true;
     lsuunta += 5;
     if (lsuunta > 255) lsuunta = 0;
-    textout_ex(buffer, font, r.ohje, td + r.ohje_siirto, 2, 255, 0);
-    tekstit();
-    platform::nayta(buffer, 0, 0, (platform::leveys() - 640) / 2, (platform::korkeus() - 480) / 2, 640, 480);
+    nayta_valikko(r.ohje, r.ohje_siirto);
     return poistu;
 }
 

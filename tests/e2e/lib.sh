@@ -20,7 +20,13 @@
 #                                 prints the PPM path
 #   e2e_wait_menu NAME [SECONDS]  waits until the main menu (object 109, palette 68) is on screen
 #                                 exactly, apart from the help line, its wavy copy and the cursors
+#                                 (in the centre of the drawing window in the larger modes)
 #   e2e_wait_file FILE [SECONDS]  waits until FILE exists and is not empty
+#   e2e_snapshot NAME [MS]        holds F1 MS ms (80) in a match and keeps the saved frame as
+#                                 $E2E_TMP/NAME.pcx; sets E2E_SNAP (its path) and E2E_SNAP_T (time of
+#                                 the key's release, seconds since the epoch); 1 when none came
+#   e2e_settings DIR GMOODI PELAAJIA BONUSKO AANET LOPPUPIST PILVLAPI LAPIMAARA PILVIA
+#                                 writes DIR/vuoka.rsc with these and the default player blocks
 #   e2e_wait_exit [SECONDS]       waits for the game to end; sets E2E_STATUS; 1 on timeout
 #   e2e_leave_with_escape [SECONDS]  holds Esc (pressed again every 0.5 s) until the game ends;
 #                                 sets E2E_STATUS; 1 on timeout
@@ -232,8 +238,18 @@ e2e_rotated_box() {
     echo "$(( cx - r )) $(( cy - r )) $(( 2 * r )) $(( 2 * r ))"
 }
 
+# In the larger screen modes the 640x480 menu picture is centred in the drawing
+# window: the PPM of a screenshot is cut down to that part in place.
+e2e_menu_part() {
+    local w h
+    read -r w h < <("$E2E_TOOL" koko "$1")
+    [ "$w" = 640 ] && [ "$h" = 480 ] && return 0
+    convert "$1" -crop "640x480+$(( (w - 640) / 2 ))+$(( (h - 480) / 2 ))" +repage \
+        -depth 8 "ppm:$1.part" && mv "$1.part" "$1"
+}
+
 # The main menu as drawn: object 109 at (0, 0) of the drawing window in palette
-# 68. Not compared: the help line on its black box (rows 0..11), its wavy copy
+# 68 (centred in the window in the larger modes). Not compared: the help line on its black box (rows 0..11), its wavy copy
 # (rows 431..466) and the spinning cursor planes of whichever item is selected.
 # The palette fades in, so the picture is polled until it is exact.
 e2e_wait_menu() {
@@ -249,6 +265,7 @@ e2e_wait_menu() {
     end=$(( $(date +%s) + timeout ))
     while [ "$(date +%s)" -le "$end" ]; do
         ppm=$(e2e_screenshot "$name") &&
+            e2e_menu_part "$ppm" &&
             "$E2E_TOOL" vertaa "$ppm" "$exp" "${skip[@]}" --ero "$E2E_TMP/${name}_diff.ppm" \
                 >"$E2E_TMP/$name.cmp" 2>&1 && { cat "$E2E_TMP/$name.cmp"; return 0; }
         e2e_running || break
@@ -267,6 +284,27 @@ e2e_wait_file() {
         sleep 0.1
     done
     return 1
+}
+
+e2e_snapshot() {
+    local name=$1 ms=${2:-80} snap="$E2E_GAME_DIR/snapshot.pcx"
+    E2E_SNAP=""
+    rm -f "$snap"
+    xdotool keydown F1 2>/dev/null
+    sleep "$(awk -v m="$ms" 'BEGIN{printf "%.3f", m / 1000}')"
+    E2E_SNAP_T=$(date +%s.%N)
+    xdotool keyup F1 2>/dev/null
+    e2e_wait_file "$snap" 3 || return 1
+    sleep 0.05  # the frame after the release may still be writing it
+    cp "$snap" "$E2E_TMP/$name.pcx" || return 1
+    E2E_SNAP="$E2E_TMP/$name.pcx"
+}
+
+# Player blocks: endurance 30, model 0, speed 6, turn rate 3, range 10, no free points.
+e2e_settings() {
+    local dir=$1 k
+    shift
+    { printf '%s\n' "$@"; for k in 1 2 3 4; do printf '30\n0\n6\n3\n10\n0\n'; done; } >"$dir/vuoka.rsc"
 }
 
 e2e_wait_exit() {

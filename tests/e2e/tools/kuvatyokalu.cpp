@@ -4,12 +4,15 @@
 //   kuvatyokalu koko KUVA                      prints "w h" (PCX, BMP or binary PPM)
 //   kuvatyokalu objektikoko SKDAT OBJ          prints "w h" of a bitmap or RLE sprite
 //   kuvatyokalu paletti-sama KUVA SKDAT PAL    exit 0 when the picture's palette is object PAL
-//   kuvatyokalu piirra SKDAT PAL W H TAUSTA ULOS.pcx [OBJ X Y]...
-//                                              W x H cleared to TAUSTA, objects drawn in order
+//   kuvatyokalu piirra SKDAT PAL W H TAUSTA ULOS.pcx [OBJ X Y | --laatikko X1 Y1 X2 Y2 VARI]...
+//                                              W x H cleared to TAUSTA, objects and filled boxes
+//                                              (rectfill, corners inclusive) drawn in order
 //   kuvatyokalu vertaa SAATU ODOTETTU.pcx [--alue X Y W H] [--ohita X Y W H]... [--sallitaan N]
-//                                              [--yksi-laatikko W H] [--ero ULOS.ppm]
+//                                              [--yksi-laatikko W H] [--paitsi-vari C] [--ero ULOS.ppm]
 //                                              exit 0 when at most N pixels differ, or when all
-//                                              differing pixels fit in one W x H box
+//                                              differing pixels fit in one W x H box;
+//                                              --paitsi-vari: pixels whose expected index is C
+//                                              are not compared (objects drawn over colour C)
 //   kuvatyokalu etsi-pysty SAATU SKDAT OBJ PAL TAUSTA Y0 Y1
 //                                              finds the y at which OBJ drawn at (0, y) fits SAATU best
 //   kuvatyokalu teksti KUVA.pcx X Y VARI TEKSTI
@@ -31,11 +34,29 @@
 //                                              is object OBJ drawn at (X, Y) in SAATU, whatever lies
 //                                              behind it: prints "osuu N / M" of its opaque pixels,
 //                                              exit 0 when N / M is at least OSUUS (default 1)
+//   kuvatyokalu etsi SAATU SKDAT OBJ PAL X0 Y0 X1 Y1
+//                                              finds the top-left corner in X0..X1 x Y0..Y1 at which
+//                                              the opaque pixels of OBJ (drawn unturned) fit SAATU
+//                                              best; prints "x y share" (share of opaque pixels that
+//                                              match, 0 when OBJ does not fit in the range)
+//   kuvatyokalu etsi-vari SAATU VARI [--alue X Y W H]
+//                                              prints the number of pixels of palette index VARI,
+//                                              then "x y" of each (row by row); indexed pictures only
 //   kuvatyokalu aani WAV [--u16] [--alku B] [--loppu B]
 //                                              prints "naytteita N huippu P rms R" of 16-bit PCM data
 //                                              (from byte B to byte B of the file, when given);
 //                                              --u16: the data are unsigned (silence 32768), as
 //                                              Allegro's ALSA driver sends them, whatever the header says
+//   kuvatyokalu aani-iskut WAV TAVUT_S [--u16] [--alku B] [--loppu B] [--kynnys L] [--lohko N]
+//                          [--tauko MS]        peak level per block of N (128) sample frames:
+//                                              prints "lohkoja N suurin L iskuja K vali_ms M
+//                                              keski_ms A sekunteja S", L the highest block peak,
+//                                              K the times the peak rose above the threshold (a rise
+//                                              within MS (20) ms of the last is the same sound), M
+//                                              the median and A the mean time between those rises;
+//                                              TAVUT_S is how many bytes of the file one second of
+//                                              play takes (the capture need not run at the sample
+//                                              rate), S the seconds examined
 //
 // A 24-bit picture (a screenshot as PPM) is compared with an indexed one through
 // the indexed one's palette: Allegro keeps 6 bits a channel and every 6-to-8 bit
@@ -46,6 +67,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -196,6 +218,7 @@ int vertaa(int argc, char **argv) {
     long sallitaan = 0;
     int laatikko_w = -1, laatikko_h = -1;  // differences allowed when they all fit one such box
     const char *ero = nullptr;
+    long paitsi = -1;  // expected index not compared
     for (int i = 4; i < argc; i++) {
         std::string a = argv[i];
         if ((a == "--alue" || a == "--ohita") && i + 4 < argc) {
@@ -209,6 +232,8 @@ int vertaa(int argc, char **argv) {
             laatikko_w = std::atoi(argv[i + 1]);
             laatikko_h = std::atoi(argv[i + 2]);
             i += 2;
+        } else if (a == "--paitsi-vari" && i + 1 < argc) {
+            paitsi = std::atol(argv[++i]);
         } else if (a == "--ero" && i + 1 < argc) {
             ero = argv[++i];
         } else {
@@ -228,6 +253,7 @@ int vertaa(int argc, char **argv) {
             if (x < 0 || y < 0) continue;
             bool ohi = false;
             for (const auto &l : ohita) ohi = ohi || l.sisalla(x, y);
+            if (paitsi >= 0 && odotettu.at(x, y) == static_cast<unsigned>(paitsi)) ohi = true;
             if (ohi) {
                 merkit[static_cast<size_t>(y) * saatu.w + x] = 2;
                 continue;
@@ -272,16 +298,26 @@ int vertaa(int argc, char **argv) {
 }
 
 int piirra(int argc, char **argv) {
-    if (argc < 8 || (argc - 8) % 3 != 0) return 2;
+    if (argc < 8) return 2;
     DATAFILE *d = lataa_dat(argv[2]);
     if (!d) return 2;
     RGB *pal = paletti_objekti(d, std::atoi(argv[3]));
     if (!pal) return std::fprintf(stderr, "object %s is not a palette\n", argv[3]), 2;
     BITMAP *b = create_bitmap(std::atoi(argv[4]), std::atoi(argv[5]));
     clear_to_color(b, std::atoi(argv[6]));
-    for (int i = 8; i + 2 < argc; i += 3)
-        if (!piirra_objekti(b, d, std::atoi(argv[i]), std::atoi(argv[i + 1]), std::atoi(argv[i + 2])))
-            return std::fprintf(stderr, "object %s is not a picture\n", argv[i]), 2;
+    for (int i = 8; i < argc;) {
+        if (std::string(argv[i]) == "--laatikko" && i + 5 < argc) {
+            rectfill(b, std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]), std::atoi(argv[i + 4]),
+                     std::atoi(argv[i + 5]));
+            i += 6;
+        } else if (i + 2 < argc) {
+            if (!piirra_objekti(b, d, std::atoi(argv[i]), std::atoi(argv[i + 1]), std::atoi(argv[i + 2])))
+                return std::fprintf(stderr, "object %s is not a picture\n", argv[i]), 2;
+            i += 3;
+        } else {
+            return std::fprintf(stderr, "incomplete drawing step at %s\n", argv[i]), 2;
+        }
+    }
     if (save_pcx(argv[7], b, pal) != 0) return std::fprintf(stderr, "cannot write %s\n", argv[7]), 2;
     return 0;
 }
@@ -485,6 +521,157 @@ int aani(const char *nimi, bool etumerkiton, long alku, long loppu) {
     return 0;
 }
 
+
+// The opaque pixels of an object drawn unturned at (0, 0), as palette indices (0 = transparent).
+bool objekti_pikselit(DATAFILE *d, int obj, kuva &k) {
+    int w, h;
+    if (!objekti_koko(d, obj, w, h)) return false;
+    BITMAP *b = create_bitmap(w, h);
+    clear_to_color(b, 0);
+    piirra_objekti(b, d, obj, 0, 0);
+    k.w = w, k.h = h, k.rgb = false;
+    k.pix.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) k.pix[static_cast<size_t>(y) * w + x] = getpixel(b, x, y);
+    destroy_bitmap(b);
+    return true;
+}
+
+// Does pixel (x, y) of the got picture show palette index e?
+bool sama_indeksi(const kuva &saatu, int x, int y, unsigned e, const RGB *pal) {
+    unsigned s = saatu.at(x, y);
+    if (!saatu.rgb) return s == e;
+    const RGB &c = pal[e];
+    return ((s >> 18) & 63) == c.r && ((s >> 10) & 63) == c.g && ((s >> 2) & 63) == c.b;
+}
+
+int etsi(int argc, char **argv) {
+    if (argc != 10) return 2;
+    kuva saatu, o;
+    if (!lue(argv[2], saatu)) return std::fprintf(stderr, "cannot read %s\n", argv[2]), 2;
+    DATAFILE *d = lataa_dat(argv[3]);
+    if (!d) return 2;
+    RGB *pal = paletti_objekti(d, std::atoi(argv[5]));
+    if (!pal || !objekti_pikselit(d, std::atoi(argv[4]), o)) return 2;
+    int x0 = std::max(0, std::atoi(argv[6])), y0 = std::max(0, std::atoi(argv[7]));
+    int x1 = std::min(saatu.w - o.w, std::atoi(argv[8])), y1 = std::min(saatu.h - o.h, std::atoi(argv[9]));
+    std::vector<std::pair<int, int>> peittavat;  // opaque pixels of the object
+    for (int y = 0; y < o.h; y++)
+        for (int x = 0; x < o.w; x++)
+            if (o.at(x, y) != 0) peittavat.emplace_back(x, y);
+    if (peittavat.empty()) return std::fprintf(stderr, "object %s has no opaque pixels\n", argv[4]), 2;
+    long paras = -1;
+    int px = x0, py = y0;
+    const long n = static_cast<long>(peittavat.size());
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++) {
+            long osuu = 0, ohi = 0;
+            for (const auto &p : peittavat) {
+                if (sama_indeksi(saatu, x + p.first, y + p.second, o.at(p.first, p.second), pal)) osuu++;
+                else if (++ohi > n - paras) break;  // cannot beat the best any more
+            }
+            if (osuu > paras) paras = osuu, px = x, py = y;
+        }
+    if (paras < 0) return std::printf("%d %d 0\n", x0, y0), 0;
+    std::printf("%d %d %.4f\n", px, py, static_cast<double>(paras) / n);
+    return 0;
+}
+
+int etsi_vari(int argc, char **argv) {
+    if (argc != 4 && argc != 9) return 2;
+    kuva k;
+    if (!lue(argv[2], k) || k.rgb) return std::fprintf(stderr, "cannot read indexed %s\n", argv[2]), 2;
+    unsigned vari = static_cast<unsigned>(std::atoi(argv[3]));
+    laatikko alue{0, 0, k.w, k.h};
+    if (argc == 9) {
+        if (std::string(argv[4]) != "--alue") return 2;
+        alue = {std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]), std::atoi(argv[8])};
+    }
+    std::vector<std::pair<int, int>> osumat;
+    for (int y = std::max(0, alue.y); y < alue.y + alue.h && y < k.h; y++)
+        for (int x = std::max(0, alue.x); x < alue.x + alue.w && x < k.w; x++)
+            if (k.at(x, y) == vari) osumat.emplace_back(x, y);
+    std::printf("%zu\n", osumat.size());
+    for (const auto &p : osumat) std::printf("%d %d\n", p.first, p.second);
+    return 0;
+}
+
+// Peak level per block of sample frames; a sharp sound over a steadier
+// background shows as the peak rising through the threshold.
+int aani_iskut(int argc, char **argv) {
+    if (argc < 4) return 2;
+    double tavut_s = std::atof(argv[3]);
+    bool etumerkiton = false;
+    long alku = 44, loppu = -1;
+    double kynnys = -1;
+    int lohko = 128;      // sample frames per peak value
+    double tauko = 0.02;  // seconds of play: a rise sooner after the last one is the same sound
+    for (int i = 4; i < argc; i++) {
+        std::string a = argv[i];
+        if (a == "--u16") etumerkiton = true;
+        else if (a == "--alku" && i + 1 < argc) alku = std::max(44L, std::atol(argv[++i]));
+        else if (a == "--loppu" && i + 1 < argc) loppu = std::atol(argv[++i]);
+        else if (a == "--kynnys" && i + 1 < argc) kynnys = std::atof(argv[++i]);
+        else if (a == "--lohko" && i + 1 < argc) lohko = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--tauko" && i + 1 < argc) tauko = std::atof(argv[++i]) / 1000;
+        else return std::fprintf(stderr, "unknown option %s\n", a.c_str()), 2;
+    }
+    if (tavut_s <= 0) return std::fprintf(stderr, "bytes per second must be positive\n"), 2;
+    FILE *f = std::fopen(argv[2], "rb");
+    if (!f) return std::fprintf(stderr, "cannot read %s\n", argv[2]), 2;
+    unsigned char otsake[44];
+    if (std::fread(otsake, 1, 44, f) != 44 || std::memcmp(otsake, "RIFF", 4) != 0 ||
+        (otsake[34] | (otsake[35] << 8)) != 16) {
+        std::fclose(f);
+        return std::fprintf(stderr, "%s is not a 16-bit WAV file\n", argv[2]), 2;
+    }
+    const int kanavia = std::max(1, otsake[22] | (otsake[23] << 8));
+    const int kehys = 2 * kanavia;  // bytes per sample frame
+    alku -= (alku - 44) % kehys;
+    std::fseek(f, alku, SEEK_SET);
+    std::vector<double> voima;
+    std::vector<unsigned char> puskuri(static_cast<size_t>(lohko) * kehys);
+    long kohta = alku;
+    while (loppu < 0 || kohta + static_cast<long>(puskuri.size()) <= loppu) {
+        if (std::fread(puskuri.data(), 1, puskuri.size(), f) != puskuri.size()) break;
+        kohta += static_cast<long>(puskuri.size());
+        int huippu = 0;
+        for (size_t j = 0; j + 1 < puskuri.size(); j += 2) {
+            int v = etumerkiton ? (puskuri[j] | (puskuri[j + 1] << 8)) - 32768
+                                : static_cast<short>(puskuri[j] | (puskuri[j + 1] << 8));
+            huippu = std::max(huippu, std::abs(v));
+        }
+        voima.push_back(huippu);
+    }
+    std::fclose(f);
+    double suurin = 0;
+    for (double v : voima) suurin = std::max(suurin, v);
+    std::vector<double> alut;  // seconds of play at which the loudness rose through the threshold
+    if (kynnys > 0) {
+        bool alla = true;
+        for (size_t k = 0; k < voima.size(); k++) {
+            const double t = k * lohko * kehys / tavut_s;
+            if (alla && voima[k] > kynnys) {
+                if (alut.empty() || t - alut.back() >= tauko) alut.push_back(t);
+                alla = false;
+            } else if (!alla && voima[k] < kynnys) {
+                alla = true;
+            }
+        }
+    }
+    std::vector<double> valit;
+    for (size_t k = 1; k < alut.size(); k++) valit.push_back(1000 * (alut[k] - alut[k - 1]));
+    double mediaani = 0;
+    if (!valit.empty()) {
+        std::vector<double> j = valit;
+        std::nth_element(j.begin(), j.begin() + j.size() / 2, j.end());
+        mediaani = j[j.size() / 2];
+    }
+    const double keski = alut.size() > 1 ? 1000 * (alut.back() - alut.front()) / (alut.size() - 1) : 0.0;
+    std::printf("lohkoja %zu suurin %.0f iskuja %zu vali_ms %.0f keski_ms %.1f sekunteja %.2f\n", voima.size(),
+                suurin, alut.size(), mediaani, keski, voima.size() * lohko * kehys / tavut_s);
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -529,6 +716,9 @@ int main(int argc, char **argv) {
     if (k == "tunnista") return tunnista(argc, argv);
     if (k == "tunnista-teksti") return tunnista_teksti(argc, argv);
     if (k == "nakyy") return nakyy(argc, argv);
+    if (k == "etsi") return etsi(argc, argv);
+    if (k == "etsi-vari") return etsi_vari(argc, argv);
+    if (k == "aani-iskut") return aani_iskut(argc, argv);
     if (k == "aani") {
         bool u16 = false;
         long alku = 0, loppu = -1;
