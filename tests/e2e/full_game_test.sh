@@ -109,7 +109,7 @@ FIRE_ON=(Control_R q b Return)  # Return is the main Enter key, player 4's fire
 FIRE_OFF_2_4=(1 v Delete)
 
 play_match() {
-    local w=$1 h=$2 t s0 s1 s2 s3 s4 s5 ppm won="" peak rms peak1 rms1 peak2 rms2 peak3 rms3
+    local w=$1 h=$2 t s0 s1 s2 s3 s3b s4 s5 ppm won="" peak rms peak1 rms1 peak2 rms2 peak3 rms3
     e2e_check "$w: Return on item 1 starts a match" start_match "$w" "$h"
     t=$(date +%s)
     ppm="$E2E_TMP/match_$w.ppm"
@@ -143,9 +143,12 @@ play_match() {
     done
     s3=$(e2e_file_size "$WAV")
     # Player 1's other keys, once the match is decided: turn back, fire off.
+    # Then only the engines and the victory sounds are left to hear.
     e2e_release Right
     e2e_hold Left 200
     e2e_hold Shift_R 100
+    sleep 0.3
+    s3b=$(e2e_file_size "$WAV")
     echo "      $w: banner after $(( $(date +%s) - t )) s"
     e2e_check "$w: player 1's winner banner shows (objects 77, 28, 122 at the centre)" [ -n "$won" ]
     cp "$E2E_SHOTS/match_${w}_wait.png" "$E2E_SHOTS/match_${w}_banner.png"
@@ -175,13 +178,14 @@ play_match() {
     read -r peak rms < <(say_level "$w before firing (engines)" "$s0" "$s1")
     read -r peak1 rms1 < <(say_level "$w while all four fire" "$s1" "$s2")
     read -r peak2 rms2 < <(say_level "$w while player 1 fires, before the win" "$s2" "$s3")
-    read -r peak3 rms3 < <(say_level "$w after the win" "$s3" "$s4")
+    read -r peak3 rms3 < <(say_level "$w after the win, fire off" "$s3b" "$s4")
     e2e_check "$w: the engine loops are heard before anyone fires" [ "${peak:-0}" -ge 1000 ]
     # The shot sounds play at full volume, well over the engines' loop.
     e2e_check "$w: the shots are heard over the engines (peaks $peak, $peak1)" \
         awk -v a="$peak" -v b="$peak1" 'BEGIN{exit !(b > a * 1.5)}'
-    e2e_check "$w: the victory sounds make it louder after the win" \
-        awk -v a="$rms2" -v b="$rms3" 'BEGIN{exit !(b > a * 1.1)}'
+    # Nothing fires any more: the victory sounds over the engines alone.
+    e2e_check "$w: the victory sounds are heard over the engines (rms $rms, $rms3)" \
+        awk -v a="$rms" -v b="$rms3" 'BEGIN{exit !(b > a * 1.2)}'
 }
 
 # ---- 640x480
