@@ -25,7 +25,7 @@ void liikuta(ammus &r, const pelaaja &omistaja, int leveys) {
 
 void piirtoammus() {
     const int leveys = platform::leveys();
-    // The dark shot colour would vanish against the 1024x768 background.
+    // Shots are colour 215 in the 1024x768 mode, colour 2 in the others.
     const int vari = platform::korkeus() == 768 ? 215 : 2;
     for (int i = 0; i < AMMUKSIA; i++) {
         for (int p = 0; p < PELAAJIA_MAX; p++) {

@@ -49,15 +49,15 @@ void testaa(ammus &r, int s, int v, double hidastus) {
 
 void ammustormaus() {
     for (int i = 0; i < AMMUKSIA; i++) {
-        for (int s = 0; s < PELAAJIA_MAX; s++) {
-            ammus &r = ammukset[s][i];
+        for (int ampuja = 0; ampuja < PELAAJIA_MAX; ampuja++) {
+            ammus &r = ammukset[ampuja][i];
             if (r.kaytossa != 1) continue;
             // Shots of absent players still age, so a match's leftovers run out.
             r.ika++;
-            if (r.ika >= kone[s].kantomatka) r.kaytossa = 0;  // still tested this frame
-            const pelaajatiedot &t = pelaajat[s];
+            if (r.ika >= kone[ampuja].kantomatka) r.kaytossa = 0;  // still tested this frame
+            const pelaajatiedot &t = pelaajat[ampuja];
             for (int j = 0; j < 3; j++)
-                if (pelaajia >= t.kohde_kun[j]) testaa(r, s, t.kohde[j], t.hidastus[j]);
+                if (pelaajia >= t.kohde_kun[j]) testaa(r, ampuja, t.kohde[j], t.hidastus[j]);
         }
     }
 }

@@ -1,7 +1,6 @@
 // The fall of a shot-down plane and its return at the left edge.
-#include <cmath>
-
 #include "damage/damage.h"
+#include "match/match.h"
 #include "state/state.h"
 
 namespace kaarto {
@@ -19,9 +18,7 @@ void tuhoutuu(int pelaaja) {
     }
     if (h > 64 && h < 193) h--;
 
-    const double kulma = h * SUUNTAKERROIN;
-    k.paikkax += std::cos(kulma) * k.nopeus / 2.0;
-    k.paikkay += std::sin(kulma) * k.nopeus / 2.0;
+    lenna(k);
     k.nopeus += 0.2;
 
     // Low enough and no parachutist of this player in the air: a fresh plane.

@@ -11,6 +11,14 @@ void peli_alku();    // set-up, ending with the first picture faded in
 bool peli_ruutu();   // one frame; true when the match is to end after it
 void peli_loppu();   // stop the looped sounds and fade out
 
+struct pelaaja;
+
+// Turn rate and speed the screen width adds to the kept values during a match.
+void resoluutiobonus(int leveys, int &kaantyvyys, int &nopeus);
+
+// Moves a plane nopeus/2 pixels along its heading.
+void lenna(pelaaja &k);
+
 // Saves buffer2 as snapshot.pcx with the game palette.
 void snapshot();
 

@@ -36,21 +36,6 @@ void tausta() {
     }
 }
 
-// Resolution bonus to turn rate and speed, by screen width.
-void resoluutiobonus(int &kaantyvyys, int &nopeus) {
-    switch (platform::leveys()) {
-        case 800: kaantyvyys = 1; nopeus = 2; break;
-        case 1024: kaantyvyys = 3; nopeus = 4; break;
-        default: kaantyvyys = 0; nopeus = 0; break;
-    }
-}
-
-void lenna(pelaaja &k) {
-    double t = k.suunta * SUUNTAKERROIN;
-    k.paikkax += std::cos(t) * k.nopeus / 2.0;
-    k.paikkay += std::sin(t) * k.nopeus / 2.0;
-}
-
 void voittajat() {
     const int W = platform::leveys(), H = platform::korkeus();
     for (int i = 0; i < PELAAJIA_MAX; i++) {
@@ -59,8 +44,8 @@ void voittajat() {
         if (!voitti[i]) continue;
         kunpeliloppuu--;
         const pelaajatiedot &t = pelaajat[i];
-        if (k.konetyyppi == 0) draw_sprite(buffer2, kuva(t.kone0_oikea), W / 2 - 170, H / 2 + 5);
-        if (k.konetyyppi == 1) draw_sprite(buffer2, kuva(t.kone1_oikea), W / 2 - 170, H / 2 + 5);
+        const int kuvanro = konekuva_oikea(i, k.konetyyppi);
+        if (kuvanro >= 0) draw_sprite(buffer2, kuva(kuvanro), W / 2 - 170, H / 2 + 5);
         draw_rle_sprite(buffer2, rle(t.voittaja), W / 2 - 150, H / 2);
         draw_rle_sprite(buffer2, rle(VOITTO), W / 2 + 10, H / 2);
         if (aanet == 1 && iloasoi == 0) {
@@ -74,6 +59,20 @@ void voittajat() {
 
 }  // namespace
 
+void resoluutiobonus(int leveys, int &kaantyvyys, int &nopeus) {
+    switch (leveys) {
+        case 800: kaantyvyys = 1; nopeus = 2; break;
+        case 1024: kaantyvyys = 3; nopeus = 4; break;
+        default: kaantyvyys = 0; nopeus = 0; break;
+    }
+}
+
+void lenna(pelaaja &k) {
+    double t = k.suunta * SUUNTAKERROIN;
+    k.paikkax += std::cos(t) * k.nopeus / 2.0;
+    k.paikkay += std::sin(t) * k.nopeus / 2.0;
+}
+
 void snapshot() { save_pcx("snapshot.pcx", buffer2, paletti()); }
 
 void peli_alku() {
@@ -83,14 +82,8 @@ void peli_alku() {
     }
     platform::haivyta_pois(1);
 
-    int w = 0, h = 0;
-    switch (gmoodi) {
-        case 1: w = 640; h = 480; break;
-        case 2: w = 800; h = 600; break;
-        case 3: w = 1024; h = 768; break;
-        default: break;
-    }
-    if (w) {
+    int w, h;
+    if (gmoodin_koko(gmoodi, w, h)) {  // any other value keeps the old buffer
         BITMAP *uusi = create_bitmap(w, h);
         if (uusi) {
             if (buffer2) destroy_bitmap(buffer2);
@@ -100,7 +93,7 @@ void peli_alku() {
     clear_bitmap(buffer2);
 
     int bk, bn;
-    resoluutiobonus(bk, bn);
+    resoluutiobonus(platform::leveys(), bk, bn);
     for (pelaaja &k : kone) {
         if (bk || bn) {
             k.peruskaantyvyys += bk;

@@ -17,7 +17,7 @@ void vapautapilvet() {
 void teepilvet() {
     vapautapilvet();
     const int W = platform::leveys(), H = platform::korkeus();
-    // The 1024 background is dark; the sky of the smaller fields is light.
+    // Clouds are colour 2 on the 1024x768 field, colour 215 on the others.
     const int vari = W == 1024 ? 2 : 215;
     for (int i = 0; i < PILVIA_MAX; i++) {
         pilvi &p = pilv[i];

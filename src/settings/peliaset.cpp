@@ -102,8 +102,8 @@ void piirra_arvot() {
     const pelaaja &k = kone[valittu - 1];
     const pelaajatiedot &t = pelaajat[valittu - 1];
     draw_sprite(buffer, kuva(t.numero), 400, 135);
-    if (k.konetyyppi == 0) draw_sprite(buffer, kuva(t.kone0_oikea), 415, 135);
-    else if (k.konetyyppi == 1) draw_sprite(buffer, kuva(t.kone1_oikea), 415, 135);
+    const int kuvanro = konekuva_oikea(valittu - 1, k.konetyyppi);
+    if (kuvanro >= 0) draw_sprite(buffer, kuva(kuvanro), 415, 135);
 
     if (k.energia >= 5 && k.energia <= 50 && k.energia % 5 == 0) numero(k.energia / 5, 167);
     numero(k.jakopisteet, 302);

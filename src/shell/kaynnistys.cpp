@@ -42,10 +42,18 @@ int tilavirhe() {
 
 }  // namespace
 
+void alkuasetukset() {
+    oletusarvot();
+    lataa_asetukset();
+    for (auto &taulu : ammukset)
+        for (ammus &r : taulu) r.kaytossa = 0;
+    for (auto &taulu : savu)
+        for (savupala &pala : taulu) pala.elinaika = 0;
+}
+
 bool aseta_gmoodi() {
     int w = 640, h = 480;
-    if (gmoodi == 2) w = 800, h = 600;
-    if (gmoodi == 3) w = 1024, h = 768;
+    gmoodin_koko(gmoodi, w, h);  // any other value gives 640x480
     if (platform::aseta_tila(w, h) == 0) return true;
     // The rest of the game sizes everything by gmoodi and the screen alike,
     // so a mode that cannot be had falls back to 640x480 for both.
@@ -118,13 +126,7 @@ int kaynnistys() {
 
     create_rgb_table(&rgb_table, paletti(), nullptr);
 
-    oletusarvot();
-    lataa_asetukset();
-
-    for (auto &taulu : ammukset)
-        for (ammus &r : taulu) r.kaytossa = 0;
-    for (auto &taulu : savu)
-        for (savupala &pala : taulu) pala.elinaika = 0;
+    alkuasetukset();
 
     platform::haivyta_pois(1);
     platform::tyhjenna_naytto();

@@ -9,6 +9,9 @@ int ohjelma();
 // Start-up up to the main menu. Returns 0 on success, or the exit status to
 // stop with after its message has been printed.
 int kaynnistys();
+// The start-up steps after the loads: defaults, the settings file, free
+// projectile tables and smoke slots.
+void alkuasetukset();
 // Sets the mode of gmoodi, falling back to 640x480 (and gmoodi 1) when it fails.
 // Returns false if not even 640x480 could be set.
 bool aseta_gmoodi();

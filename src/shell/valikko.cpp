@@ -61,11 +61,12 @@ void laukaisu() {
 
 void palautus() {
     paletti_asetettu = false;
-    int w = platform::leveys();
+    int w = platform::leveys(), bk, bn;
+    resoluutiobonus(w, bk, bn);
     if (w == 800 || w == 1024) {
         for (pelaaja &k : kone) {
-            k.peruskaantyvyys -= w == 800 ? 1 : 3;
-            k.perusnopeus -= w == 800 ? 2 : 4;
+            k.peruskaantyvyys -= bk;
+            k.perusnopeus -= bn;
             k.kaantyvyys = k.peruskaantyvyys;
             k.nopeus = k.perusnopeus;
         }

@@ -61,6 +61,12 @@ inline const pelaajatiedot pelaajat[4] = {
      {0, 2, 1}, {4, 4, 4}, {0.05, 0.01, 0.01}},
 };
 
+// Player i's rightward picture of a plane model (also its winner and settings
+// picture); -1 for a model other than 0 or 1.
+inline int konekuva_oikea(int i, int konetyyppi) {
+    return konetyyppi == 0 ? pelaajat[i].kone0_oikea : konetyyppi == 1 ? pelaajat[i].kone1_oikea : -1;
+}
+
 // Player i (0..3) takes part in a match of pelaajia players.
 inline bool mukana(int i, int pelaajia) { return i < 2 ? pelaajia > 1 : pelaajia > i; }
 

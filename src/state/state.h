@@ -143,6 +143,16 @@ int sat(int a, int b);
 // Radians per heading unit: a full turn is 255 units for motion.
 constexpr double SUUNTAKERROIN = 0.02463994238109804;
 
+// Screen size of graphics mode 1..3 (640x480, 800x600, 1024x768); false for any other value.
+inline bool gmoodin_koko(int moodi, int &w, int &h) {
+    switch (moodi) {
+        case 1: w = 640; h = 480; return true;
+        case 2: w = 800; h = 600; return true;
+        case 3: w = 1024; h = 768; return true;
+        default: return false;
+    }
+}
+
 // Datafile objects by index.
 inline BITMAP *kuva(int i) { return static_cast<BITMAP *>(data[i].dat); }
 inline RLE_SPRITE *rle(int i) { return static_cast<RLE_SPRITE *>(data[i].dat); }

@@ -93,14 +93,7 @@ no_other_banner() {
 
 # A tap of Return on item 1, repeated while the menu stays in full colour.
 start_match() {
-    local i ppm
-    menu_goto main 1 || return 1
-    for i in 1 2 3 4 5; do
-        e2e_tap Return
-        sleep 0.2
-        ppm=$(e2e_screenshot menu_left) || return 1
-        menu_picture_ok main "$ppm" >/dev/null || break
-    done
+    menu_launch || return 1
     match_shown "$1" "$2" 15
 }
 

@@ -209,3 +209,17 @@ menu_picture_ok() {
     esac
     "$E2E_TOOL" vertaa "$ppm" "$e" "${skip[@]}" --ero "$E2E_TMP/menu_picture_diff.ppm"
 }
+
+# Confirms item 1 of the main menu: taps Return until the menu picture has gone
+# (a tap can fall between two menu frames). The caller then waits for the match.
+menu_launch() {
+    local i ppm
+    menu_goto main 1 || return 1
+    for i in 1 2 3 4 5; do
+        e2e_tap Return
+        sleep 0.2
+        ppm=$(e2e_screenshot menu_left) || return 1
+        menu_picture_ok main "$ppm" >/dev/null || return 0
+    done
+    return 0
+}

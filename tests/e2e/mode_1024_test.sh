@@ -68,14 +68,7 @@ match_shown() {
     return 1
 }
 start_match() {
-    local i ppm
-    menu_goto main 1 || return 1
-    for i in 1 2 3 4 5; do
-        e2e_tap Return
-        sleep 0.2
-        ppm=$(e2e_screenshot menu_left) || return 1
-        menu_picture_ok main "$ppm" >/dev/null || break
-    done
+    menu_launch || return 1
     match_shown 15
 }
 e2e_check "Return on item 1 starts a match that fills 1024x768 with object 102" start_match

@@ -96,12 +96,7 @@ void kevyt_kaynnistys() {
     buffer2 = create_bitmap(640, 480);
     if (!buffer2) lopeta("out of memory");
     if (platform::aseta_tila(640, 480) != 0) lopeta("cannot set 640x480");
-    oletusarvot();
-    lataa_asetukset();
-    for (auto &taulu : ammukset)
-        for (ammus &r : taulu) r.kaytossa = 0;
-    for (auto &taulu : savu)
-        for (savupala &pala : taulu) pala.elinaika = 0;
+    alkuasetukset();
     if (!aseta_gmoodi()) lopeta("cannot set the mode of gmoodi");
 }
 
