@@ -73,7 +73,7 @@ if [ -s "$SNAP" ]; then
     e2e_check "snapshot.pcx carries palette object 68" e2e_tool paletti-sama "$SNAP" "$SK" 68
 
     e2e_check "ground strip (object 100) lies at rows 431..479 of the snapshot" ground_ok "$SNAP"
-    # Just above the strip is open sky (clouds end 201 rows above the bottom).
+    # Just above the strip is open sky (a cloud's lowest row is at most 396).
     e2e_check "row 430 of the snapshot is sky" \
         e2e_tool vertaa "$SNAP" "$E2E_TMP/ground_expected.pcx" --alue 0 430 640 1 \
             --yksi-laatikko "$bomb" "$bomb"

@@ -53,11 +53,12 @@ e2e_check "vuoka.rsc saves mode 3" eval "e2e_wait_file '$RSC' 3 && [ \"\$(head -
 e2e_tool piirra "$SK" 68 1024 768 0 "$E2E_TMP/bg102.pcx" 102 0 0
 convert "$E2E_TMP/bg102.pcx" "$E2E_SHOTS/bg102_expected.png"
 # Object 102 is the whole background; planes, shots, clouds, bars and the score
-# line lie over it. Clouds stay 201 rows above the bottom and the planes start
-# high, so the lowest 200 rows show the picture alone early in the match.
+# line lie over it. A cloud's top row is at most 567 and it is at most 118 rows
+# high, so nothing of it reaches row 685; the planes start high, so the lowest
+# 83 rows (685..767) show the picture alone early in the match.
 match_bg_ok() {
     e2e_tool nakyy "$1" "$SK" 68 102 0 0 0.9 &&
-        e2e_tool vertaa "$1" "$E2E_TMP/bg102.pcx" --alue 0 568 1024 200 --ero "$E2E_TMP/ground_diff.ppm"
+        e2e_tool vertaa "$1" "$E2E_TMP/bg102.pcx" --alue 0 685 1024 83 --ero "$E2E_TMP/ground_diff.ppm"
 }
 match_shown() {
     local end=$(( $(date +%s) + $1 )) ppm
@@ -75,8 +76,8 @@ e2e_check "Return on item 1 starts a match that fills 1024x768 with object 102" 
 ppm="$E2E_TMP/match.ppm"
 e2e_check "the match screen is 1024x768" [ "$(shot_size "$ppm")" = 1024x768 ]
 e2e_check "object 102 shows, its sky painted (90% of it visible)" e2e_tool nakyy "$ppm" "$SK" 68 102 0 0 0.9
-e2e_check "its lowest 200 rows show the ground of object 102 exactly" \
-    e2e_tool vertaa "$ppm" "$E2E_TMP/bg102.pcx" --alue 0 568 1024 200
+e2e_check "its lowest 83 rows show the ground of object 102 exactly" \
+    e2e_tool vertaa "$ppm" "$E2E_TMP/bg102.pcx" --alue 0 685 1024 83
 rm -f "$RUN/snapshot.pcx"
 e2e_hold F1 100
 if e2e_wait_file "$RUN/snapshot.pcx" 3; then
