@@ -100,7 +100,7 @@ if enter_match "$RUN" 640; then
     S640=$FIRST
     convert "$S640" "$E2E_SHOTS/first_640.png"
     size_checks "$S640" 640 480 640x480
-    # Clouds end 201 rows above the bottom, far above the trees; only the bomb
+    # A cloud reaches row 396 at most, far above the trees; only the bomb
     # can drift over them. The trees are compared where their pixels are opaque.
     e2e_tool piirra "$SK" 68 640 480 0 "$E2E_TMP/trees.pcx" "${TREES[@]}"
     read -r bw bh < <(e2e_tool objektikoko "$SK" 6)
