@@ -27,6 +27,12 @@ float kohina(float x, float y, uint32_t siemen) {
     return a + (c - a) * sy;
 }
 
+BITMAP* uusi(int w, int h) {
+    BITMAP* b = create_bitmap_ex(8, w, h);
+    clear(b);
+    return b;
+}
+
 void kaanna_pystysuunnassa(BITMAP* b) {
     BITMAP* t = create_bitmap_ex(8, b->w, b->h);
     clear(t);

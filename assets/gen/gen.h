@@ -18,6 +18,8 @@ namespace gen {
 void aloita_staging(const std::string& kansio);
 // Saves an 8-bit picture for object `indeksi` (bitmap or RLE sprite by the catalogue).
 void tallenna_kuva(int indeksi, BITMAP* kuva);
+// Saves a picture as object `indeksi`, then frees it.
+void talleta(int indeksi, BITMAP* kuva);
 // Saves a mono 16-bit sample for object `indeksi`.
 void tallenna_aani(int indeksi, const std::vector<int16_t>& naytteet, int taajuus);
 // Saves a Standard MIDI File given as raw bytes.
@@ -73,6 +75,7 @@ void teksti_keskelle(BITMAP* b, const char* teksti, int cx, int y, int koko, int
 
 uint32_t satu(uint32_t a, uint32_t b = 0);      // hash noise
 float kohina(float x, float y, uint32_t siemen);  // smooth value noise 0..1
+BITMAP* uusi(int w, int h);                      // new cleared 8-bit picture
 void kaanna_pystysuunnassa(BITMAP* b);            // mirror top to bottom
 void varjosta_reunat(BITMAP* b, int reuna);       // dark outline around opaque pixels
 BITMAP* rajaa_leveys(BITMAP* b);                  // new copy without empty columns at the sides

@@ -12,17 +12,6 @@ namespace {
 
 using namespace vari;
 
-BITMAP* uusi(int w, int h) {
-    BITMAP* b = create_bitmap_ex(8, w, h);
-    clear(b);
-    return b;
-}
-
-void talleta(int i, BITMAP* b) {
-    tallenna_kuva(i, b);
-    destroy_bitmap(b);
-}
-
 // Text styles: light ink shaded downwards, with a near-black rim.
 void valkoinen_teksti(BITMAP* b, const char* t, int x, int y, int koko) {
     teksti(b, t, x, y, koko, harmaa + 11, 5, harmaa);

@@ -54,49 +54,41 @@ std::vector<Nuotti> lue(const char* teksti, int alku, int voima, int& loppu) {
 }
 
 // The melody, eight bars per line group. A dorian: F sharp, G natural.
-const char* const A_OSA =
-    "a4:1 c5:1 e5:1 a5:1 g5:1 e5:1 d5:1 e5:1 "
-    "g4:1 b4:1 d5:1 g5:1 f#5:1 d5:1 b4:1 d5:1 "
-    "c5:1 e5:1 a5:2 b5:1 a5:1 g5:1 e5:1 "
-    "f#5:2 e5:1 d5:1 e5:4 "
-    "a4:1 c5:1 e5:1 a5:1 g5:1 e5:1 d5:1 e5:1 "
+// Each section's second time round keeps its first six bars and ends anew.
+#define A_ALKU                                        \
+    "a4:1 c5:1 e5:1 a5:1 g5:1 e5:1 d5:1 e5:1 "        \
+    "g4:1 b4:1 d5:1 g5:1 f#5:1 d5:1 b4:1 d5:1 "       \
+    "c5:1 e5:1 a5:2 b5:1 a5:1 g5:1 e5:1 "             \
+    "f#5:2 e5:1 d5:1 e5:4 "                           \
+    "a4:1 c5:1 e5:1 a5:1 g5:1 e5:1 d5:1 e5:1 "        \
     "g5:1 f#5:1 e5:1 d5:1 b4:2 g4:2 "
+#define B_ALKU                                        \
+    "g5:3 e5:1 c5:2 e5:2 "                            \
+    "d5:3 b4:1 g4:2 b4:2 "                            \
+    "a4:2 d5:2 f#5:2 a5:2 "                           \
+    "g5:1 f#5:1 e5:1 d5:1 e5:4 "                      \
+    "g5:3 e5:1 c5:2 e5:2 "                            \
+    "d5:3 b4:1 g4:2 d5:2 "
+const char* const A_OSA = A_ALKU
     "e4:1 g4:1 b4:1 e5:1 d5:1 b4:1 g4:1 b4:1 "
     "a4:6 r:2 ";
-const char* const A_OSA2 =
-    "a4:1 c5:1 e5:1 a5:1 g5:1 e5:1 d5:1 e5:1 "
-    "g4:1 b4:1 d5:1 g5:1 f#5:1 d5:1 b4:1 d5:1 "
-    "c5:1 e5:1 a5:2 b5:1 a5:1 g5:1 e5:1 "
-    "f#5:2 e5:1 d5:1 e5:4 "
-    "a4:1 c5:1 e5:1 a5:1 g5:1 e5:1 d5:1 e5:1 "
-    "g5:1 f#5:1 e5:1 d5:1 b4:2 g4:2 "
+const char* const A_OSA2 = A_ALKU
     "b4:2 d5:2 e5:1 f#5:1 g5:1 f#5:1 "
     "e5:2 a5:4 r:2 ";
-const char* const B_OSA =
-    "g5:3 e5:1 c5:2 e5:2 "
-    "d5:3 b4:1 g4:2 b4:2 "
-    "a4:2 d5:2 f#5:2 a5:2 "
-    "g5:1 f#5:1 e5:1 d5:1 e5:4 "
-    "g5:3 e5:1 c5:2 e5:2 "
-    "d5:3 b4:1 g4:2 d5:2 "
+const char* const B_OSA = B_ALKU
     "e5:2 g5:2 b4:2 e5:2 "
     "g#4:2 b4:2 e5:2 d5:2 ";
-const char* const B_OSA2 =
-    "g5:3 e5:1 c5:2 e5:2 "
-    "d5:3 b4:1 g4:2 b4:2 "
-    "a4:2 d5:2 f#5:2 a5:2 "
-    "g5:1 f#5:1 e5:1 d5:1 e5:4 "
-    "g5:3 e5:1 c5:2 e5:2 "
-    "d5:3 b4:1 g4:2 d5:2 "
+const char* const B_OSA2 = B_ALKU
     "e5:1 f#5:1 g5:1 a5:1 b5:2 g5:2 "
     "g#5:2 e5:2 b4:2 g#4:2 ";
+#undef A_ALKU
+#undef B_ALKU
 
 // Chords per bar of each section: bass root and the chord's three notes.
 struct Sointu { int juuri, s1, s2, s3; };
 constexpr Sointu Am = {45, 57, 60, 64}, G = {43, 55, 59, 62}, D = {38, 54, 57, 62},
                  Em = {40, 55, 59, 64}, C = {48, 55, 60, 64}, E = {40, 56, 59, 64};
 const Sointu A_SOINNUT[8] = {Am, G, Am, D, Am, G, Em, Am};
-const Sointu A2_SOINNUT[8] = {Am, G, Am, D, Am, G, Em, Am};
 const Sointu B_SOINNUT[8] = {C, G, D, Am, C, G, Em, E};
 
 // The diatonic third below in A dorian (chromatic notes a major third below).
@@ -169,7 +161,7 @@ std::vector<uint8_t> raidan_tavut(const Raita& r, int loppu, double portaat) {
 
 void tee_musiikki() {
     const char* const melodiat[5] = {A_OSA, A_OSA2, B_OSA, B_OSA2, A_OSA2};
-    const Sointu* const soinnut[5] = {A_SOINNUT, A2_SOINNUT, B_SOINNUT, B_SOINNUT, A2_SOINNUT};
+    const Sointu* const soinnut[5] = {A_SOINNUT, A_SOINNUT, B_SOINNUT, B_SOINNUT, A_SOINNUT};
     constexpr int OSIA = 5, OSA = 8 * TAHTI;
     const int loppu = OSIA * OSA;
 

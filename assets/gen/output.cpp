@@ -89,6 +89,11 @@ void tallenna_paletti(int i) {
     kirjaa(i, n, "PAL");
 }
 
+void talleta(int i, BITMAP* kuva) {
+    tallenna_kuva(i, kuva);
+    destroy_bitmap(kuva);
+}
+
 void tallenna_aani(int i, const std::vector<int16_t>& s, int taajuus) {
     std::vector<uint8_t> v = {'R', 'I', 'F', 'F'};
     le32(v, 36 + s.size() * 2);

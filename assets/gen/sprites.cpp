@@ -9,17 +9,6 @@
 namespace gen {
 namespace {
 
-BITMAP* uusi(int w, int h) {
-    BITMAP* b = create_bitmap_ex(8, w, h);
-    clear(b);
-    return b;
-}
-
-void talleta(int i, BITMAP* b) {
-    tallenna_kuva(i, b);
-    destroy_bitmap(b);
-}
-
 // Shaded ball lit from the upper left; `ramppi` + 0..n-1 dark to light.
 void pallo(BITMAP* b, float cx, float cy, float r, int ramppi, int n) {
     for (int y = 0; y < b->h; y++)
