@@ -49,6 +49,12 @@ void Maisema::ruutuja_ilman_pampulaa(int n) {
     }
 }
 
+void Maisema::pelkka_taivas(int w, int h) {
+    aloita_ottelu(w, h);
+    pilvia = 0;
+    bonusko = 0;
+}
+
 void Maisema::lentoon(int i, double x, double y) {
     kone[i].paikkax = x;
     kone[i].paikkay = y;

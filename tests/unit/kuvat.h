@@ -39,6 +39,9 @@ class Maisema : public Peli {
     // Runs n frames and takes away any bomb that spawned, so that no stray
     // bomb can be picked up in a long run.
     void ruutuja_ilman_pampulaa(int n);
+    // A w x h match without clouds or bonus bomb: only the sky lies under
+    // what the test draws.
+    void pelkka_taivas(int w = 640, int h = 480);
     // Puts player i (0..3) at (x, y), flying right.
     static void lentoon(int i, double x, double y);
 };

@@ -11,7 +11,6 @@
 namespace kaarto::testi {
 namespace {
 
-using Osumat = Peli;
 constexpr auto NAYTE = platform::aanitapahtuma::NAYTE;
 
 int huutoja() {
@@ -39,6 +38,21 @@ void varjossa(int v, int x, int y, int elossa) {
     soit[v] = 1;  // its explosion is over
     sijoita(v, 80.0, 300.0, 0);
 }
+
+struct Osumat : Peli {
+    // Player 1 (range 26) has a shot at (dx, dy) from where player 2's pilot,
+    // alive or not, will hang in the next frame under his canopy near (300, 200).
+    ammus &laukaus_varjoon(int elossa, double dx, double dy) {
+        hiljainen_taivas();
+        sijoita(0, 40.0, 120.0);
+        a.kantomatka = 26;
+        varjossa(1, 300, 200, elossa);
+        const int ennen = b.hyppyy;
+        ruutuja(1);
+        const int lasku = b.hyppyy - ennen;  // the canopy sinks the same in the next frame
+        return laukaus(0, 0, b.hyppyx + dx, b.hyppyy + lasku + dy);
+    }
+};
 
 struct piste {
     double dx, dy;
@@ -76,14 +90,7 @@ TEST_F(Osumat, PilotBoxIncludesItsBoundsAndHisCryIsPlayedOnce) {
     aloita_ottelu();
     for (const piste &t : tapaukset) {
         SCOPED_TRACE(::testing::Message() << "shot at (P.x + " << t.dx << ", P.y + " << t.dy << ")");
-        hiljainen_taivas();
-        sijoita(0, 40.0, 120.0);
-        a.kantomatka = 26;
-        varjossa(1, 300, 200, 1);
-        const int ennen = b.hyppyy;
-        ruutuja(1);
-        const int lasku = b.hyppyy - ennen;  // the canopy sinks the same in the next frame
-        ammus &r = laukaus(0, 0, b.hyppyx + t.dx, b.hyppyy + lasku + t.dy);
+        ammus &r = laukaus_varjoon(1, t.dx, t.dy);
         platform::aanet_tallessa.clear();
         ruutuja(1);
         EXPECT_EQ(r.kaytossa, t.osuu ? 0 : 1);
@@ -104,14 +111,7 @@ TEST_F(Osumat, PilotBoxIncludesItsBoundsAndHisCryIsPlayedOnce) {
 // out is no target, so shots pass through it.
 TEST_F(Osumat, DeadPilotStopsShotsSilentlyAndAnEmptyPlaneLetsThemThrough) {
     aloita_ottelu();
-    hiljainen_taivas();
-    sijoita(0, 40.0, 120.0);
-    a.kantomatka = 26;
-    varjossa(1, 300, 200, 0);
-    const int ennen = b.hyppyy;
-    ruutuja(1);
-    const int lasku = b.hyppyy - ennen;
-    ammus &pilotti = laukaus(0, 0, b.hyppyx + 10.0, b.hyppyy + lasku + 15.0);
+    ammus &pilotti = laukaus_varjoon(0, 10.0, 15.0);
     platform::aanet_tallessa.clear();
     ruutuja(1);
     EXPECT_EQ(pilotti.kaytossa, 0);
@@ -278,14 +278,7 @@ TEST_F(Osumat, PilotCryDrawsOnlyWithSoundOn) {
             SCOPED_TRACE(::testing::Message() << "sound " << aanet_paalla << " seed " << siemen);
             int seuraava[2];
             for (int osuu : {0, 1}) {
-                hiljainen_taivas();
-                sijoita(0, 40.0, 120.0);
-                a.kantomatka = 26;
-                varjossa(1, 300, 200, 1);
-                const int ennen = b.hyppyy;
-                ruutuja(1);
-                const int lasku = b.hyppyy - ennen;
-                laukaus(0, 0, b.hyppyx + 10.0, b.hyppyy + lasku + (osuu ? 15.0 : 60.0));
+                laukaus_varjoon(1, 10.0, osuu ? 15.0 : 60.0);
                 aanet = aanet_paalla;
                 platform::aanet_tallessa.clear();
                 std::srand(siemen);

@@ -55,9 +55,7 @@ class Palkit : public Maisema {
    protected:
     void SetUp() override {
         Maisema::SetUp();
-        aloita_ottelu(640, 480);
-        pilvia = 0;
-        bonusko = 0;
+        pelkka_taivas();
     }
 };
 

@@ -35,10 +35,7 @@ class Pisteet : public Maisema {
    protected:
     void SetUp() override {
         Maisema::SetUp();
-        aloita_ottelu(640, 480);
-        // Nothing but the sky under the score line.
-        pilvia = 0;
-        bonusko = 0;
+        pelkka_taivas();  // nothing but the sky under the score line
     }
 };
 

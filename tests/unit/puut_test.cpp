@@ -24,17 +24,10 @@ kuva_ptr kentta640(bool puilla) {
     return k;
 }
 
-class Puut : public Maisema {
-   protected:
-    void valmista(int w, int h) {
-        aloita_ottelu(w, h);
-        pilvia = 0;
-        bonusko = 0;
-    }
-};
+using Puut = Maisema;
 
 TEST_F(Puut, SeitsemanPuutaJarjestyksessa) {
-    valmista(640, 480);
+    pelkka_taivas(640, 480);
     ruutuja(1);
     kuva_ptr odotettu = kentta640(true);
     EXPECT_EQ(eroja(odotettu.get(), 0, 431, 639, 479), 0);
@@ -48,7 +41,7 @@ TEST_F(Puut, IsommillaKentillaEiPuita) {
     };
     for (const rivi r : {rivi{800, 600, 125, MAA800, 568}, rivi{1024, 768, 0, TAUSTA1024, 0}}) {
         SCOPED_TRACE(r.w);
-        valmista(r.w, r.h);
+        pelkka_taivas(r.w, r.h);
         ruutuja(1);
         kuva_ptr odotettu = uusi_kuva(r.w, r.h, r.taivas);
         draw_rle_sprite(odotettu.get(), rle(r.tausta), 0, r.tausta_y);
@@ -61,7 +54,7 @@ TEST_F(Puut, IsommillaKentillaEiPuita) {
 // Whatever is drawn before the trees passes behind them: the plane low over
 // the trees and the bonus bomb beside it.
 TEST_F(Puut, PuuPeittaaTakanaanKulkevat) {
-    valmista(640, 480);
+    pelkka_taivas(640, 480);
     bonusko = 1;
     // Above the ground band; the plane moves 3 px to (330, 445) before it is
     // drawn, right under the fifth tree. The bomb moves to (401, 446), under
