@@ -98,7 +98,7 @@ for k in "${!RSC_NAMES[@]}"; do
     if [ "$k" = 0 ]; then
         # Without sound the start-up says so in code page 437 (0x8E is Ä), then
         # the farewell closes the output.
-        printf '\nVIRHE LADATESSA \x8e\x8eNIAJUREITA!!!\nPELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!' \
+        printf '\nVIRHE LADATESSA \x8e\x8eNIAJUREITA!!!\n%s' "$E2E_FAREWELL" \
             >"$E2E_TMP/no_sound.expected"
         echo "      stdout: $(od -An -c "$run.stdout" | tr -s ' ' | tr -d '\n' | cut -c1-160)"
         e2e_check "no sound device: the sound message, then the farewell, nothing else" \

@@ -18,11 +18,7 @@ e2e_settings "$RUN" 1 2 0 1 9 0 204 0
 e2e_capture_sound "$WAV"
 e2e_start_game "$RUN"
 
-if ! e2e_find_window 20; then
-    e2e_fail "the game opens its drawing window"
-    cat "$RUN.stdout" "$RUN.stderr"
-    exit 1
-fi
+e2e_open_window
 e2e_check "the menu is shown" e2e_wait_menu menu 15
 
 # ---- into the match: the first snapshot comes once its frames run

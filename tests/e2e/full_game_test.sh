@@ -23,11 +23,7 @@ WAV="$E2E_TMP/sound.wav"
 e2e_run_folder "$RUN"
 e2e_capture_sound "$WAV"
 e2e_start_game "$RUN"
-if ! e2e_find_window 20 || ! e2e_wait_menu menu_start 15 >/dev/null; then
-    e2e_fail "the game reaches its main menu"
-    cat "$RUN.stdout" "$RUN.stderr"
-    exit 1
-fi
+e2e_open_window menu_start
 T0=$(date +%s)
 
 # Sound level of the capture between two marks (file sizes taken while the game runs).
@@ -219,7 +215,7 @@ e2e_check "the credits scroll upward" [ "${y2:-0}" -lt "${y1:-0}" -a "${y1:-480}
 e2e_leave_with_escape 15
 e2e_check "exit status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 e2e_check "the farewell line is all the console shows" \
-    [ "$(cat "$RUN.stdout")" = "PELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!" ]
+    e2e_farewell_only
 
 EXPECTED="3 4 0 1 1 0 204 3
 30 0 6 3 10 0
@@ -228,6 +224,6 @@ EXPECTED="3 4 0 1 1 0 204 3
 30 0 6 3 10 0"
 echo "      vuoka.rsc: $(tr '\n' ' ' <"$RSC" 2>/dev/null)"
 e2e_check "vuoka.rsc holds the last settings: 1024x768, 4 players, no bomb, end score 1, player 2 endurance 5" \
-    diff <(for v in $EXPECTED; do echo "$v"; done) "$RSC"
+    e2e_rsc_is "$RSC" $EXPECTED
 echo "      whole run: $(( $(date +%s) - T0 )) s"
 e2e_finish

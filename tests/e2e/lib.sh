@@ -13,6 +13,9 @@
 #   e2e_no_sound_capture          next e2e_start_game uses the machine's own ALSA set-up
 #   e2e_start_game DIR            starts ./kaarto in DIR; stdout/stderr to DIR.stdout / DIR.stderr
 #   e2e_find_window [SECONDS]     waits for the drawing window; sets E2E_WIN, E2E_WIN_X/Y/W/H
+#   e2e_open_window [MENU_SHOT]   waits 20 s for the drawing window (and with MENU_SHOT 15 s more
+#                                 for the main menu); else records a failure, shows the game's
+#                                 console output and ends the test
 #   e2e_hold KEY [MS]             holds an X keysym (Return, Escape, Up, F1, Control_R ...) MS ms (300)
 #   e2e_press KEY...              keydown of several keys (release with e2e_release)
 #   e2e_release KEY...
@@ -31,6 +34,8 @@
 #   e2e_leave_with_escape [SECONDS]  holds Esc (pressed again every 0.5 s) until the game ends;
 #                                 sets E2E_STATUS; 1 on timeout
 #   e2e_running                   true while the game runs
+#   e2e_farewell_only             the game's console output is the farewell line and nothing else
+#   e2e_rsc_is FILE VALUE...      FILE holds the VALUEs, one per line, and nothing else
 #   e2e_sound_level WAV [FROM [TO]]  prints "samples peak rms" of captured sound (bytes FROM..TO)
 #   e2e_file_size FILE            prints the size in bytes (0 when missing)
 #   e2e_tool ARGS...              the picture/sound helper (kuvatyokalu)
@@ -47,6 +52,7 @@ E2E_XVFB_PID=""
 E2E_GAME_PID=""
 E2E_ALSA_CONF=""
 E2E_STATUS=""
+E2E_FAREWELL="PELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!"
 
 e2e_log() { printf '[%s] %s\n' "$(date +%H:%M:%S)" "$*"; }
 
@@ -301,6 +307,23 @@ e2e_snapshot() {
 }
 
 # Player blocks: endurance 30, model 0, speed 6, turn rate 3, range 10, no free points.
+e2e_open_window() {
+    if e2e_find_window 20 && { [ -z "$1" ] || e2e_wait_menu "$1" 15 >/dev/null; }; then
+        return 0
+    fi
+    if [ -n "$1" ]; then e2e_fail "the game reaches its main menu"; else e2e_fail "the game opens its drawing window"; fi
+    cat "$E2E_GAME_DIR.stdout" "$E2E_GAME_DIR.stderr"
+    exit 1
+}
+
+e2e_farewell_only() { [ "$(cat "$E2E_GAME_DIR.stdout")" = "$E2E_FAREWELL" ]; }
+
+e2e_rsc_is() {
+    local f=$1
+    shift
+    diff <(printf '%s\n' "$@") "$f"
+}
+
 e2e_settings() {
     local dir=$1 k
     shift

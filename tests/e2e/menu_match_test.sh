@@ -15,11 +15,7 @@ e2e_capture_sound "$WAV"
 e2e_start_game "$RUN"
 
 # ---- the menu: a 640x480 drawing window centred on the 1024x768 screen
-if ! e2e_find_window 20; then
-    e2e_fail "the game opens its drawing window"
-    cat "$RUN.stdout" "$RUN.stderr"
-    exit 1
-fi
+e2e_open_window
 e2e_check "drawing window is 640x480 (got ${E2E_WIN_W}x${E2E_WIN_H})" \
     [ "${E2E_WIN_W}x${E2E_WIN_H}" = 640x480 ]
 e2e_check "drawing window is centred (at $E2E_WIN_X,$E2E_WIN_Y)" \
@@ -110,7 +106,7 @@ e2e_check "a held Esc skips the rest of the credits" awk -v t="$took" 'BEGIN{exi
 e2e_check "exit status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 
 # ---- console and sound
-FAREWELL="PELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!"
+FAREWELL=$E2E_FAREWELL
 echo "      stdout: $(od -An -c "$RUN.stdout" | tr -s ' ' | tr -d '\n' | cut -c1-200)"
 e2e_check "the farewell line is the last thing printed, without a line break" \
     [ "$(tail -c ${#FAREWELL} "$RUN.stdout")" = "$FAREWELL" -a "$(tail -c 1 "$RUN.stdout" | od -An -tx1)" = " 21" ]

@@ -13,11 +13,7 @@ e2e_run_folder "$RUN"
 e2e_capture_sound "$WAV"
 e2e_start_game "$RUN"
 
-if ! e2e_find_window 20; then
-    e2e_fail "the game opens its drawing window"
-    cat "$RUN.stdout" "$RUN.stderr"
-    exit 1
-fi
+e2e_open_window
 e2e_check "the main menu is on screen" e2e_wait_menu menu 15
 # The music starts with the first menu frame; give it a few seconds of tune.
 from=$(e2e_file_size "$WAV")

@@ -16,11 +16,7 @@ SK="$KAARTO_RUN_DIR/sk.dat"
 e2e_run_folder "$RUN"
 e2e_capture_sound "$E2E_TMP/sound.wav"
 e2e_start_game "$RUN"
-if ! e2e_find_window 20 || ! e2e_wait_menu menu_start 15 >/dev/null; then
-    e2e_fail "the game reaches its main menu"
-    cat "$RUN.stdout" "$RUN.stderr"
-    exit 1
-fi
+e2e_open_window menu_start
 shot_size() { e2e_tool koko "$1" | tr ' ' x; }
 
 # ---- choose 1024x768: nothing happens before a confirm
@@ -97,11 +93,11 @@ e2e_check "the game still runs" e2e_running
 e2e_leave_with_escape 15
 e2e_check "exit status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 e2e_check "the farewell line is all the console shows" \
-    [ "$(cat "$RUN.stdout")" = "PELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!" ]
+    e2e_farewell_only
 EXPECTED="3 2 1 1 9 0 204 3
 30 0 6 3 10 0
 30 0 6 3 10 0
 30 0 6 3 10 0
 30 0 6 3 10 0"
-e2e_check "vuoka.rsc holds mode 3 and the defaults" diff <(for v in $EXPECTED; do echo "$v"; done) "$RSC"
+e2e_check "vuoka.rsc holds mode 3 and the defaults" e2e_rsc_is "$RSC" $EXPECTED
 e2e_finish

@@ -18,11 +18,7 @@ e2e_capture_sound "$E2E_TMP/sound.wav"
 
 start() {
     e2e_start_game "$RUN"
-    if ! e2e_find_window 20 || ! e2e_wait_menu "$1" 15 >/dev/null; then
-        e2e_fail "the game reaches its main menu"
-        cat "$RUN.stdout" "$RUN.stderr"
-        exit 1
-    fi
+    e2e_open_window "$1"
 }
 
 # Checks the values a menu shows: "ROW VALUE" pairs, on one screenshot.
@@ -41,7 +37,7 @@ leave_game() {
     e2e_leave_with_escape 15
     e2e_check "$1: exit status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
     e2e_check "$1: the farewell line is all the console shows" \
-        [ "$(cat "$RUN.stdout")" = "PELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!" ]
+        e2e_farewell_only
 }
 
 # ---- first run: no settings file, the defaults
@@ -97,12 +93,11 @@ EXPECTED="1 3 1 1 12 0 204 3
 30 0 4 5 10 0
 30 0 6 3 10 0
 30 0 6 3 10 0"
-expected_file() { for v in $EXPECTED; do echo "$v"; done; }
 if [ -s "$RSC" ]; then
     echo "      vuoka.rsc: $(tr '\n' ' ' <"$RSC")"
     e2e_check "vuoka.rsc holds 32 lines" [ "$(wc -l <"$RSC")" = 32 ]
     e2e_check "vuoka.rsc holds the settings chosen, one decimal per line" \
-        diff <(expected_file) "$RSC"
+        e2e_rsc_is "$RSC" $EXPECTED
     cp "$RSC" "$E2E_TMP/vuoka_first.rsc"
 fi
 e2e_check "the main menu is shown after the settings" menu_wait_picture main 5
@@ -147,7 +142,7 @@ if e2e_find_window 20 && e2e_wait_menu menu_3 15 >/dev/null; then
 30 0 6 3 10 0
 30 0 6 3 10 0"
     e2e_check "no sound: vuoka.rsc holds the defaults with sound 0 on line 4" \
-        eval "e2e_wait_file '$RSC' 5 && diff <(expected_file) '$RSC'"
+        eval "e2e_wait_file '$RSC' 5 && e2e_rsc_is '$RSC' \$EXPECTED"
     e2e_leave_with_escape 15
     e2e_check "no sound: exit status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 else
