@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench clean golden-update
 
 deps:
 	@./scripts/install-deps.sh
@@ -18,6 +18,12 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j 1
+
+# Records golden replays anew after an intended change: all of them, or the
+# ones named, as in make golden-update GOLDEN="yksin iso". Review the diff.
+golden-update: build
+	@for g in $(or $(GOLDEN),$(basename $(notdir $(wildcard tests/golden/*.keys)))); do \
+	  bash tests/golden/compare.sh $$g $(BUILD)/kaarto_replay $(BUILD)/run --update || exit 1; done
 
 bench: build
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKAARTO_BENCH=ON -DKAARTO_TESTS=OFF >/dev/null

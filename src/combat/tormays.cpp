@@ -20,7 +20,7 @@ void menetapiste(int i) {
 void lentormaus() {
     const int H = buffer2->h;
     for (int i = 0; i < PELAAJIA_MAX; i++) {
-        if (!mukana(i, pelaajia)) continue;
+        if (!liikkeella(i, pelaajia)) continue;
         pelaaja &k = kone[i];
         const double y = k.paikkay;
         if (y >= H - 20) {

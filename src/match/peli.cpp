@@ -138,7 +138,7 @@ bool peli_ruutu() {
     }
 
     for (int i = 0; i < PELAAJIA_MAX; i++) {
-        if (!mukana(i, pelaajia)) continue;
+        if (!liikkeella(i, pelaajia)) continue;
         if (kone[i].lentaa == 1)
             lenna(kone[i]);
         else if (kone[i].lentaa == 0)

@@ -42,14 +42,24 @@ int konekuva(int i) {
     }
 }
 
+// Whether a w x h sprite turned about its centre at (x, y) can reach the
+// buffer. A wreck from a hand-edited file can fall millions of pixels away;
+// Allegro's fixed-point position sums would overflow there, and nothing of
+// the sprite could show anyway.
+bool ulottuu(double x, double y, const BITMAP *kuva) {
+    const int reuna = kuva->w + kuva->h;  // the turned sprite never reaches further
+    return x > -reuna && x < buffer2->w + reuna && y > -reuna && y < buffer2->h + reuna;
+}
+
 }  // namespace
 
 void piirtokoneet() {
     for (int i = 0; i < PELAAJIA_MAX; i++) {
-        if (!mukana(i, pelaajia)) continue;
+        if (!liikkeella(i, pelaajia)) continue;
         int n = konekuva(i);
         if (n < 0) continue;
         const pelaaja &k = kone[i];
+        if (!ulottuu(k.paikkax, k.paikkay, kuva(n))) continue;
         rotate_sprite(buffer2, kuva(n), static_cast<int>(k.paikkax), static_cast<int>(k.paikkay),
                       itofix(k.suunta));
     }

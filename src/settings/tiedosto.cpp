@@ -1,5 +1,7 @@
 // vuoka.rsc: 32 integers, one per line, in a fixed order.
-#include <cctype>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "settings/settings.h"
@@ -16,20 +18,103 @@ const char *const UUSI = "vuoka.rsc.uusi";
 // product in a match can overflow; the menus produce values well inside it.
 constexpr long RAJA = 1000000;
 
-// Reads the next value with "%i". A token that is not a number keeps the
-// default and is skipped, so the values after it are still read in place.
-bool lue(int &kohde) {
-    long v;
-    int r = std::fscanf(fp, "%li", &v);
-    if (r == 1) {
-        kohde = static_cast<int>(v < -RAJA ? -RAJA : v > RAJA ? RAJA : v);
-        return true;
+bool tyhja(int ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
+
+int numero(int ch, int kanta) {
+    int n = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : 99;
+    return n < kanta ? n : -1;
+}
+
+// Reads the settings one value at a time, each as "%i" reads a number (sign,
+// then decimal, 0x hexadecimal or 0 octal), but so that one bad value never
+// moves the ones after it. A number followed by anything but a blank ("1.0",
+// "7x") is that number, and the rest of its line a remark; so is all that
+// follows a line's first value when it is not a number ("3 # pilvet"). A
+// line that starts with no number keeps that value's default.
+class lukija {
+   public:
+    explicit lukija(std::FILE *f) : f_(f) {}
+
+    // False at the end of the file; otherwise the value's place is used up,
+    // and kohde is set when a number stood there.
+    bool lue(int &kohde) {
+        for (;;) {
+            int ch = seuraava_sana();
+            if (ch == EOF) return false;
+            bool ensimmainen = rivin_alussa_;
+            rivin_alussa_ = false;
+            long v;
+            if (luku(ch, v)) {
+                kohde = static_cast<int>(v < -RAJA ? -RAJA : v > RAJA ? RAJA : v);
+                ch = roskaa_ ? 'x' : std::fgetc(f_);
+                roskaa_ = false;
+                if (ch == '\n' || ch == EOF) rivin_alussa_ = true;
+                else if (!tyhja(ch)) ohita_rivi();
+                return true;
+            }
+            ohita_rivi();
+            if (ensimmainen) return true;
+        }
     }
-    if (r == EOF) return false;
-    int ch;
-    while ((ch = std::fgetc(fp)) != EOF && !std::isspace(ch)) {
+
+   private:
+    // Skips blanks and blank lines; returns the first character of the next word.
+    int seuraava_sana() {
+        int ch;
+        while ((ch = std::fgetc(f_)) != EOF && (ch == '\n' || tyhja(ch)))
+            if (ch == '\n') rivin_alussa_ = true;
+        return ch;
     }
-    return ch != EOF;
+    void ohita_rivi() {
+        int ch;
+        while ((ch = std::fgetc(f_)) != EOF && ch != '\n') {
+        }
+        rivin_alussa_ = true;
+    }
+    // The number that starts with ch; the character after it is left unread.
+    // Values far outside RAJA saturate instead of wrapping.
+    bool luku(int ch, long &v) {
+        bool miinus = ch == '-';
+        if (ch == '+' || ch == '-') ch = std::fgetc(f_);
+        int kanta = 10;
+        bool numeroita = false;
+        v = 0;
+        if (ch == '0') {
+            numeroita = true;
+            kanta = 8;
+            ch = std::fgetc(f_);
+            if (ch == 'x' || ch == 'X') {
+                int jalki = std::fgetc(f_);
+                if (numero(jalki, 16) < 0) {
+                    // "0x" with no hex digit: the 0, then a remark.
+                    if (jalki != EOF) std::ungetc(jalki, f_);
+                    roskaa_ = true;
+                    return true;
+                }
+                kanta = 16;
+                ch = jalki;
+            }
+        }
+        for (int n; (n = numero(ch, kanta)) >= 0; ch = std::fgetc(f_)) {
+            numeroita = true;
+            if (v <= RAJA) v = v * kanta + n;
+        }
+        if (ch != EOF) std::ungetc(ch, f_);
+        if (miinus) v = -v;
+        return numeroita;
+    }
+
+    std::FILE *f_;
+    bool rivin_alussa_ = true;
+    bool roskaa_ = false;  // the number ended in something that is no digit nor blank
+};
+
+// Puts a rename in the current folder on the disk.
+void kansio_levylle() {
+    int fd = open(".", O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
 }
 
 }  // namespace
@@ -38,6 +123,8 @@ void lataa_asetukset() {
     fp = std::fopen(TIEDOSTO, "r");
     if (!fp) return;
     int *yleiset[] = {&gmoodi, &pelaajia, &bonusko, &aanet, &loppupist, &pilvlapi, &lapimaara, &pilvia};
+    lukija l(fp);
+    auto lue = [&l](int &kohde) { return l.lue(kohde); };
     bool jatka = true;
     for (int *v : yleiset)
         if (jatka) jatka = lue(*v);
@@ -76,11 +163,14 @@ bool tallenna_asetukset() {
     for (const pelaaja &k : kone)
         std::fprintf(fp, "%i\n%i\n%i\n%i\n%i\n%i\n", k.energia, k.konetyyppi, k.nopeusaset, k.kaantyvyys,
                      k.kantomatka, k.jakopisteet);
-    bool ok = std::fflush(fp) == 0 && !std::ferror(fp);
+    // On the disk before the rename, and the folder after it: a power cut
+    // then leaves the old settings or the new ones, never an empty file.
+    bool ok = std::fflush(fp) == 0 && !std::ferror(fp) && fsync(fileno(fp)) == 0;
     ok = std::fclose(fp) == 0 && ok;
     fp = nullptr;
     if (ok) ok = std::rename(UUSI, TIEDOSTO) == 0;
     if (!ok) std::remove(UUSI);
+    if (ok) kansio_levylle();
     return ok;
 }
 

@@ -67,7 +67,12 @@ inline int konekuva_oikea(int i, int konetyyppi) {
     return konetyyppi == 0 ? pelaajat[i].kone0_oikea : konetyyppi == 1 ? pelaajat[i].kone1_oikea : -1;
 }
 
-// Player i (0..3) takes part in a match of pelaajia players.
-inline bool mukana(int i, int pelaajia) { return i < 2 ? pelaajia > 1 : pelaajia > i; }
+// Player i (0..3) takes part in a match of pelaajia players: players 1 and 2
+// always (controls, shots, bomb pick-ups, bars, score), whatever the file holds.
+inline bool mukana(int i, int pelaajia) { return i < 2 || pelaajia > i; }
+
+// Player i's plane flies, is drawn and meets the ground: players 1 and 2 only
+// when pelaajia is above 1, so a hand-edited 0 or 1 leaves their planes still.
+inline bool liikkeella(int i, int pelaajia) { return pelaajia > (i < 2 ? 1 : i); }
 
 }  // namespace kaarto

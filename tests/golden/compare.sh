@@ -1,16 +1,17 @@
 #!/bin/bash
 # Replays one scripted match headless and compares the state of every frame
-# with the recorded expectation. Usage: compare.sh NAME REPLAY_BINARY RUN_DIR
-# With KAARTO_GOLDEN_UPDATE=1 the expectation is written anew instead.
+# with the recorded expectation. Usage: compare.sh NAME REPLAY_BINARY RUN_DIR [--update]
+# --update (make golden-update) writes the expectation anew instead; nothing
+# in the environment can turn a comparison into a rewrite.
 set -euo pipefail
-name=$1 replay=$2 run=$3
+name=$1 replay=$2 run=$3 update=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 read -r settings seed size frames < "$here/$name.args"
 [ "$settings" = "-" ] || settings="$here/$settings"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 "$replay" "$run" "$settings" "$seed" "$size" "$frames" "$here/$name.keys" > "$out"
-if [ "${KAARTO_GOLDEN_UPDATE:-0}" = 1 ]; then
+if [ "$update" = --update ]; then
   gzip -9n < "$out" > "$here/$name.expected.gz"
   echo "wrote $here/$name.expected.gz"
   exit 0

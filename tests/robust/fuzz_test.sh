@@ -3,28 +3,44 @@
 # UndefinedBehaviorSanitizer) in its own build folder and runs it.
 #
 # Usage: tests/robust/fuzz_test.sh [SECONDS] [extra libFuzzer options]
-#   SECONDS defaults to $KAARTO_FUZZ_SECONDS or 60 (what make test runs).
+#        tests/robust/fuzz_test.sh --runs N
+#   SECONDS defaults to $KAARTO_FUZZ_SECONDS or 60: a random run of that long.
+#   --runs N is what make test runs: seed 1, exactly N inputs, starting from the
+#   committed seeds only and keeping nothing it finds, so every run of it does
+#   the same work and CI cannot fail at random.
 #   A longer run on demand, from the top of the source tree after a build:
 #     KAARTO_RUN_DIR=build/run KAARTO_BUILD_DIR=build tests/robust/fuzz_test.sh 3600
-#   or on both cores:   ... tests/robust/fuzz_test.sh 3600 -jobs=2 -workers=2
+#   or on four cores:   ... tests/robust/fuzz_test.sh 3600 -jobs=4 -workers=4
 #   Replay one input:   build/fuzz/asetukset_fuzz FILE   (with KAARTO_RUN_DIR set)
-# New inputs found go to $KAARTO_BUILD_DIR/fuzz/corpus (the committed seeds in
-# tests/robust/corpus are read, never written); a crash is saved under
-# $KAARTO_BUILD_DIR/fuzz/artifacts/ and fails the run.
+# New inputs found by a random run go to $KAARTO_BUILD_DIR/fuzz/corpus (the
+# committed seeds in tests/robust/corpus are read, never written); a crash is
+# saved under $KAARTO_BUILD_DIR/fuzz/artifacts/ and fails the run.
 set -euo pipefail
 
 src=${KAARTO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 build=${KAARTO_BUILD_DIR:-$src/build}
-export KAARTO_RUN_DIR=${KAARTO_RUN_DIR:-$build/run}
-secs=${1:-${KAARTO_FUZZ_SECONDS:-60}}
-shift || true
+run_dir=${KAARTO_RUN_DIR:-$build/run}
+# The fuzzer works in a scratch folder of its own: folders given relative to
+# where this was started must be made absolute first.
+src=$(cd "$src" && pwd)
+build=$(cd "$build" && pwd) || { echo "fuzz: no build folder $build: build the game first" >&2; exit 1; }
+run_dir=$(cd "$run_dir" && pwd) || { echo "fuzz: no run folder $run_dir: build the game first" >&2; exit 1; }
+export KAARTO_RUN_DIR=$run_dir
+runs=""
+if [ "${1:-}" = --runs ]; then
+  runs=${2:?--runs needs a number}
+  shift 2
+else
+  secs=${1:-${KAARTO_FUZZ_SECONDS:-60}}
+  shift || true
+fi
 
 for f in sk.dat l.pcx; do
   [[ -f $KAARTO_RUN_DIR/$f ]] || { echo "fuzz: $KAARTO_RUN_DIR/$f missing: build the game first" >&2; exit 1; }
 done
 command -v clang++ >/dev/null || { echo "fuzz: clang++ not found" >&2; exit 1; }
 
-out=$(cd "$build" && pwd)/fuzz
+out=$build/fuzz
 echo "fuzz: building in $out"
 cmake -S "$src/tests/robust/fuzz" -B "$out" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$out" -j 2 >/dev/null
@@ -33,6 +49,20 @@ mkdir -p "$out/corpus" "$out/artifacts"
 # Leaks of one input are real finds too; Allegro's own start-up allocations live for the process.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-echo "fuzz: running for $secs s"
-"$out/asetukset_fuzz" -max_total_time="$secs" -max_len=4096 -timeout=30 -print_final_stats=1 \
-  -artifact_prefix="$out/artifacts/" "$@" "$out/corpus" "$src/tests/robust/corpus"
+if [ -n "$runs" ]; then
+  # New inputs go to a folder thrown away afterwards, so the next run starts
+  # from the same seeds.
+  scratch=$(mktemp -d "${TMPDIR:-/tmp}/kaarto-fuzz-corpus.XXXXXX")
+  trap 'rm -rf "$scratch"' EXIT
+  # Addresses reach the fuzzer's comparison hints; without address
+  # randomisation the same inputs come out of every run.
+  fixed=()
+  setarch "$(uname -m)" -R true 2>/dev/null && fixed=(setarch "$(uname -m)" -R)
+  echo "fuzz: $runs inputs from seed 1 over the committed corpus"
+  "${fixed[@]}" "$out/asetukset_fuzz" -seed=1 -runs="$runs" -max_len=4096 -timeout=30 -print_final_stats=1 \
+    -artifact_prefix="$out/artifacts/" "$@" "$scratch" "$src/tests/robust/corpus"
+else
+  echo "fuzz: running for $secs s"
+  "$out/asetukset_fuzz" -max_total_time="$secs" -max_len=4096 -timeout=30 -print_final_stats=1 \
+    -artifact_prefix="$out/artifacts/" "$@" "$out/corpus" "$src/tests/robust/corpus"
+fi

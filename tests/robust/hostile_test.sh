@@ -77,16 +77,31 @@ main_play() { move_to $MAIN Up 180 150 && confirm ! $MAIN && sleep 1; }
 settings_players() { move_to $SETTINGS Down 240 410 && move_to $SETTINGS Up 160 380 && confirm $PLAYERS; }
 settings_back() { move_to $SETTINGS Down 240 410 && confirm $MAIN; }
 players_back() { move_to $PLAYERS Down 240 335 && confirm $SETTINGS; }
+# True while the match runs at its full palette: player 1's score label
+# (object 72 at (1, 1), drawn over everything) is exact. Not so in the fades
+# and the menu.
+match_on() {
+    local shot
+    shot=$(e2e_screenshot match_on) || return 1
+    e2e_tool nakyy "$shot" "$KAARTO_RUN_DIR/sk.dat" 68 72 1 1 >"$E2E_TMP/match_on.txt" 2>&1
+}
 # A match ends on Esc: one short tap (match frames are 60 a second), so that
-# the menu after the fade-out does not see it too and quit.
+# the menu after the fade-out does not see it too and quit. Esc is tapped
+# again only while the match is still seen running; once it is not, the fades
+# may take long on a busy machine, and a second Esc reaching the menu would
+# leave the game.
 match_end() {
-    local i j
-    for i in $(seq 4); do
+    local i
+    for i in $(seq 5); do
+        match_on || break
         e2e_hold Escape 150
-        for j in $(seq 10); do
-            on_menu $MAIN && return 0
-            sleep 0.3
-        done
+        sleep 2
+    done
+    echo "      Esc tapped $(( i - 1 )) times; the label: $(cat "$E2E_TMP/match_on.txt" 2>/dev/null)"
+    for i in $(seq 100); do
+        on_menu $MAIN && return 0
+        e2e_running || { echo "      the game has left"; return 1; }
+        sleep 0.3
     done
     return 1
 }

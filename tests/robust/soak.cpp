@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -86,7 +87,11 @@ int main(int argc, char **argv) {
     if (!ajo) ajo = KAARTO_RUN_DIR;
     char malli[] = "/tmp/kaarto-soak-XXXXXX";
     if (!mkdtemp(malli)) return 2;
-    const std::string kansio = malli;
+    static const std::string kansio = malli;
+    std::atexit([] {
+        std::error_code virhe;
+        std::filesystem::remove_all(kansio, virhe);
+    });
     for (const char *nimi : {"sk.dat", "l.pcx"})
         if (symlink((std::string(ajo) + "/" + nimi).c_str(), (kansio + "/" + nimi).c_str()) != 0) return 2;
     if (chdir(kansio.c_str()) != 0) return 2;

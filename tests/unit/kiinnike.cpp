@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +20,12 @@ namespace {
 
 std::string kansio;
 
+// One scratch folder per test process: it goes when the process ends.
+void siivoa() {
+    std::error_code virhe;
+    std::filesystem::remove_all(kansio, virhe);
+}
+
 }  // namespace
 
 void valmistele() {
@@ -26,6 +33,7 @@ void valmistele() {
     char malli[] = "/tmp/kaarto-testi-XXXXXX";
     ASSERT_NE(mkdtemp(malli), nullptr);
     kansio = malli;
+    std::atexit(siivoa);
     for (const char *nimi : {"sk.dat", "l.pcx"}) {
         std::string kohde = std::string(KAARTO_RUN_DIR) + "/" + nimi;
         ASSERT_EQ(symlink(kohde.c_str(), (kansio + "/" + nimi).c_str()), 0) << kohde;

@@ -1,5 +1,6 @@
 // Controls: turning with its wraps, the latched fire switch and new shots.
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "kiinnike.h"
@@ -206,6 +207,57 @@ TEST_F(Ohjaus, ScatterDrawsOnceAndOnlyWhenOn) {
             else
                 EXPECT_EQ(seuraava[0], seuraava[1]);
         }
+    }
+}
+
+// A hand-edited player count of 0 or 1 still lets players 1 and 2 steer, fire,
+// move and draw their shots, pick up the bomb and show their score and bar;
+// only their planes stay where the launch put them.
+TEST_F(Ohjaus, PlayersOneAndTwoTakePartWhateverTheCount) {
+    std::vector<int> ylarivit;  // score line and bars of a two-player match
+    for (int n : {2, 1, 0, -7}) {
+        SCOPED_TRACE(::testing::Message() << "pelaajia " << n);
+        kirjoita_asetukset("1\n" + std::to_string(n) + "\n");
+        kaynnista_tyhjana();  // seed 1
+        ASSERT_EQ(pelaajia, n);
+        aloita_ottelu(640, 480);
+        hiljainen_taivas();
+        pida(KEY_LEFT);
+        pida(KEY_Q);
+        platform::aanet_tallessa.clear();
+        ruutuja(1);
+        EXPECT_EQ(a.suunta, 255);
+        EXPECT_EQ(elavia(1), 1);
+        EXPECT_EQ(soittoja(NAYTE, aani(LAUKAUS2)), 1);
+
+        std::vector<int> rivit;
+        for (int y = 0; y <= 24; y++)
+            for (int x = 0; x < 340; x++) rivit.push_back(pikseli(x, y));
+        if (n == 2) ylarivit = rivit;
+        else EXPECT_EQ(rivit, ylarivit) << "score blocks and bars of players 1 and 2";
+
+        irrota_napit();
+        int r = 0;
+        while (r < AMMUKSIA - 1 && ammukset[1][r].kaytossa != 1) r++;
+        const ammus ennen = ammukset[1][r];
+        ASSERT_EQ(ennen.kaytossa, 1);
+        ruutuja(1);
+        EXPECT_NE(ammukset[1][r].paikkax, ennen.paikkax) << "the shot moves";
+
+        // A bomb on player 2's plane, wherever that stands.
+        bonusko = 1;
+        o[1] = static_cast<int>(b.paikkax);
+        o[2] = static_cast<int>(b.paikkay);
+        o[3] = 1;
+        o[4] = 400;
+        o[5] = 1;
+        o[6] = o[7] = 1;
+        ruutuja(1);
+        EXPECT_EQ(b.muoto, 1) << "player 2 picks the bomb up";
+        if (n < 2) {
+            EXPECT_EQ(a.paikkax, 0.0) << "the plane itself does not fly";
+        }
+        lopeta_ottelu();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "kiinnike.h"
 #include "settings/settings.h"
@@ -153,6 +154,121 @@ INSTANTIATE_TEST_SUITE_P(
             if (ch == ' ') ch = '_';
         return n;
     });
+
+// The 32 values in file order, as loading left them.
+std::vector<int> ladatut() {
+    std::vector<int> v = {gmoodi, pelaajia, bonusko, aanet, loppupist, pilvlapi, lapimaara, pilvia};
+    for (const pelaaja &k : kone)
+        for (int x : {k.energia, k.konetyyppi, k.nopeusaset, k.kaantyvyys, k.kantomatka, k.jakopisteet})
+            v.push_back(x);
+    return v;
+}
+
+// A file of 32 distinct values, far from the defaults, so that a value read
+// into the wrong place shows; rivit[n] is line n + 1.
+std::vector<std::string> erilaiset_rivit() {
+    std::vector<std::string> r;
+    for (int i = 0; i < 32; i++) r.push_back(std::to_string(100 + i));
+    return r;
+}
+
+std::string liitetty(const std::vector<std::string> &rivit, const std::string &erotin = "\n") {
+    std::string s;
+    for (const std::string &r : rivit) s += r + erotin;
+    return s;
+}
+
+std::vector<int> erilaiset_arvot() {
+    std::vector<int> v;
+    for (int i = 0; i < 32; i++) v.push_back(100 + i);
+    return v;
+}
+
+// The defaults, as OLETUKSET holds them.
+std::vector<int> oletusarvot() {
+    std::vector<int> v = {1, 2, 1, 1, 9, 0, 204, 3};
+    for (int k = 0; k < 4; k++) v.insert(v.end(), {30, 0, 6, 3, 10, 0});
+    return v;
+}
+
+struct tiedostotapaus {
+    const char *nimi;
+    std::string sisalto;
+    std::vector<int> odotettu;
+};
+
+void PrintTo(const tiedostotapaus &t, std::ostream *os) { *os << t.nimi; }
+
+// Line n (1-based) replaced by teksti; the loaded values expected, with line n
+// becoming arvo (or its default when arvo is -1).
+tiedostotapaus rivi(const char *nimi, int n, const std::string &teksti, int arvo) {
+    std::vector<std::string> r = erilaiset_rivit();
+    r[n - 1] = teksti;
+    std::vector<int> v = erilaiset_arvot();
+    v[n - 1] = arvo != -1 ? arvo : oletusarvot()[n - 1];
+    return {nimi, liitetty(r), v};
+}
+
+class Tiedostotaulu : public Asetustiedosto, public ::testing::WithParamInterface<tiedostotapaus> {};
+
+TEST_P(Tiedostotaulu, EveryValueLandsInItsOwnPlace) {
+    testi::kirjoita_asetukset(GetParam().sisalto);
+    lataa_asetukset();
+    EXPECT_EQ(ladatut(), GetParam().odotettu);
+}
+
+std::vector<tiedostotapaus> tiedostotapaukset() {
+    std::vector<tiedostotapaus> t;
+    t.push_back(rivi("decimal point", 6, "1.0", 1));
+    t.push_back(rivi("remark after a value", 8, "3 # pilvet", 3));
+    t.push_back(rivi("word", 10, "xyz", -1));
+    t.push_back(rivi("letter after digits", 12, "7x", 7));
+    t.push_back(rivi("hex prefix without digits", 9, "0xZ", 0));
+    t.push_back(rivi("hex", 13, "0x1E", 30));
+    t.push_back(rivi("octal", 14, "010", 8));
+    t.push_back(rivi("plus", 15, "+5", 5));
+    t.push_back(rivi("minus", 16, "-5", -5));
+    t.push_back(rivi("sign alone", 17, "-", -1));
+    t.push_back(rivi("blanks around", 18, " \t 42 \t", 42));
+    t.push_back(rivi("huge", 19, "99999999999999999999", 1000000));
+    t.push_back({"all on one line", liitetty(erilaiset_rivit(), " "), erilaiset_arvot()});
+    t.push_back({"crlf", liitetty(erilaiset_rivit(), "\r\n"), erilaiset_arvot()});
+    t.push_back({"blank lines between", "\n\n" + liitetty(erilaiset_rivit(), "\n \n\r\n"), erilaiset_arvot()});
+    {
+        std::vector<std::string> r = erilaiset_rivit();
+        r.resize(9);
+        std::vector<int> v = oletusarvot();
+        for (int i = 0; i < 9; i++) v[i] = 100 + i;
+        t.push_back({"only the first 9", liitetty(r), v});
+    }
+    return t;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tapaukset, Tiedostotaulu, ::testing::ValuesIn(tiedostotapaukset()),
+                         [](const auto &info) {
+                             std::string n = info.param.nimi;
+                             for (char &ch : n)
+                                 if (ch == ' ') ch = '_';
+                             return n;
+                         });
+
+TEST_F(Asetustiedosto, EveryFileTheMenusCanWriteLoadsBack) {
+    // The menus' extremes and the defaults, as the game writes them.
+    for (int raja : {0, 1}) {
+        SCOPED_TRACE(raja);
+        gmoodi = raja ? 3 : 1; pelaajia = raja ? 4 : 2; bonusko = raja; aanet = raja; loppupist = raja ? 99 : 1;
+        pilvlapi = raja; lapimaara = raja ? 240 : 132; pilvia = raja ? 6 : 0;
+        for (pelaaja &k : kone) {
+            k.energia = raja ? 50 : 5; k.konetyyppi = raja; k.nopeusaset = raja ? 10 : 1;
+            k.kaantyvyys = raja ? 1 : 10; k.kantomatka = raja ? 10 : 1; k.jakopisteet = raja ? 27 : 0;
+        }
+        std::vector<int> ennen = ladatut();
+        ASSERT_TRUE(tallenna_asetukset());
+        alusta_tila();
+        lataa_asetukset();
+        EXPECT_EQ(ladatut(), ennen);
+    }
+}
 
 TEST_F(Asetustiedosto, TruncatedFileKeepsTheDefaultsOfWhatIsMissing) {
     testi::kirjoita_asetukset("2\n4\n0\n1\n1");  // cut in the middle of line 5

@@ -100,6 +100,14 @@ void kevyt_kaynnistys() {
     if (!aseta_gmoodi()) lopeta("cannot set the mode of gmoodi");
 }
 
+// The scratch folder goes at exit; one that holds more than the fuzzer's own
+// files (libFuzzer's job logs) stays for reading.
+void siivoa() {
+    for (const char *nimi : {"sk.dat", "l.pcx", "vuoka.rsc", "vuoka.rsc.uusi", "snapshot.pcx"})
+        std::remove((kansio + "/" + nimi).c_str());
+    rmdir(kansio.c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
@@ -113,6 +121,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
         if (symlink(kohde.c_str(), (kansio + "/" + nimi).c_str()) != 0) lopeta("cannot link sk.dat or l.pcx");
     }
     if (chdir(kansio.c_str()) != 0) lopeta("cannot enter the scratch folder");
+    std::atexit(siivoa);
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) lopeta("install_allegro failed");
     platform::kayta_tyhjaa();
     return 0;
