@@ -172,7 +172,8 @@ void peli_loppu() {
         platform::lopeta_naytetta(aani(VOITTOAANI1));
         platform::lopeta_naytetta(aani(VOITTOAANI2));
     }
-    platform::haivyta_pois(1);
+    // Closing the window ends the game at once, without the slow fade.
+    if (!platform::lopetuspyynto()) platform::haivyta_pois(1);
 }
 
 void peli() {
@@ -181,7 +182,7 @@ void peli() {
     for (;;) {
         bool ohi = peli_ruutu();
         platform::tahti();
-        if (ohi) break;
+        if (ohi || platform::lopetuspyynto()) break;
     }
     peli_loppu();
 }

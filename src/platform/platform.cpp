@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <csignal>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -14,6 +16,7 @@ namespace {
 bool headless = true;
 BITMAP *muistinaytto = nullptr;  // the headless screen
 std::vector<int> estetyt;
+std::function<void()> ruudun_jalkeen;
 
 // Frame clock: a timer interrupt counts ticks; the loop sleeps until the tick
 // it waits for has come. A late frame never makes later ones early beyond the
@@ -23,6 +26,11 @@ int odotettu = 0;
 bool kello_kay = false;
 void tikitys() { tikit = tikit + 1; }
 END_OF_FUNCTION(tikitys)
+
+// Set from a signal handler or Allegro's window thread; only ever read and set.
+volatile std::sig_atomic_t pyydetty = 0;
+void signaali(int) { pyydetty = 1; }
+void sulkunappi() { pyydetty = 1; }
 
 }  // namespace
 
@@ -52,13 +60,17 @@ int aseta_tila(int w, int h) {
         return 0;
     }
     int r = set_gfx_mode(GFX_AUTODETECT, w, h, 0, 0);
-    if (r == 0) tilasto.tilanvaihtoja++;
+    if (r == 0) {
+        tilasto.tilanvaihtoja++;
+        set_close_button_callback(sulkunappi);  // each new window gets it too
+    }
     return r;
 }
 
 void nayta(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h) {
     BITMAP *kohde = headless ? muistinaytto : screen;
     if (kohde && src) blit(src, kohde, sx, sy, dx, dy, w, h);
+    if (headless && ruudun_jalkeen) ruudun_jalkeen();
 }
 
 void tyhjenna_naytto() {
@@ -147,7 +159,23 @@ void lopeta_musiikki() {
     stop_midi();
 }
 
+bool lopetuspyynto() { return pyydetty != 0; }
+void pyyda_lopetusta() { pyydetty = 1; }
+void unohda_lopetuspyynto() { pyydetty = 0; }
+
+void kuuntele_lopetusta() {
+    struct sigaction sa = {};
+    sa.sa_handler = signaali;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    set_close_button_callback(sulkunappi);
+}
+
 BITMAP *tyhja_naytto() { return muistinaytto; }
+
+void tyhja_ruudun_jalkeen(std::function<void()> kutsu) { ruudun_jalkeen = std::move(kutsu); }
 
 void tyhja_estetyt_tilat(std::vector<int> leveydet) { estetyt = std::move(leveydet); }
 

@@ -6,6 +6,7 @@
 
 #include <allegro.h>
 
+#include <functional>
 #include <vector>
 
 namespace kaarto::platform {
@@ -45,6 +46,21 @@ void lopeta_naytetta(SAMPLE *spl);
 void soita_musiikkia(MIDI *midi, int loop);
 void lopeta_musiikki();
 
+// ---- the close request
+
+// True once the window's close button was pressed or SIGTERM or SIGINT came:
+// every loop of the game ends at its next frame, and the game ends as leaving
+// the main menu does, without the credits.
+bool lopetuspyynto();
+// Raises the request, as the close button and the signals do (tests too).
+void pyyda_lopetusta();
+// Forgets it (tests).
+void unohda_lopetuspyynto();
+// Real drivers, after allegro_init: the close button and SIGTERM/SIGINT raise
+// the request in place of Allegro's own signal handlers, which shut Allegro
+// down from inside the signal and can crash doing so.
+void kuuntele_lopetusta();
+
 // ---- what the headless implementation records
 
 struct aanitapahtuma {
@@ -65,6 +81,9 @@ extern naytto_tilasto tilasto;
 
 // Headless screen (null before a mode is set).
 BITMAP *tyhja_naytto();
+// Headless: called after every picture shown (tests drive the game's own
+// loops with it: keys for the next frame, a close request); empty: none.
+void tyhja_ruudun_jalkeen(std::function<void()> kutsu);
 // Headless: the next aseta_tila calls fail for these sizes (to test fall-backs).
 void tyhja_estetyt_tilat(std::vector<int> leveydet);
 

@@ -163,7 +163,8 @@ bool asetukset_ruutu() {
 
 void asetukset() {
     asetukset_alku();
-    while (!asetukset_ruutu()) {
+    // Closed from inside: saved all the same, as leaving the menu saves.
+    while (!asetukset_ruutu() && !platform::lopetuspyynto()) {
     }
     tallenna_asetukset();
 }

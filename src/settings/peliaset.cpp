@@ -162,7 +162,7 @@ bool peliaset_ruutu() {
 
 void peliaset() {
     peliaset_alku();
-    while (!peliaset_ruutu()) {
+    while (!peliaset_ruutu() && !platform::lopetuspyynto()) {
     }
     peliaset_johda();
 }

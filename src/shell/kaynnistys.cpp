@@ -79,6 +79,7 @@ int kaynnistys() {
             std::printf("%s", TILAVIRHE);
             return 1;
         }
+        platform::kuuntele_lopetusta();
         install_timer();
         install_keyboard();
         // Four players firing keep a dozen shot sounds going besides the engine
@@ -160,7 +161,7 @@ void lopputekstit() {
         clear_bitmap(buffer);
         draw_rle_sprite(buffer, rle(LOPPUTEKSTIT), 0, yy);
         platform::nayta(buffer, 0, 0, 0, 0, 640, 640);
-        if (key[KEY_SPACE] || key[KEY_ENTER] || key[KEY_ESC]) break;
+        if (key[KEY_SPACE] || key[KEY_ENTER] || key[KEY_ESC] || platform::lopetuspyynto()) break;
         platform::tahti();
     }
 }
@@ -184,6 +185,13 @@ void sammutus() {
     std::fflush(stdout);
 }
 
+void pelaa() {
+    alkuvalikko();
+    // Closed from the window or by a signal: no credits.
+    if (!platform::lopetuspyynto()) lopputekstit();
+    sammutus();
+}
+
 int ohjelma(int argc, char **argv) {
     int tila = lisat::lue_komentorivi(argc, argv);
     if (tila >= 0) return tila;
@@ -195,9 +203,7 @@ int ohjelma(int argc, char **argv) {
     platform::kayta_oikeaa();
     tila = kaynnistys();
     if (tila != 0) return tila;
-    alkuvalikko();
-    lopputekstit();
-    sammutus();
+    pelaa();
     return 0;
 }
 

@@ -12,6 +12,8 @@ int kaynnistys();
 // The start-up steps after the loads: defaults, the settings file, free
 // projectile tables and smoke slots.
 void alkuasetukset();
+// After start-up: the main menu, the credits unless the game was closed, shutdown.
+void pelaa();
 // Sets the mode of gmoodi, falling back to 640x480 (and gmoodi 1) when it fails.
 // Returns false if not even 640x480 could be set.
 bool aseta_gmoodi();

@@ -116,7 +116,7 @@ bool valikkoruutu() {
     lsuunta += 5;
     if (lsuunta > 255) lsuunta = 0;
     nayta_valikko(r.ohje, r.ohje_siirto);
-    return poistu;
+    return poistu || platform::lopetuspyynto();
 }
 
 void alkuvalikko() {
