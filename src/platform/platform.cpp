@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
+
+#include "platform/tyoalue.h"
 
 namespace kaarto::platform {
 
@@ -14,6 +18,15 @@ namespace {
 bool headless = true;
 BITMAP *muistinaytto = nullptr;  // the headless screen
 std::vector<int> estetyt;
+int tyhja_tyopoyta_w = 1920, tyhja_tyopoyta_h = 1080;
+int tyhja_vapaa_w = 1920, tyhja_vapaa_h = 1080;
+
+nayttoasetus asetus;
+// In the scaled ways: the game's size and where it lies on the monitor.
+bool skaalattu = false;
+int looginen_w = 0, looginen_h = 0;
+sijoitus paikka;
+int kaytetty_ohjain = 0;  // the X driver of the current scaled mode
 
 // Frame clock: a timer interrupt counts ticks; the loop sleeps until the tick
 // it waits for has come. A late frame never makes later ones early beyond the
@@ -26,39 +39,150 @@ END_OF_FUNCTION(tikitys)
 
 }  // namespace
 
-void kayta_oikeaa() { headless = false; }
+void kayta_oikeaa() {
+    headless = false;
+    // TEMPORARY test switch until the command line is wired (removed before the end).
+    if (const char *t = std::getenv("KAARTO_NAYTTO_KOKEILU")) {
+        nayttoasetus a;
+        if (t[0] == 'i') a.tapa = nayttotapa::ikkuna;
+        if (t[0] == 't') a.tapa = nayttotapa::tyopoyta;
+        if (t[0] == 'v') a.tapa = nayttotapa::vaihto;
+        if (t[0] && t[1]) a.skaala = std::atoi(t + 1);
+        a.kuvasuhde = std::strchr(t, 'k') != nullptr;
+        asetus = a;
+    }
+}
 void kayta_tyhjaa() { headless = true; }
 bool tyhja() { return headless; }
 
+void aseta_nayttoasetus(const nayttoasetus &a) { asetus = a; }
+const nayttoasetus &nayttoasetus_nyt() { return asetus; }
+
+bool wayland_istunto() {
+    const char *wd = std::getenv("WAYLAND_DISPLAY");
+    const char *tyyppi = std::getenv("XDG_SESSION_TYPE");
+    return (wd && *wd) || (tyyppi && std::strcmp(tyyppi, "wayland") == 0);
+}
+
+nayttotapa kaytettava_tapa(const nayttoasetus &a, bool wayland) {
+    if (a.tapa != nayttotapa::valitsematta) return a.tapa;
+    return wayland ? nayttotapa::tyopoyta : nayttotapa::vaihto;
+}
+
 int leveys() {
+    if (skaalattu) return looginen_w;
     if (headless) return muistinaytto ? muistinaytto->w : 0;
     return screen ? SCREEN_W : 0;
 }
 
 int korkeus() {
+    if (skaalattu) return looginen_h;
     if (headless) return muistinaytto ? muistinaytto->h : 0;
     return screen ? SCREEN_H : 0;
 }
 
+namespace {
+
+void tyopoydan_koko(int &w, int &h) {
+    w = tyhja_tyopoyta_w;
+    h = tyhja_tyopoyta_h;
+    if (!headless && get_desktop_resolution(&w, &h) != 0) w = h = 0;
+}
+
+// The room a window may take: the work area when the window manager tells
+// it, else the whole desktop.
+void vapaa_alue(int &w, int &h) {
+    if (headless) {
+        w = tyhja_vapaa_w;
+        h = tyhja_vapaa_h;
+        return;
+    }
+    if (!x_tyoalue(w, h)) tyopoydan_koko(w, h);
+}
+
+// The monitor picture of a scaled mode: its size and where the game's
+// w x h lies on it. False when the desktop cannot hold it.
+bool skaalattu_tila(nayttotapa tapa, int w, int h, int &pw, int &ph, sijoitus &s) {
+    if (tapa == nayttotapa::ikkuna) {
+        int aw, ah;
+        vapaa_alue(aw, ah);
+        // A scale that would not fit is cut down to the largest that does.
+        const int suurin = std::max(suurin_skaala(w, h, aw, ah), 1);
+        const int k = asetus.skaala > 0 ? std::min(asetus.skaala, suurin) : suurin;
+        s = sijoitus{0, 0, k * w, k * h};
+        pw = s.w;
+        ph = s.h;
+        return true;
+    }
+    tyopoydan_koko(pw, ph);
+    s = tyopoydan_sijoitus(w, h, pw, ph, asetus.kuvasuhde);
+    return s.w > 0;
+}
+
+}  // namespace
+
 int aseta_tila(int w, int h) {
+    const nayttotapa tapa = kaytettava_tapa(asetus, !headless && wayland_istunto());
+    if (tapa == nayttotapa::vaihto) {
+        skaalattu = false;
+        if (headless) {
+            if (std::find(estetyt.begin(), estetyt.end(), w) != estetyt.end()) return -1;
+            BITMAP *uusi = create_bitmap_ex(8, w, h);
+            if (!uusi) return -1;
+            clear_bitmap(uusi);
+            if (muistinaytto) destroy_bitmap(muistinaytto);
+            muistinaytto = uusi;
+            tilasto.tilanvaihtoja++;
+            return 0;
+        }
+        int r = set_gfx_mode(GFX_AUTODETECT, w, h, 0, 0);
+        if (r == 0) tilasto.tilanvaihtoja++;
+        return r;
+    }
+
+    int pw, ph;
+    sijoitus s;
+    if (!skaalattu_tila(tapa, w, h, pw, ph, s)) return -1;
     if (headless) {
         if (std::find(estetyt.begin(), estetyt.end(), w) != estetyt.end()) return -1;
-        BITMAP *uusi = create_bitmap_ex(8, w, h);
-        if (!uusi) return -1;
-        clear_bitmap(uusi);
-        if (muistinaytto) destroy_bitmap(muistinaytto);
-        muistinaytto = uusi;
-        tilasto.tilanvaihtoja++;
-        return 0;
+        if (!muistinaytto || muistinaytto->w != pw || muistinaytto->h != ph) {
+            BITMAP *uusi = create_bitmap_ex(8, pw, ph);
+            if (!uusi) return -1;
+            if (muistinaytto) destroy_bitmap(muistinaytto);
+            muistinaytto = uusi;
+        }
+        clear_bitmap(muistinaytto);
+    } else {
+        const int ohjain = tapa == nayttotapa::ikkuna ? GFX_XWINDOWS : GFX_XWINDOWS_FULLSCREEN;
+        // The same monitor picture again (the desktop full screen for another
+        // game size) keeps the window: a new one would drop the keys held.
+        if (!(skaalattu && screen && ohjain == kaytetty_ohjain && SCREEN_W == pw && SCREEN_H == ph)) {
+            skaalattu = false;
+            if (set_gfx_mode(ohjain, pw, ph, 0, 0) != 0) return -1;
+            kaytetty_ohjain = ohjain;
+        }
+        clear_bitmap(screen);
     }
-    int r = set_gfx_mode(GFX_AUTODETECT, w, h, 0, 0);
-    if (r == 0) tilasto.tilanvaihtoja++;
-    return r;
+    skaalattu = true;
+    looginen_w = w;
+    looginen_h = h;
+    paikka = s;
+    tilasto.tilanvaihtoja++;
+    return 0;
 }
 
 void nayta(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h) {
     BITMAP *kohde = headless ? muistinaytto : screen;
-    if (kohde && src) blit(src, kohde, sx, sy, dx, dy, w, h);
+    if (!kohde || !src) return;
+    if (skaalattu)
+        skaalaa(src, sx, sy, dx, dy, w, h, looginen_w, looginen_h, paikka, kohde);
+    else
+        blit(src, kohde, sx, sy, dx, dy, w, h);
+}
+
+sijoitus nykyinen_sijoitus() {
+    if (skaalattu) return paikka;
+    return sijoitus{0, 0, leveys(), korkeus()};
 }
 
 void tyhjenna_naytto() {
@@ -150,5 +274,12 @@ void lopeta_musiikki() {
 BITMAP *tyhja_naytto() { return muistinaytto; }
 
 void tyhja_estetyt_tilat(std::vector<int> leveydet) { estetyt = std::move(leveydet); }
+
+void tyhja_tyopoyta(int w, int h, int vapaa_w, int vapaa_h) {
+    tyhja_tyopoyta_w = w;
+    tyhja_tyopoyta_h = h;
+    tyhja_vapaa_w = vapaa_w;
+    tyhja_vapaa_h = vapaa_h;
+}
 
 }  // namespace kaarto::platform
