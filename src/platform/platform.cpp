@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "platform/tyoalue.h"
+
+// Allegro's X driver: converts a rectangle of the screen bitmap to the
+// window's pixel format and puts it on the window. Exported by the library
+// but left out of its headers.
+extern "C" void _xwin_update_screen(int x, int y, int w, int h);
 
 namespace kaarto::platform {
 
@@ -42,16 +48,22 @@ END_OF_FUNCTION(tikitys)
 void kayta_oikeaa() {
     headless = false;
     // TEMPORARY test switch until the command line is wired (removed before the end).
-    if (const char *t = std::getenv("KAARTO_NAYTTO_KOKEILU")) {
-        nayttoasetus a;
-        if (t[0] == 'i') a.tapa = nayttotapa::ikkuna;
-        if (t[0] == 't') a.tapa = nayttotapa::tyopoyta;
-        if (t[0] == 'v') a.tapa = nayttotapa::vaihto;
-        if (t[0] && t[1]) a.skaala = std::atoi(t + 1);
-        a.kuvasuhde = std::strchr(t, 'k') != nullptr;
-        asetus = a;
+    if (FILE *f = std::fopen("/proc/self/cmdline", "rb")) {
+        char b[4096];
+        size_t n = std::fread(b, 1, sizeof b - 1, f);
+        std::fclose(f);
+        b[n] = 0;
+        for (size_t i = 0; i < n; i += std::strlen(b + i) + 1) {
+            const char *t = b + i;
+            if (!std::strcmp(t, "--naytto=ikkuna")) asetus.tapa = nayttotapa::ikkuna;
+            if (!std::strcmp(t, "--naytto=tyopoyta")) asetus.tapa = nayttotapa::tyopoyta;
+            if (!std::strcmp(t, "--naytto=vaihto")) asetus.tapa = nayttotapa::vaihto;
+            if (!std::strncmp(t, "--skaala=", 9)) asetus.skaala = std::atoi(t + 9);
+            if (!std::strcmp(t, "--kuvasuhde")) asetus.kuvasuhde = true;
+        }
     }
 }
+
 void kayta_tyhjaa() { headless = true; }
 bool tyhja() { return headless; }
 
@@ -174,9 +186,13 @@ int aseta_tila(int w, int h) {
 void nayta(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h) {
     BITMAP *kohde = headless ? muistinaytto : screen;
     if (!kohde || !src) return;
-    if (skaalattu)
-        skaalaa(src, sx, sy, dx, dy, w, h, looginen_w, looginen_h, paikka, kohde);
-    else
+    if (skaalattu) {
+        const sijoitus r = skaalaa(src, sx, sy, dx, dy, w, h, looginen_w, looginen_h, paikka, kohde);
+        // The X driver converts and sends what a drawing call changed; the
+        // rows were written straight into the screen's memory, so the whole
+        // part goes at once (row by row it would go as one request a row).
+        if (!headless && r.w > 0) _xwin_update_screen(r.x, r.y, r.w, r.h);
+    } else
         blit(src, kohde, sx, sy, dx, dy, w, h);
 }
 

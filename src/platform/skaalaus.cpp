@@ -38,20 +38,20 @@ int ensimmainen(int l, int looginen, int fyysinen) {
 
 }  // namespace
 
-void skaalaa(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h, int lw, int lh,
-             const sijoitus &s, BITMAP *dst) {
-    if (!src || !dst || s.w <= 0 || s.h <= 0 || lw <= 0 || lh <= 0) return;
-    if (bitmap_color_depth(src) != 8 || bitmap_color_depth(dst) != 8) return;  // the game is 8-bit
+sijoitus skaalaa(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h, int lw, int lh,
+                 const sijoitus &s, BITMAP *dst) {
+    if (!src || !dst || s.w <= 0 || s.h <= 0 || lw <= 0 || lh <= 0) return {};
+    if (bitmap_color_depth(src) != 8 || bitmap_color_depth(dst) != 8) return {};  // the game is 8-bit
     // Logical rectangle inside the logical screen and inside src.
     const int x0 = std::max({dx, 0, dx - sx}), x1 = std::min({dx + w, lw, dx - sx + src->w});
     const int y0 = std::max({dy, 0, dy - sy}), y1 = std::min({dy + h, lh, dy - sy + src->h});
-    if (x0 >= x1 || y0 >= y1) return;
+    if (x0 >= x1 || y0 >= y1) return {};
     // The physical pixels that fall on it, inside dst.
     const int X0 = std::max(s.x + ensimmainen(x0, lw, s.w), 0);
     const int X1 = std::min(s.x + ensimmainen(x1, lw, s.w), dst->w);
     const int Y0 = std::max(s.y + ensimmainen(y0, lh, s.h), 0);
     const int Y1 = std::min(s.y + ensimmainen(y1, lh, s.h), dst->h);
-    if (X0 >= X1 || Y0 >= Y1) return;
+    if (X0 >= X1 || Y0 >= Y1) return {};
 
     const int n = X1 - X0;
     // Source column of each physical column, relative to the row start in src.
@@ -60,12 +60,11 @@ void skaalaa(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h, int lw, 
     for (int i = 0; i < n; i++)
         sarake[i] = static_cast<int>(static_cast<long long>(X0 + i - s.x) * lw / s.w) - dx + sx;
 
-    acquire_bitmap(dst);
     const unsigned char *edellinen = nullptr;
     int edellinen_ly = -1;
     for (int Y = Y0; Y < Y1; Y++) {
         const int ly = static_cast<int>(static_cast<long long>(Y - s.y) * lh / s.h);
-        unsigned char *d = reinterpret_cast<unsigned char *>(bmp_write_line(dst, Y)) + X0;
+        unsigned char *d = dst->line[Y] + X0;
         if (ly == edellinen_ly) {
             std::memcpy(d, edellinen, n);
         } else {
@@ -75,8 +74,7 @@ void skaalaa(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h, int lw, 
         edellinen = d;
         edellinen_ly = ly;
     }
-    bmp_unwrite_line(dst);
-    release_bitmap(dst);
+    return sijoitus{X0, Y0, n, Y1 - Y0};
 }
 
 }  // namespace kaarto::platform

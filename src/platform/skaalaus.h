@@ -24,10 +24,10 @@ sijoitus tyopoydan_sijoitus(int lw, int lh, int dw, int dh, bool kuvasuhde);
 // Copies the part w x h of src at (sx, sy), which sits at (dx, dy) of the
 // logical lw x lh screen, onto dst where that screen covers s: every physical
 // pixel takes the logical pixel it falls on. The logical rectangle is clipped
-// to the logical screen and to src. Rows are written through bmp_write_line,
-// so a driver's screen bitmap sees each row as it is written; a row that
-// repeats the one above is copied from it.
-void skaalaa(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h, int lw, int lh,
-             const sijoitus &s, BITMAP *dst);
+// to the logical screen and to src. The rows are written straight into dst's
+// memory (a row that repeats the one above is copied from it), so a driver's
+// screen bitmap must be told of the returned rectangle, the part written.
+sijoitus skaalaa(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h, int lw, int lh,
+                 const sijoitus &s, BITMAP *dst);
 
 }  // namespace kaarto::platform
