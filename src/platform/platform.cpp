@@ -34,6 +34,55 @@ int looginen_w = 0, looginen_h = 0;
 sijoitus paikka;
 int kaytetty_ohjain = 0;  // the X driver of the current scaled mode
 
+// The real scaled ways draw into a 32-bit screen of the X server's own
+// format, so that the server gets its pixels without a conversion: the
+// palette becomes the screen's colours here, and a palette change (a fade)
+// repaints the last picture, kept in the shadow at the game's size.
+BITMAP *varjo = nullptr;
+uint32_t varit[256];
+
+void paivita_varit(const RGB *pal) {
+    for (int i = 0; i < 256; i++)
+        varit[i] = makecol32(_rgb_scale_6[pal[i].r], _rgb_scale_6[pal[i].g], _rgb_scale_6[pal[i].b]);
+}
+
+// Sends rows written straight into the screen's memory to the X server.
+void laheta(const sijoitus &r) {
+    if (r.w > 0) _xwin_update_screen(r.x, r.y, r.w, r.h);
+}
+
+void piirra_varjo() {
+    laheta(skaalaa(varjo, 0, 0, 0, 0, looginen_w, looginen_h, looginen_w, looginen_h, paikka, screen, varit));
+}
+
+bool oikea_skaalattu() { return skaalattu && !headless && varjo; }
+
+void aseta_varit(const RGB *pal) {
+    set_palette(const_cast<RGB *>(pal));
+    paivita_varit(pal);
+    piirra_varjo();
+}
+
+// Paced as Allegro's own fades: step c of 64 is reached after 2c / speed
+// retraces; each new step waits for a retrace; then the target itself.
+void haivyta(const RGB *mista, const RGB *mihin, int speed) {
+    PALETTE valissa;
+    const int alku = retrace_count;
+    int c, viimeksi = -1;
+    while ((c = (retrace_count - alku) * std::max(speed, 1) / 2) < 64) {
+        if (c == viimeksi) {
+            rest(1);
+            continue;
+        }
+        fade_interpolate(mista, mihin, valissa, c, 0, 255);
+        vsync();
+        aseta_varit(valissa);
+        viimeksi = c;
+    }
+    vsync();
+    aseta_varit(mihin);
+}
+
 // Frame clock: a timer interrupt counts ticks; the loop sleeps until the tick
 // it waits for has come. A late frame never makes later ones early beyond the
 // ticks that have passed.
@@ -170,9 +219,21 @@ int aseta_tila(int w, int h) {
         // game size) keeps the window: a new one would drop the keys held.
         if (!(skaalattu && screen && ohjain == kaytetty_ohjain && SCREEN_W == pw && SCREEN_H == ph)) {
             skaalattu = false;
-            if (set_gfx_mode(ohjain, pw, ph, 0, 0) != 0) return -1;
+            const int syvyys = get_color_depth();
+            set_color_depth(32);
+            const int r = set_gfx_mode(ohjain, pw, ph, 0, 0);
+            set_color_depth(syvyys);  // the game's own bitmaps stay 8-bit
+            if (r != 0) return -1;
             kaytetty_ohjain = ohjain;
         }
+        BITMAP *uusi = create_bitmap_ex(8, w, h);
+        if (!uusi) return -1;
+        clear_bitmap(uusi);
+        if (varjo) destroy_bitmap(varjo);
+        varjo = uusi;
+        PALETTE nyt;
+        get_palette(nyt);
+        paivita_varit(nyt);
         clear_bitmap(screen);
     }
     skaalattu = true;
@@ -186,14 +247,14 @@ int aseta_tila(int w, int h) {
 void nayta(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h) {
     BITMAP *kohde = headless ? muistinaytto : screen;
     if (!kohde || !src) return;
-    if (skaalattu) {
-        const sijoitus r = skaalaa(src, sx, sy, dx, dy, w, h, looginen_w, looginen_h, paikka, kohde);
-        // The X driver converts and sends what a drawing call changed; the
-        // rows were written straight into the screen's memory, so the whole
-        // part goes at once (row by row it would go as one request a row).
-        if (!headless && r.w > 0) _xwin_update_screen(r.x, r.y, r.w, r.h);
-    } else
+    if (oikea_skaalattu()) {
+        blit(src, varjo, sx, sy, dx, dy, w, h);
+        laheta(skaalaa(varjo, dx, dy, dx, dy, w, h, looginen_w, looginen_h, paikka, screen, varit));
+    } else if (skaalattu) {
+        skaalaa(src, sx, sy, dx, dy, w, h, looginen_w, looginen_h, paikka, kohde);
+    } else {
         blit(src, kohde, sx, sy, dx, dy, w, h);
+    }
 }
 
 sijoitus nykyinen_sijoitus() {
@@ -204,24 +265,37 @@ sijoitus nykyinen_sijoitus() {
 void tyhjenna_naytto() {
     BITMAP *kohde = headless ? muistinaytto : screen;
     if (kohde) clear_bitmap(kohde);
+    if (oikea_skaalattu()) clear_bitmap(varjo);
 }
 
 void aseta_paletti(const RGB *pal) {
     // In headless mode the palette only matters to colour lookups; keep it set.
-    set_palette(const_cast<RGB *>(pal));
+    if (oikea_skaalattu())
+        aseta_varit(pal);
+    else
+        set_palette(const_cast<RGB *>(pal));
 }
 
 void haivyta_sisaan(const RGB *pal, int speed) {
     tilasto.haivytyksia++;
-    if (headless)
+    if (headless) {
         set_palette(const_cast<RGB *>(pal));
-    else
+    } else if (oikea_skaalattu()) {
+        haivyta(black_palette, pal, speed);
+    } else {
         fade_in(const_cast<RGB *>(pal), speed);
+    }
 }
 
 void haivyta_pois(int speed) {
     tilasto.haivytyksia++;
-    if (!headless) fade_out(speed);
+    if (oikea_skaalattu()) {
+        PALETTE nyt;
+        get_palette(nyt);
+        haivyta(nyt, black_palette, speed);
+    } else if (!headless) {
+        fade_out(speed);
+    }
 }
 
 void odota_pystypaluu() {

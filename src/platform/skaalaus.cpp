@@ -36,12 +36,40 @@ int ensimmainen(int l, int looginen, int fyysinen) {
     return static_cast<int>((static_cast<long long>(l) * fyysinen + looginen - 1) / looginen);
 }
 
+// One physical row: each source pixel repeated as many times as it covers.
+template <class T>
+void rivi(T *d, const unsigned char *r, const std::vector<int> &toistot, const uint32_t *varit) {
+    for (int t : toistot) {
+        const T v = varit ? static_cast<T>(varit[*r]) : static_cast<T>(*r);
+        r++;
+        for (int j = 0; j < t; j++) *d++ = v;
+    }
+}
+
+template <class T>
+void rivit(BITMAP *src, int sx, int sy, int dx, int dy, int lh, const sijoitus &s, BITMAP *dst, int x0,
+           int X0, int n, int Y0, int Y1, const std::vector<int> &toistot, const uint32_t *varit) {
+    const T *edellinen = nullptr;
+    int edellinen_ly = -1;
+    for (int Y = Y0; Y < Y1; Y++) {
+        const int ly = static_cast<int>(static_cast<long long>(Y - s.y) * lh / s.h);
+        T *d = reinterpret_cast<T *>(dst->line[Y]) + X0;
+        if (ly == edellinen_ly)
+            std::memcpy(d, edellinen, n * sizeof(T));
+        else
+            rivi(d, src->line[ly - dy + sy] + (x0 - dx + sx), toistot, varit);
+        edellinen = d;
+        edellinen_ly = ly;
+    }
+}
+
 }  // namespace
 
 sijoitus skaalaa(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h, int lw, int lh,
-                 const sijoitus &s, BITMAP *dst) {
+                 const sijoitus &s, BITMAP *dst, const uint32_t *varit) {
     if (!src || !dst || s.w <= 0 || s.h <= 0 || lw <= 0 || lh <= 0) return {};
-    if (bitmap_color_depth(src) != 8 || bitmap_color_depth(dst) != 8) return {};  // the game is 8-bit
+    const int syvyys = bitmap_color_depth(dst);
+    if (bitmap_color_depth(src) != 8 || !(syvyys == 8 || (syvyys == 32 && varit))) return {};
     // Logical rectangle inside the logical screen and inside src.
     const int x0 = std::max({dx, 0, dx - sx}), x1 = std::min({dx + w, lw, dx - sx + src->w});
     const int y0 = std::max({dy, 0, dy - sy}), y1 = std::min({dy + h, lh, dy - sy + src->h});
@@ -53,27 +81,25 @@ sijoitus skaalaa(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h, int 
     const int Y1 = std::min(s.y + ensimmainen(y1, lh, s.h), dst->h);
     if (X0 >= X1 || Y0 >= Y1) return {};
 
-    const int n = X1 - X0;
-    // Source column of each physical column, relative to the row start in src.
-    static std::vector<int> sarake;
-    sarake.resize(n);
-    for (int i = 0; i < n; i++)
-        sarake[i] = static_cast<int>(static_cast<long long>(X0 + i - s.x) * lw / s.w) - dx + sx;
-
-    const unsigned char *edellinen = nullptr;
-    int edellinen_ly = -1;
-    for (int Y = Y0; Y < Y1; Y++) {
-        const int ly = static_cast<int>(static_cast<long long>(Y - s.y) * lh / s.h);
-        unsigned char *d = dst->line[Y] + X0;
-        if (ly == edellinen_ly) {
-            std::memcpy(d, edellinen, n);
-        } else {
-            const unsigned char *r = src->line[ly - dy + sy];
-            for (int i = 0; i < n; i++) d[i] = r[sarake[i]];
+    // How many physical columns each logical column from x0 on covers.
+    static std::vector<int> toistot;
+    toistot.clear();
+    int edellinen = -1;
+    for (int X = X0; X < X1; X++) {
+        const int lx = static_cast<int>(static_cast<long long>(X - s.x) * lw / s.w);
+        if (lx != edellinen) {
+            // A physical column left of dst starts the row at a later logical column.
+            if (toistot.empty()) toistot.resize(lx - x0, 0);
+            toistot.push_back(0);
+            edellinen = lx;
         }
-        edellinen = d;
-        edellinen_ly = ly;
+        toistot.back()++;
     }
+    const int n = X1 - X0;
+    if (syvyys == 8)
+        rivit<uint8_t>(src, sx, sy, dx, dy, lh, s, dst, x0, X0, n, Y0, Y1, toistot, varit);
+    else
+        rivit<uint32_t>(src, sx, sy, dx, dy, lh, s, dst, x0, X0, n, Y0, Y1, toistot, varit);
     return sijoitus{X0, Y0, n, Y1 - Y0};
 }
 

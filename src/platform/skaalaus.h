@@ -5,6 +5,8 @@
 
 #include <allegro.h>
 
+#include <cstdint>
+
 namespace kaarto::platform {
 
 // The physical rectangle the logical screen (lw x lh) covers.
@@ -24,10 +26,12 @@ sijoitus tyopoydan_sijoitus(int lw, int lh, int dw, int dh, bool kuvasuhde);
 // Copies the part w x h of src at (sx, sy), which sits at (dx, dy) of the
 // logical lw x lh screen, onto dst where that screen covers s: every physical
 // pixel takes the logical pixel it falls on. The logical rectangle is clipped
-// to the logical screen and to src. The rows are written straight into dst's
-// memory (a row that repeats the one above is copied from it), so a driver's
-// screen bitmap must be told of the returned rectangle, the part written.
+// to the logical screen and to src. src is 8-bit; an 8-bit dst gets the
+// colour indices, a 32-bit dst gets varit[index] (the palette as the
+// screen's pixels). The rows are written straight into dst's memory (a row
+// that repeats the one above is copied from it), so a driver's screen bitmap
+// must be told of the returned rectangle, the part written.
 sijoitus skaalaa(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h, int lw, int lh,
-                 const sijoitus &s, BITMAP *dst);
+                 const sijoitus &s, BITMAP *dst, const uint32_t *varit = nullptr);
 
 }  // namespace kaarto::platform
