@@ -1,5 +1,6 @@
 // Steering and the fire switches of every player in play, and new shots.
 #include "match/match.h"
+#include "ohjaimet/kytkimet.h"
 #include "platform/platform.h"
 #include "state/pelaajat.h"
 #include "state/state.h"
@@ -27,22 +28,22 @@ void ohjaus() {
         if (!mukana(i, pelaajia)) continue;
         pelaaja &k = kone[i];
         if (k.lentaa != 1) continue;  // a falling plane keeps its switch for when it is back
-        const pelaajatiedot &t = pelaajat[i];
+        const kytkimet &ohj = kytkin[i];
 
         // The wraps land on exactly 255 and 0, not modulo the turn.
-        if (key[t.kaanna_miinus]) {
+        if (ohj.miinus) {
             k.suunta -= k.kaantyvyys;
             if (k.suunta < 0) k.suunta = 255;
         }
-        if (key[t.kaanna_plus]) {
+        if (ohj.plus) {
             k.suunta += k.kaantyvyys;
             if (k.suunta > 255) k.suunta = 0;
         }
 
-        int &kytkin = ampuu[i];
-        if (key[t.tuli_paalle] && kytkin == 0) kytkin = 1;
-        if (key[t.tuli_pois] && kytkin == 1) kytkin = 0;
-        if (kytkin != 1) continue;
+        int &tuli = ampuu[i];
+        if (ohj.tuli_paalle && tuli == 0) tuli = 1;
+        if (ohj.tuli_pois && tuli == 1) tuli = 0;
+        if (tuli != 1) continue;
 
         // The cursor moves every frame the switch is on, shot or not.
         if (k.ammuspaikka < AMMUKSIA - 1)

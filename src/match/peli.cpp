@@ -4,6 +4,7 @@
 #include "combat/combat.h"
 #include "damage/damage.h"
 #include "match/match.h"
+#include "ohjaimet/kytkimet.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
 #include "state/pelaajat.h"
@@ -128,6 +129,7 @@ bool peli_ruutu() {
         if (k.energia < 0) k.energia = 0;
 
     tausta();
+    tayta_kytkimet();
     ohjaus();
 
     for (pelaaja &k : kone) {
