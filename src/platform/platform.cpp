@@ -94,25 +94,7 @@ END_OF_FUNCTION(tikitys)
 
 }  // namespace
 
-void kayta_oikeaa() {
-    headless = false;
-    // TEMPORARY test switch until the command line is wired (removed before the end).
-    if (FILE *f = std::fopen("/proc/self/cmdline", "rb")) {
-        char b[4096];
-        size_t n = std::fread(b, 1, sizeof b - 1, f);
-        std::fclose(f);
-        b[n] = 0;
-        for (size_t i = 0; i < n; i += std::strlen(b + i) + 1) {
-            const char *t = b + i;
-            if (!std::strcmp(t, "--naytto=ikkuna")) asetus.tapa = nayttotapa::ikkuna;
-            if (!std::strcmp(t, "--naytto=tyopoyta")) asetus.tapa = nayttotapa::tyopoyta;
-            if (!std::strcmp(t, "--naytto=vaihto")) asetus.tapa = nayttotapa::vaihto;
-            if (!std::strncmp(t, "--skaala=", 9)) asetus.skaala = std::atoi(t + 9);
-            if (!std::strcmp(t, "--kuvasuhde")) asetus.kuvasuhde = true;
-        }
-    }
-}
-
+void kayta_oikeaa() { headless = false; }
 void kayta_tyhjaa() { headless = true; }
 bool tyhja() { return headless; }
 

@@ -198,10 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
 class NayttoTapa : public testi::Peli {
    protected:
     void SetUp() override {
-        // Before the start-up sets its first mode.
         platform::tyhja_tyopoyta(1920, 1080, 1920, 1050);
-        platform::aseta_nayttoasetus(asetus());
         testi::Peli::SetUp();
+        // The start-up took the display way of the (missing) extras file.
+        platform::aseta_nayttoasetus(asetus());
+        ASSERT_TRUE(aseta_gmoodi());
     }
     void TearDown() override {
         testi::Peli::TearDown();
