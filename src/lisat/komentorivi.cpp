@@ -62,6 +62,14 @@ const std::vector<valinta> &valinnat() {
         {"kansio", 0, "KANSIO",
          "pelaa kansiossa KANSIO: asetukset, lisäasetukset ja kuvakaappaukset ovat siellä", nullptr, nullptr,
          nullptr, kansioon},
+        {"naytto", 0, "TAPA",
+         "näyttötapa: vaihto (koko näyttö omalla tarkkuudella), ikkuna tai tyopoyta (koko näyttö "
+         "työpöydän tarkkuudella, kuva suurennettuna)",
+         "naytto", "tapa", nullptr, nullptr},
+        {"skaala", 0, "N", "ikkunan suurennos 1, 2, 3...; 0 = suurin, joka mahtuu työpöydälle", "naytto", "skaala",
+         nullptr, nullptr},
+        {"kuvasuhde", 0, nullptr, "tyopoyta: suurin tarkka 4:3-kuva kokonaislukusuurennoksen sijaan", "naytto",
+         "kuvasuhde", "1", nullptr},
     };
     return taulu;
 }

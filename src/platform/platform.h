@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/skaalaus.h"
+
 namespace kaarto::platform {
 
 // ---- choosing the implementation
@@ -21,13 +23,36 @@ bool tyhja();
 
 // ---- screen
 
-int leveys();   // width of the current mode, 0 when none is set
+// How the game's picture reaches the monitor. Whatever the way, the game
+// sees its own size (leveys(), korkeus()); only nayta() scales.
+enum class nayttotapa {
+    valitsematta,  // nothing chosen: vaihto, or tyopoyta in a Wayland session
+    vaihto,        // full-screen mode switch to the game's size
+    ikkuna,        // a window at an integer scale
+    tyopoyta,      // full screen at the desktop's resolution, picture scaled and centred
+};
+struct nayttoasetus {
+    nayttotapa tapa = nayttotapa::valitsematta;
+    int skaala = 0;          // window scale 1, 2, 3 ...; 0 = the largest that fits the desktop
+    bool kuvasuhde = false;  // desktop: largest exact 4:3 fit instead of the largest integer scale
+};
+// Before the first aseta_tila(); later mode sets use it too.
+void aseta_nayttoasetus(const nayttoasetus &);
+const nayttoasetus &nayttoasetus_nyt();
+// The way valitsematta stands for: tyopoyta in a Wayland session (its X
+// server only pretends to switch modes), else vaihto.
+nayttotapa kaytettava_tapa(const nayttoasetus &, bool wayland);
+// WAYLAND_DISPLAY set or XDG_SESSION_TYPE=wayland.
+bool wayland_istunto();
+
+int leveys();   // the game's width in the current mode, 0 when none is set
 int korkeus();
-// Sets a mode with automatic driver detection; 0 on success as set_gfx_mode.
+// Sets the game's size w x h in the chosen display way; 0 on success as set_gfx_mode.
 int aseta_tila(int w, int h);
-// Copies w x h of src from (sx, sy) to the screen at (dx, dy).
+// Copies w x h of src from (sx, sy) to the game's screen at (dx, dy), scaled
+// to where the game's screen lies on the monitor.
 void nayta(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h);
-void tyhjenna_naytto();
+void tyhjenna_naytto();  // the whole monitor picture, borders too
 void aseta_paletti(const RGB *pal);
 void haivyta_sisaan(const RGB *pal, int speed);
 void haivyta_pois(int speed);
@@ -79,12 +104,18 @@ struct naytto_tilasto {
 };
 extern naytto_tilasto tilasto;
 
-// Headless screen (null before a mode is set).
+// Headless screen (null before a mode is set): the monitor's picture, which
+// in the scaled ways is larger than the game's size.
 BITMAP *tyhja_naytto();
 // Headless: called after every picture shown (tests drive the game's own
 // loops with it: keys for the next frame, a close request); empty: none.
 void tyhja_ruudun_jalkeen(std::function<void()> kutsu);
+// Headless: the desktop's size and the part of it free of panels (default
+// 1920x1080, all free).
+void tyhja_tyopoyta(int w, int h, int vapaa_w, int vapaa_h);
 // Headless: the next aseta_tila calls fail for these sizes (to test fall-backs).
 void tyhja_estetyt_tilat(std::vector<int> leveydet);
+// Where the game's screen lies on the monitor in the current mode.
+sijoitus nykyinen_sijoitus();
 
 }  // namespace kaarto::platform

@@ -10,6 +10,7 @@
 
 #include "lisat/komentorivi.h"
 #include "lisat/lisat.h"
+#include "lisat/naytto.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
 #include "settings/settings.h"
@@ -101,6 +102,7 @@ int kaynnistys() {
 
     // The extras, before the first mode is set (the display mode is one of them).
     lisat::lue();
+    platform::aseta_nayttoasetus(lisat::nayttoasetus());
 
     set_color_depth(8);
     if (platform::aseta_tila(640, 480) != 0) return tilavirhe();

@@ -11,7 +11,7 @@
 #   e2e_no_sound                  next e2e_start_game sees no sound device at all (ALSA config
 #                                 without devices): the game's "no sound hardware" path
 #   e2e_no_sound_capture          next e2e_start_game uses the machine's own ALSA set-up
-#   e2e_start_game DIR            starts ./kaarto in DIR; stdout/stderr to DIR.stdout / DIR.stderr
+#   e2e_start_game DIR [ARGS...]  starts ./kaarto ARGS in DIR; stdout/stderr to DIR.stdout / DIR.stderr
 #   e2e_find_window [SECONDS]     waits for the drawing window; sets E2E_WIN, E2E_WIN_X/Y/W/H
 #   e2e_open_window [MENU_SHOT]   waits 20 s for the drawing window (and with MENU_SHOT 15 s more
 #                                 for the main menu); else records a failure, shows the game's
@@ -23,7 +23,8 @@
 #                                 prints the PPM path
 #   e2e_wait_menu NAME [SECONDS]  waits until the main menu (object 109, palette 68) is on screen
 #                                 exactly, apart from the help line, its wavy copy and the cursors
-#                                 (in the centre of the drawing window in the larger modes)
+#                                 (in the centre of the drawing window in the larger modes; drawn
+#                                 E2E_SCALE times larger in the scaled display modes)
 #   e2e_wait_file FILE [SECONDS]  waits until FILE exists and is not empty
 #   e2e_snapshot NAME [MS]        holds F1 MS ms (80) in a match and keeps the saved frame as
 #                                 $E2E_TMP/NAME.pcx; sets E2E_SNAP (its path) and E2E_SNAP_T (time of
@@ -172,11 +173,12 @@ e2e_no_sound() {
 
 e2e_start_game() {
     local dir=$1
+    shift
     e2e_stop_game
     if [ -n "$E2E_ALSA_CONF" ]; then
-        ( cd "$dir" && ALSA_CONFIG_PATH="$E2E_ALSA_CONF" exec ./kaarto ) >"$dir.stdout" 2>"$dir.stderr" &
+        ( cd "$dir" && ALSA_CONFIG_PATH="$E2E_ALSA_CONF" exec ./kaarto "$@" ) >"$dir.stdout" 2>"$dir.stderr" &
     else
-        ( cd "$dir" && exec ./kaarto ) >"$dir.stdout" 2>"$dir.stderr" &
+        ( cd "$dir" && exec ./kaarto "$@" ) >"$dir.stdout" 2>"$dir.stderr" &
     fi
     E2E_GAME_PID=$!
     E2E_GAME_DIR=$dir
@@ -188,14 +190,18 @@ e2e_running() { [ -n "$E2E_GAME_PID" ] && kill -0 "$E2E_GAME_PID" 2>/dev/null; }
 
 # Allegro's full-screen X11 mode: a window the size of the X screen with the
 # drawing window centred inside it. The drawing window is the child of the
-# screen-sized window.
+# screen-sized window (or, in the window display mode, of the game's window).
 e2e_find_window() {
     local timeout=${1:-15} end line root_wh
     end=$(( $(date +%s) + timeout ))
     root_wh=$(xwininfo -root | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
     while [ "$(date +%s)" -le "$end" ]; do
+        # Full screen: a screen-sized window. A window of its own (the
+        # window display mode): the game's top-level window, larger than the
+        # 320x200 stand-in the full-screen driver leaves unmapped.
         line=$(xwininfo -root -tree 2>/dev/null | awk -v root="$root_wh" '
             $0 ~ "\\(\\)  " root "\\+0\\+0" { want = 1; next }
+            /"kaarto": \("allegro" "Allegro"\)/ && $0 !~ /\)  320x200\+/ { want = 1; next }
             want && /has no name/ { print; exit }')
         if [ -n "$line" ]; then
             E2E_WIN=$(echo "$line" | awk '{print $1}')
@@ -245,13 +251,16 @@ e2e_rotated_box() {
 }
 
 # In the larger screen modes the 640x480 menu picture is centred in the drawing
-# window: the PPM of a screenshot is cut down to that part in place.
+# window: the PPM of a screenshot is cut down to that part in place. In the
+# scaled display modes each picture pixel is E2E_SCALE x E2E_SCALE screen
+# pixels; one of each block is kept.
+E2E_SCALE=1
 e2e_menu_part() {
-    local w h
+    local w h k=$E2E_SCALE
     read -r w h < <("$E2E_TOOL" koko "$1")
     [ "$w" = 640 ] && [ "$h" = 480 ] && return 0
-    convert "$1" -crop "640x480+$(( (w - 640) / 2 ))+$(( (h - 480) / 2 ))" +repage \
-        -depth 8 "ppm:$1.part" && mv "$1.part" "$1"
+    convert "$1" -crop "$(( 640 * k ))x$(( 480 * k ))+$(( (w - 640 * k) / 2 ))+$(( (h - 480 * k) / 2 ))" +repage \
+        -sample "640x480!" -depth 8 "ppm:$1.part" && mv "$1.part" "$1"
 }
 
 # The main menu as drawn: object 109 at (0, 0) of the drawing window in palette
@@ -395,7 +404,8 @@ e2e_finish() {
 #                                 frame to show: acts at most once, and may be missed, so check
 #                                 its effect and tap again
 #   e2e_menu_shot NAME            screenshot; prints a PPM of the 640x480 menu picture, which is
-#                                 centred in the drawing window whatever the screen mode
+#                                 centred in the drawing window whatever the screen mode (E2E_SCALE
+#                                 as for e2e_wait_menu)
 #   e2e_help_line PPM TEXT...     prints which of the help lines TEXT (given as "SHIFT TEXT": the
 #                                 line drawn at td + SHIFT, 2) the menu picture shows, 1-based;
 #                                 0 and status 1 for none
@@ -424,8 +434,9 @@ e2e_menu_shot() {
         echo "$ppm"
         return 0
     fi
-    convert "$ppm" -crop "640x480+$(( (w - 640) / 2 ))+$(( (h - 480) / 2 ))" +repage \
-        "ppm:$E2E_TMP/${name}_menu.ppm" || return 1
+    local k=$E2E_SCALE
+    convert "$ppm" -crop "$(( 640 * k ))x$(( 480 * k ))+$(( (w - 640 * k) / 2 ))+$(( (h - 480 * k) / 2 ))" +repage \
+        -sample "640x480!" "ppm:$E2E_TMP/${name}_menu.ppm" || return 1
     echo "$E2E_TMP/${name}_menu.ppm"
 }
 

@@ -1,0 +1,106 @@
+#include "platform/skaalaus.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace kaarto::platform {
+
+int suurin_skaala(int lw, int lh, int aw, int ah) {
+    if (lw <= 0 || lh <= 0 || aw <= 0 || ah <= 0) return 0;
+    return std::min(aw / lw, ah / lh);
+}
+
+sijoitus tyopoydan_sijoitus(int lw, int lh, int dw, int dh, bool kuvasuhde) {
+    sijoitus s;
+    if (kuvasuhde) {
+        const int k = std::min(dw / 4, dh / 3);
+        s.w = 4 * k;
+        s.h = 3 * k;
+        if (s.w < lw || s.h < lh) s.w = s.h = 0;
+    } else {
+        const int k = suurin_skaala(lw, lh, dw, dh);
+        s.w = k * lw;
+        s.h = k * lh;
+    }
+    if (s.w == 0) return sijoitus{};
+    s.x = (dw - s.w) / 2;
+    s.y = (dh - s.h) / 2;
+    return s;
+}
+
+namespace {
+
+// First physical coordinate whose logical coordinate is at least l.
+int ensimmainen(int l, int looginen, int fyysinen) {
+    return static_cast<int>((static_cast<long long>(l) * fyysinen + looginen - 1) / looginen);
+}
+
+// One physical row: each source pixel repeated as many times as it covers.
+template <class T>
+void rivi(T *d, const unsigned char *r, const std::vector<int> &toistot, const uint32_t *varit) {
+    for (int t : toistot) {
+        const T v = varit ? static_cast<T>(varit[*r]) : static_cast<T>(*r);
+        r++;
+        for (int j = 0; j < t; j++) *d++ = v;
+    }
+}
+
+template <class T>
+void rivit(BITMAP *src, int sx, int sy, int dx, int dy, int lh, const sijoitus &s, BITMAP *dst, int x0,
+           int X0, int n, int Y0, int Y1, const std::vector<int> &toistot, const uint32_t *varit) {
+    const T *edellinen = nullptr;
+    int edellinen_ly = -1;
+    for (int Y = Y0; Y < Y1; Y++) {
+        const int ly = static_cast<int>(static_cast<long long>(Y - s.y) * lh / s.h);
+        T *d = reinterpret_cast<T *>(dst->line[Y]) + X0;
+        if (ly == edellinen_ly)
+            std::memcpy(d, edellinen, n * sizeof(T));
+        else
+            rivi(d, src->line[ly - dy + sy] + (x0 - dx + sx), toistot, varit);
+        edellinen = d;
+        edellinen_ly = ly;
+    }
+}
+
+}  // namespace
+
+sijoitus skaalaa(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h, int lw, int lh,
+                 const sijoitus &s, BITMAP *dst, const uint32_t *varit) {
+    if (!src || !dst || s.w <= 0 || s.h <= 0 || lw <= 0 || lh <= 0) return {};
+    const int syvyys = bitmap_color_depth(dst);
+    if (bitmap_color_depth(src) != 8 || !(syvyys == 8 || (syvyys == 32 && varit))) return {};
+    // Logical rectangle inside the logical screen and inside src.
+    const int x0 = std::max({dx, 0, dx - sx}), x1 = std::min({dx + w, lw, dx - sx + src->w});
+    const int y0 = std::max({dy, 0, dy - sy}), y1 = std::min({dy + h, lh, dy - sy + src->h});
+    if (x0 >= x1 || y0 >= y1) return {};
+    // The physical pixels that fall on it, inside dst.
+    const int X0 = std::max(s.x + ensimmainen(x0, lw, s.w), 0);
+    const int X1 = std::min(s.x + ensimmainen(x1, lw, s.w), dst->w);
+    const int Y0 = std::max(s.y + ensimmainen(y0, lh, s.h), 0);
+    const int Y1 = std::min(s.y + ensimmainen(y1, lh, s.h), dst->h);
+    if (X0 >= X1 || Y0 >= Y1) return {};
+
+    // How many physical columns each logical column from x0 on covers.
+    static std::vector<int> toistot;
+    toistot.clear();
+    int edellinen = -1;
+    for (int X = X0; X < X1; X++) {
+        const int lx = static_cast<int>(static_cast<long long>(X - s.x) * lw / s.w);
+        if (lx != edellinen) {
+            // A physical column left of dst starts the row at a later logical column.
+            if (toistot.empty()) toistot.resize(lx - x0, 0);
+            toistot.push_back(0);
+            edellinen = lx;
+        }
+        toistot.back()++;
+    }
+    const int n = X1 - X0;
+    if (syvyys == 8)
+        rivit<uint8_t>(src, sx, sy, dx, dy, lh, s, dst, x0, X0, n, Y0, Y1, toistot, varit);
+    else
+        rivit<uint32_t>(src, sx, sy, dx, dy, lh, s, dst, x0, X0, n, Y0, Y1, toistot, varit);
+    return sijoitus{X0, Y0, n, Y1 - Y0};
+}
+
+}  // namespace kaarto::platform

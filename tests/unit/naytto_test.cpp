@@ -1,0 +1,348 @@
+// The display ways: the scaled copy pixel by pixel, the choice of scale for
+// desktop sizes, and the game through the seam in a window and on the
+// desktop full screen, where it keeps its own size and only the copy scales.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "kiinnike.h"
+#include "match/match.h"
+#include "platform/skaalaus.h"
+#include "shell/shell.h"
+
+namespace kaarto {
+namespace {
+
+using platform::sijoitus;
+
+// A picture whose every pixel differs from its neighbours: 10 * row + column + 1.
+BITMAP *ruudukko(int w, int h) {
+    BITMAP *b = create_bitmap_ex(8, w, h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) putpixel(b, x, y, 10 * y + x + 1);
+    return b;
+}
+
+BITMAP *taytetty(int w, int h, int vari) {
+    BITMAP *b = create_bitmap_ex(8, w, h);
+    clear_to_color(b, vari);
+    return b;
+}
+
+std::vector<std::string> rivit(BITMAP *b) {
+    std::vector<std::string> r;
+    for (int y = 0; y < b->h; y++) {
+        std::string s;
+        for (int x = 0; x < b->w; x++) s += std::to_string(getpixel(b, x, y)) + (x + 1 < b->w ? " " : "");
+        r.push_back(s);
+    }
+    return r;
+}
+
+const int TAUSTA = 99;  // what the target held before the copy
+
+// Memory bitmaps need Allegro started (headless).
+class Skaalaus : public ::testing::Test {
+   protected:
+    void SetUp() override { testi::valmistele(); }
+};
+
+TEST_F(Skaalaus, TwoByTwoDoubledIntoALetterbox) {
+    BITMAP *src = create_bitmap_ex(8, 2, 2);
+    putpixel(src, 0, 0, 1);
+    putpixel(src, 1, 0, 2);
+    putpixel(src, 0, 1, 3);
+    putpixel(src, 1, 1, 4);
+    BITMAP *dst = taytetty(6, 6, TAUSTA);
+    platform::skaalaa(src, 0, 0, 0, 0, 2, 2, 2, 2, sijoitus{1, 1, 4, 4}, dst);
+    EXPECT_EQ(rivit(dst), (std::vector<std::string>{
+                              "99 99 99 99 99 99",
+                              "99 1 1 2 2 99",
+                              "99 1 1 2 2 99",
+                              "99 3 3 4 4 99",
+                              "99 3 3 4 4 99",
+                              "99 99 99 99 99 99",
+                          }));
+    destroy_bitmap(src);
+    destroy_bitmap(dst);
+}
+
+struct kokonaisskaalaus {
+    int k, kohde_w, kohde_h, x, y;
+};
+
+class Kokonaisskaala : public ::testing::TestWithParam<kokonaisskaalaus> {
+   protected:
+    void SetUp() override { testi::valmistele(); }
+};
+
+// Every pixel inside the placed rectangle is the source pixel (X - x) / k,
+// (Y - y) / k; every pixel outside keeps what it had.
+TEST_P(Kokonaisskaala, EveryPixelIsItsSourcePixelAndTheBordersStay) {
+    const auto c = GetParam();
+    BITMAP *src = ruudukko(5, 4);
+    BITMAP *dst = taytetty(c.kohde_w, c.kohde_h, TAUSTA);
+    platform::skaalaa(src, 0, 0, 0, 0, 5, 4, 5, 4, sijoitus{c.x, c.y, 5 * c.k, 4 * c.k}, dst);
+    int vaarin = 0;
+    for (int Y = 0; Y < c.kohde_h; Y++)
+        for (int X = 0; X < c.kohde_w; X++) {
+            const bool sisalla = X >= c.x && X < c.x + 5 * c.k && Y >= c.y && Y < c.y + 4 * c.k;
+            const int odotettu = sisalla ? 10 * ((Y - c.y) / c.k) + (X - c.x) / c.k + 1 : TAUSTA;
+            if (getpixel(dst, X, Y) != odotettu && vaarin++ < 5)
+                ADD_FAILURE() << "(" << X << ", " << Y << ") is " << getpixel(dst, X, Y) << ", not "
+                              << odotettu;
+        }
+    EXPECT_EQ(vaarin, 0);
+    destroy_bitmap(src);
+    destroy_bitmap(dst);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skaalat, Kokonaisskaala,
+                         ::testing::Values(kokonaisskaalaus{1, 5, 4, 0, 0},     // 1x, the same size
+                                           kokonaisskaalaus{2, 10, 8, 0, 0},    // 2x, a window
+                                           kokonaisskaalaus{3, 15, 12, 0, 0},   // 3x, a window
+                                           kokonaisskaalaus{2, 17, 10, 3, 1},   // 2x letterboxed
+                                           kokonaisskaalaus{3, 16, 16, 0, 2}),  // 3x, bars above and below
+                         [](const auto &i) {
+                             return std::to_string(i.param.k) + "x_into_" + std::to_string(i.param.kohde_w) +
+                                    "x" + std::to_string(i.param.kohde_h);
+                         });
+
+TEST_F(Skaalaus, AFourToThreeFitGivesEachPhysicalPixelTheLogicalPixelItFallsOn) {
+    // 4x3 onto 9x6 (2.25 across, 2 down): columns 0,0,0,1,1,2,2,3,3.
+    BITMAP *src = ruudukko(4, 3);
+    BITMAP *dst = taytetty(9, 6, TAUSTA);
+    platform::skaalaa(src, 0, 0, 0, 0, 4, 3, 4, 3, sijoitus{0, 0, 9, 6}, dst);
+    const std::string r0 = "1 1 1 2 2 3 3 4 4", r1 = "11 11 11 12 12 13 13 14 14", r2 = "21 21 21 22 22 23 23 24 24";
+    EXPECT_EQ(rivit(dst), (std::vector<std::string>{r0, r0, r1, r1, r2, r2}));
+    destroy_bitmap(src);
+    destroy_bitmap(dst);
+}
+
+TEST_F(Skaalaus, APartShownAtAPlaceCoversOnlyItsOwnPhysicalPixels) {
+    // A 2x2 part from (1, 1) of the source shown at (2, 1) of a 5x4 logical
+    // screen doubled at (1, 0): physical columns 5..8, rows 2..5.
+    BITMAP *src = ruudukko(4, 4);
+    BITMAP *dst = taytetty(12, 8, TAUSTA);
+    platform::skaalaa(src, 1, 1, 2, 1, 2, 2, 5, 4, sijoitus{1, 0, 10, 8}, dst);
+    const std::string tyhja = "99 99 99 99 99 99 99 99 99 99 99 99";
+    const std::string a = "99 99 99 99 99 12 12 13 13 99 99 99", b = "99 99 99 99 99 22 22 23 23 99 99 99";
+    EXPECT_EQ(rivit(dst), (std::vector<std::string>{tyhja, tyhja, a, a, b, b, tyhja, tyhja}));
+    destroy_bitmap(src);
+    destroy_bitmap(dst);
+}
+
+TEST_F(Skaalaus, WhatLiesOutsideTheLogicalScreenOrTheSourceIsNotDrawn) {
+    // A source taller than the logical screen (the credits' 640x640 onto
+    // 640x480): the bars below the placed picture stay as they were.
+    BITMAP *src = ruudukko(3, 5);
+    BITMAP *dst = taytetty(6, 10, TAUSTA);
+    platform::skaalaa(src, 0, 0, 0, 0, 3, 5, 3, 3, sijoitus{0, 2, 6, 6}, dst);
+    for (int X = 0; X < 6; X++) {
+        EXPECT_EQ(getpixel(dst, X, 1), TAUSTA);
+        EXPECT_EQ(getpixel(dst, X, 7), 10 * 2 + X / 2 + 1);
+        EXPECT_EQ(getpixel(dst, X, 8), TAUSTA) << X;
+    }
+    // A part placed left of the screen and reaching past the source's edge.
+    clear_to_color(dst, TAUSTA);
+    platform::skaalaa(src, 0, 0, -2, 0, 6, 1, 3, 3, sijoitus{0, 2, 6, 6}, dst);
+    EXPECT_EQ(rivit(dst)[2], "3 3 99 99 99 99");
+    EXPECT_EQ(rivit(dst)[4], "99 99 99 99 99 99");
+    destroy_bitmap(src);
+    destroy_bitmap(dst);
+}
+
+struct tyopoytatapaus {
+    int lw, lh, dw, dh;
+    bool kuvasuhde;
+    sijoitus odotettu;
+};
+
+class TyopoydanSijoitus : public ::testing::TestWithParam<tyopoytatapaus> {};
+
+TEST_P(TyopoydanSijoitus, LargestFitCentred) {
+    const auto c = GetParam();
+    const sijoitus s = platform::tyopoydan_sijoitus(c.lw, c.lh, c.dw, c.dh, c.kuvasuhde);
+    EXPECT_EQ(s.x, c.odotettu.x);
+    EXPECT_EQ(s.y, c.odotettu.y);
+    EXPECT_EQ(s.w, c.odotettu.w);
+    EXPECT_EQ(s.h, c.odotettu.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tyopoydat, TyopoydanSijoitus,
+    ::testing::Values(
+        // Integer scales.
+        tyopoytatapaus{640, 480, 1920, 1080, false, {320, 60, 1280, 960}},
+        tyopoytatapaus{800, 600, 1920, 1080, false, {560, 240, 800, 600}},
+        tyopoytatapaus{1024, 768, 1920, 1080, false, {448, 156, 1024, 768}},
+        tyopoytatapaus{640, 480, 2560, 1440, false, {320, 0, 1920, 1440}},
+        tyopoytatapaus{800, 600, 2560, 1440, false, {480, 120, 1600, 1200}},
+        tyopoytatapaus{640, 480, 3840, 2160, false, {640, 120, 2560, 1920}},
+        tyopoytatapaus{640, 480, 640, 480, false, {0, 0, 640, 480}},
+        tyopoytatapaus{1024, 768, 1366, 768, false, {171, 0, 1024, 768}},
+        tyopoytatapaus{1024, 768, 1280, 720, false, {0, 0, 0, 0}},  // does not fit
+        // The largest exact 4:3 rectangle.
+        tyopoytatapaus{640, 480, 1920, 1080, true, {240, 0, 1440, 1080}},
+        tyopoytatapaus{800, 600, 1920, 1080, true, {240, 0, 1440, 1080}},
+        tyopoytatapaus{640, 480, 1920, 1200, true, {160, 0, 1600, 1200}},
+        tyopoytatapaus{800, 600, 1366, 768, true, {171, 0, 1024, 768}},
+        tyopoytatapaus{640, 480, 1280, 1024, true, {0, 32, 1280, 960}},
+        tyopoytatapaus{1024, 768, 1280, 720, true, {0, 0, 0, 0}}));  // smaller than the game
+
+// ---- the game through the seam
+
+class NayttoTapa : public testi::Peli {
+   protected:
+    void SetUp() override {
+        platform::tyhja_tyopoyta(1920, 1080, 1920, 1050);
+        testi::Peli::SetUp();
+        // The start-up took the display way of the (missing) extras file.
+        platform::aseta_nayttoasetus(asetus());
+        ASSERT_TRUE(aseta_gmoodi());
+    }
+    void TearDown() override {
+        testi::Peli::TearDown();
+        platform::aseta_nayttoasetus({});
+        platform::tyhja_tyopoyta(1920, 1080, 1920, 1080);
+    }
+    virtual platform::nayttoasetus asetus() const = 0;
+
+    // The monitor picture holds buffer2 scaled k times at (x, y) and is black around it.
+    void naytto_on_kuva(int k, int x, int y) {
+        BITMAP *n = platform::tyhja_naytto();
+        int vaarin = 0;
+        for (int Y = 0; Y < n->h; Y++)
+            for (int X = 0; X < n->w; X++) {
+                const bool sisalla = X >= x && X < x + k * buffer2->w && Y >= y && Y < y + k * buffer2->h;
+                const int odotettu = sisalla ? getpixel(buffer2, (X - x) / k, (Y - y) / k) : 0;
+                if (getpixel(n, X, Y) != odotettu && vaarin++ < 5)
+                    ADD_FAILURE() << "(" << X << ", " << Y << ") is " << getpixel(n, X, Y) << ", not " << odotettu;
+            }
+        EXPECT_EQ(vaarin, 0);
+    }
+};
+
+class Ikkuna : public NayttoTapa {
+    platform::nayttoasetus asetus() const override { return {platform::nayttotapa::ikkuna, 0, false}; }
+};
+
+TEST_F(Ikkuna, TheGameKeepsItsSizeAndAMatchFrameFillsTheWindowDoubled) {
+    EXPECT_EQ(platform::leveys(), 640);
+    EXPECT_EQ(platform::korkeus(), 480);
+    ASSERT_EQ(platform::tyhja_naytto()->w, 1280);
+    ASSERT_EQ(platform::tyhja_naytto()->h, 960);
+    aloita_ottelu();
+    ruutuja(30);
+    EXPECT_EQ(buffer2->w, 640);
+    naytto_on_kuva(2, 0, 0);
+    lopeta_ottelu();
+}
+
+TEST_F(Ikkuna, TheWindowTakesTheLargestScaleThatFitsTheFreeAreaForEachGameSize) {
+    struct tapaus {
+        int skaala, w, h, vapaa_w, vapaa_h, ikkuna_w, ikkuna_h;
+    };
+    const tapaus tapaukset[] = {
+        {0, 640, 480, 1920, 1050, 1280, 960},    // 1050 free rows hold 2 x 480
+        {0, 800, 600, 1920, 1050, 800, 600},     // but not 2 x 600
+        {0, 1024, 768, 1920, 1050, 1024, 768},
+        {0, 640, 480, 1920, 959, 640, 480},      // one row short of 2x
+        {0, 640, 480, 2560, 1400, 1280, 960},
+        {0, 800, 600, 2560, 1400, 1600, 1200},
+        {0, 640, 480, 3840, 2100, 2560, 1920},
+        {0, 1024, 768, 800, 600, 1024, 768},     // too small even for 1x: 1x all the same
+        {1, 640, 480, 1920, 1050, 640, 480},     // a scale asked for
+        {3, 640, 480, 2560, 1400, 1280, 960},    // one too large is cut down to what fits
+        {3, 640, 480, 3840, 2100, 1920, 1440},
+    };
+    for (const tapaus &t : tapaukset) {
+        platform::tyhja_tyopoyta(t.vapaa_w, t.vapaa_h, t.vapaa_w, t.vapaa_h);
+        platform::aseta_nayttoasetus({platform::nayttotapa::ikkuna, t.skaala, false});
+        ASSERT_EQ(platform::aseta_tila(t.w, t.h), 0);
+        EXPECT_EQ(platform::leveys(), t.w);
+        EXPECT_EQ(platform::tyhja_naytto()->w, t.ikkuna_w) << t.w << " in " << t.vapaa_w << "x" << t.vapaa_h;
+        EXPECT_EQ(platform::tyhja_naytto()->h, t.ikkuna_h) << t.w << " in " << t.vapaa_w << "x" << t.vapaa_h;
+    }
+}
+
+TEST_F(Ikkuna, TheSettingsMenusModeChoiceResizesTheWindow) {
+    gmoodi = 2;
+    ASSERT_TRUE(aseta_gmoodi());
+    EXPECT_EQ(platform::leveys(), 800);
+    EXPECT_EQ(platform::tyhja_naytto()->w, 800);  // 2 x 600 does not fit 1050 rows
+    gmoodi = 1;
+    ASSERT_TRUE(aseta_gmoodi());
+    EXPECT_EQ(platform::tyhja_naytto()->w, 1280);
+    EXPECT_EQ(platform::tyhja_naytto()->h, 960);
+}
+
+class Tyopoyta : public NayttoTapa {
+    platform::nayttoasetus asetus() const override { return {platform::nayttotapa::tyopoyta, 0, false}; }
+};
+
+TEST_F(Tyopoyta, AMatchFrameIsScaledAndCentredOnBlackAtEveryGameSize) {
+    struct tapaus {
+        int w, h, k, x, y;
+    } const tapaukset[] = {{640, 480, 2, 320, 60}, {800, 600, 1, 560, 240}, {1024, 768, 1, 448, 156}};
+    for (const tapaus &t : tapaukset) {
+        aloita_ottelu(t.w, t.h);
+        ASSERT_EQ(platform::tyhja_naytto()->w, 1920);  // the desktop's own size
+        ASSERT_EQ(platform::tyhja_naytto()->h, 1080);
+        EXPECT_EQ(platform::leveys(), t.w);
+        EXPECT_EQ(platform::korkeus(), t.h);
+        ruutuja(20);
+        ASSERT_EQ(buffer2->w, t.w);
+        naytto_on_kuva(t.k, t.x, t.y);
+        lopeta_ottelu();
+    }
+}
+
+TEST_F(Tyopoyta, TheMainMenuIsCentredInTheGameScreenThenScaled) {
+    // At 800x600 the 640x480 menu lies at (80, 60) of the game's screen,
+    // which lies at (560, 240) of the desktop.
+    gmoodi = 2;
+    ASSERT_TRUE(aseta_gmoodi());
+    valikkoruutu();
+    BITMAP *n = platform::tyhja_naytto();
+    int vaarin = 0;
+    for (int Y = 0; Y < n->h; Y += 3)
+        for (int X = 0; X < n->w; X += 3) {
+            const bool sisalla = X >= 640 && X < 1280 && Y >= 300 && Y < 780;
+            const int odotettu = sisalla ? getpixel(buffer, X - 640, Y - 300) : 0;
+            if (getpixel(n, X, Y) != odotettu) vaarin++;
+        }
+    EXPECT_EQ(vaarin, 0);
+}
+
+TEST(NayttoTapaValinta, NothingChosenIsTheModeSwitchExceptInAWaylandSession) {
+    using platform::nayttotapa;
+    EXPECT_EQ(platform::kaytettava_tapa({}, false), nayttotapa::vaihto);
+    EXPECT_EQ(platform::kaytettava_tapa({}, true), nayttotapa::tyopoyta);
+    for (nayttotapa t : {nayttotapa::vaihto, nayttotapa::ikkuna, nayttotapa::tyopoyta})
+        for (bool wayland : {false, true}) EXPECT_EQ(platform::kaytettava_tapa({t, 0, false}, wayland), t);
+}
+
+TEST(NayttoTapaValinta, AWaylandSessionIsKnownByEitherVariable) {
+    struct tapaus {
+        const char *wayland_display, *istunto;
+        bool wayland;
+    } const tapaukset[] = {{nullptr, nullptr, false}, {"wayland-0", nullptr, true}, {nullptr, "wayland", true},
+                           {nullptr, "x11", false},   {"", "x11", false},           {"wayland-1", "x11", true}};
+    const char *ennen_wd = std::getenv("WAYLAND_DISPLAY"), *ennen_ist = std::getenv("XDG_SESSION_TYPE");
+    const std::string tallessa_wd = ennen_wd ? ennen_wd : "", tallessa_ist = ennen_ist ? ennen_ist : "";
+    for (const tapaus &t : tapaukset) {
+        if (t.wayland_display) setenv("WAYLAND_DISPLAY", t.wayland_display, 1); else unsetenv("WAYLAND_DISPLAY");
+        if (t.istunto) setenv("XDG_SESSION_TYPE", t.istunto, 1); else unsetenv("XDG_SESSION_TYPE");
+        EXPECT_EQ(platform::wayland_istunto(), t.wayland)
+            << (t.wayland_display ? t.wayland_display : "-") << " " << (t.istunto ? t.istunto : "-");
+    }
+    if (ennen_wd) setenv("WAYLAND_DISPLAY", tallessa_wd.c_str(), 1); else unsetenv("WAYLAND_DISPLAY");
+    if (ennen_ist) setenv("XDG_SESSION_TYPE", tallessa_ist.c_str(), 1); else unsetenv("XDG_SESSION_TYPE");
+}
+
+}  // namespace
+}  // namespace kaarto
