@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/ohjain.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
 #include "settings/settings.h"
@@ -75,6 +76,7 @@ int kaynnistys() {
         }
         install_timer();
         install_keyboard();
+        platform::asenna_ohjaimet();
         // Four players firing keep a dozen shot sounds going besides the engine
         // loops; with Allegro's few default voices the loops would be stolen.
         reserve_voices(32, -1);
