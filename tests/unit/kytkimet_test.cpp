@@ -1,11 +1,15 @@
 // The switch layer: keys of the player table, keys of the players' choice,
 // gamepads, both together, and a pad that goes away mid-match.
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "lento_apu.h"
 #include "ohjainapu.h"
+#include "lisat/lisat.h"
 #include "ohjaimet/kytkimet.h"
+#include "ohjaimet/lisarivit.h"
 #include "state/pelaajat.h"
 
 namespace kaarto::testi {
@@ -121,6 +125,49 @@ TEST_F(Kytkimet, BadNamesAndValuesChangeNothing) {
             EXPECT_EQ(v.nappi_pois, 2);
         }
     }
+}
+
+TEST_F(Kytkimet, TheExtrasFileSetsTheControlsAndReportsBadLinesOnce) {
+    std::ofstream("kaarto.cfg") << "# our own keys\n"
+                                   "[ohjaimet]\n"
+                                   "pelaaja1_vastapaivaan = W\n"
+                                   "pelaaja1_myotapaivaan = e\n"
+                                   "pelaaja2_tuli_paalle = EI_NAPPAIN\n"
+                                   "pelaaja2_peliohjain = 0\n"
+                                   "pelaaja3_nappi_pois = 99\n"
+                                   "pelaaja3_nappi_paalle = 4\n"
+                                   "pelaaja4_tuli_pois = ESC\n"
+                                   "pelaaja4_kaasu = Q\n";
+    lisat::unohda();
+    lisat::lue();
+    ota_ohjainvalinnat();
+    std::remove("kaarto.cfg");
+
+    EXPECT_EQ(valinta[0].nappain[MIINUS], KEY_W);
+    EXPECT_EQ(valinta[0].nappain[PLUS], KEY_E);
+    EXPECT_EQ(valinta[1].nappain[TULI_PAALLE], KEY_Q) << "a bad key keeps the default";
+    EXPECT_EQ(valinta[1].peliohjain, 0);
+    EXPECT_EQ(valinta[2].nappi_pois, 2);
+    EXPECT_EQ(valinta[2].nappi_paalle, 4);
+    EXPECT_EQ(valinta[3].nappain[TULI_POIS], KEY_DEL);
+    for (const char *nimi : {"pelaaja2_tuli_paalle", "pelaaja3_nappi_pois", "pelaaja4_tuli_pois", "pelaaja4_kaasu"}) {
+        int n = 0;
+        for (const std::string &v : lisat::ilmoitukset()) n += v.find(nimi) != std::string::npos;
+        EXPECT_EQ(n, 1) << nimi;
+    }
+    EXPECT_EQ(lisat::ilmoitukset().size(), 4u);
+
+    // For one run a value wins over the file; without either, the defaults.
+    EXPECT_EQ(lisat::aseta_ajoksi("ohjaimet", "pelaaja1_vastapaivaan", "SPACE"), "");
+    EXPECT_NE(lisat::aseta_ajoksi("ohjaimet", "pelaaja1_tuli_pois", "F1"), "");
+    ota_ohjainvalinnat();
+    EXPECT_EQ(valinta[0].nappain[MIINUS], KEY_SPACE);
+    EXPECT_EQ(valinta[0].nappain[TULI_POIS], KEY_RSHIFT);
+    lisat::unohda();
+    lisat::lue();
+    ota_ohjainvalinnat();
+    EXPECT_EQ(valinta[0].nappain[MIINUS], KEY_LEFT);
+    EXPECT_EQ(valinta[1].peliohjain, 2);
 }
 
 TEST_F(Kytkimet, StickDpadAndButtonsOfTheGamepad) {

@@ -1,8 +1,11 @@
 // Gamepads for the tests: pads put into the headless twin, and a fixture that
-// leaves no pad and no changed control choice behind it.
+// leaves no pad, no extras and no changed control choice behind it.
 #pragma once
 
+#include <cstdio>
+
 #include "kiinnike.h"
+#include "lisat/lisat.h"
 #include "ohjaimet/valinnat.h"
 #include "platform/ohjain.h"
 
@@ -26,6 +29,8 @@ class Ohjaimin : public Peli {
         oletusohjaimet();
     }
     void TearDown() override {
+        std::remove("kaarto.cfg");
+        lisat::unohda();
         platform::tyhja_ei_ohjaimia();
         oletusohjaimet();
         Peli::TearDown();

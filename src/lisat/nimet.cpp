@@ -1,0 +1,16 @@
+// The known names of kaarto.cfg: one row per name, with the check of its value.
+#include "lisat/lisat.h"
+#include "ohjaimet/lisarivit.h"
+
+namespace kaarto::lisat {
+
+const std::vector<nimi> &nimet() {
+    static const std::vector<nimi> taulu = lisaa_ohjainrivit({
+        // [naytto]: the display modes.
+        // [ohjaimet]: the controls, every player's rows added from src/ohjaimet/.
+        // [tietokone]: the computer pilots.
+    });
+    return taulu;
+}
+
+}  // namespace kaarto::lisat
