@@ -4,10 +4,11 @@
 # preloaded library answers the driver's ioctls for it as a pad with two axes
 # and four buttons, and the test writes the kernel's js_event records into it.
 # Button 1 confirms Play in the main menu; in the match button 1 latches player
-# 1's fire on and button 2 off (shots seen in snapshot.pcx); the stick turns
-# player 1 up, and the device is removed with the stick still held: the turn
-# must stop there, so the plane flies on straight up into the top edge and its
-# pilot bails out (held on, the turn would fly a closed loop clear of the edge).
+# 1's fire on and button 2 off, as does key W that kaarto.cfg gives player 1
+# (shots seen in snapshot.pcx); the stick turns player 1 up, and the device is
+# removed with the stick still held: the turn must stop there, so the plane
+# flies on straight up into the top edge and its pilot bails out (held on, the
+# turn would fly a closed loop clear of the edge).
 . "$(dirname "$0")/lib.sh"
 e2e_init gamepad
 e2e_start_x 1024x768x24
@@ -22,6 +23,8 @@ e2e_run_folder "$RUN"
 e2e_settings "$RUN" 1 2 0 1 9 0 204 0
 e2e_capture_sound "$E2E_TMP/sound.wav"
 printf '[joystick]\njoystick_device_0 = %s\n' "$PAD" >"$RUN/allegro.cfg"
+# Player 1's fire-off key of its own choice.
+printf '[ohjaimet]\npelaaja1_tuli_pois = W\n' >"$RUN/kaarto.cfg"
 mkfifo "$PAD"
 # Held open for writing (read-write, so the open does not wait for the game).
 exec {PADFD}<>"$PAD"
@@ -63,13 +66,13 @@ sleep 0.3
 FIRING=""
 e2e_p1_clear firing && FIRING="$E2E_SNAP"
 e2e_screenshot firing_screen >/dev/null
-pad_tap 2
+e2e_hold w 100
 sleep 0.8
 e2e_snapshot ceased
 CEASED="$E2E_SNAP"
 e2e_check "button 2 switched the fire off: no shot in the sky" e2e_no_shots "$QUIET"
 e2e_check "button 1 latched it on: shots stream ahead of player 1" e2e_shots_ahead "$FIRING"
-e2e_check "button 2 switched it off again" e2e_no_shots "$CEASED"
+e2e_check "W, player 1's fire-off key in kaarto.cfg, switched it off again" e2e_no_shots "$CEASED"
 
 # ---- the stick turns player 1 up; the device goes with the stick held
 # Player 1 flies right at y 100; the climb starts with the plane at x 40..280,
@@ -102,5 +105,6 @@ e2e_hold Escape 300
 e2e_check "Esc ends the match: the menu comes back" e2e_wait_menu menu_after 15
 e2e_leave_with_escape 20
 e2e_check "the game exits cleanly (status ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
+e2e_check "nothing in kaarto.cfg was reported" bash -c "! grep kaarto.cfg \"$RUN.stderr\""
 exec {PADFD}>&-
 e2e_finish
