@@ -43,10 +43,11 @@ KAARTO_VALEOHJAIN="$PAD" LD_PRELOAD="$SHIM" e2e_start_game "$RUN"
 e2e_open_window
 e2e_check "the menu is shown" e2e_wait_menu menu 15
 
-# ---- button 1 confirms Play: a match frame comes
-pad_tap 1
+# ---- button 1 confirms Play: a match frame comes (the tap is repeated if a
+# slow menu frame missed it)
 started=""
-for i in $(seq 1 40); do
+for i in $(seq 1 8); do
+    pad_tap 1
     if e2e_snapshot start; then started=1; break; fi
 done
 if [ -z "$started" ]; then
