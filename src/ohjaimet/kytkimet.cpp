@@ -23,13 +23,14 @@ void tayta_kytkimet() {
 
         // The gamepad adds to the keys: a switch is on when either holds it.
         // A pad that is gone reads as nothing held.
-        if (v.peliohjain < 1) continue;
-        const platform::peliohjain &p = platform::ohjain(v.peliohjain - 1);
-        const ohjainsuunta s = suunnat(p);
-        k.miinus = k.miinus || s.vasen;
-        k.plus = k.plus || s.oikea;
-        k.tuli_paalle = k.tuli_paalle || nappi_pohjassa(p, v.nappi_paalle);
-        k.tuli_pois = k.tuli_pois || nappi_pohjassa(p, v.nappi_pois);
+        if (v.peliohjain >= 1) {
+            const platform::peliohjain &p = platform::ohjain(v.peliohjain - 1);
+            const ohjainsuunta s = suunnat(p);
+            k.miinus = k.miinus || s.vasen;
+            k.plus = k.plus || s.oikea;
+            k.tuli_paalle = k.tuli_paalle || nappi_pohjassa(p, v.nappi_paalle);
+            k.tuli_pois = k.tuli_pois || nappi_pohjassa(p, v.nappi_pois);
+        }
     }
 }
 
