@@ -1,4 +1,5 @@
 // The settings menu: ten rows of game-wide settings and actions.
+#include "ohjaimet/peliohjaimet.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "settings/valikot.h"
@@ -143,13 +144,13 @@ bool asetukset_ruutu() {
     clear_bitmap(buffer);
     draw_rle_sprite(buffer, rle(ASETUSTAUSTA), 0, 0);
 
-    if (key[KEY_DOWN] && kursori < 10) kursori++;
-    if (key[KEY_UP] && kursori > 1) kursori--;
-    if (key[KEY_RIGHT]) muuta(rivit[kursori - 1], +1);
-    if (key[KEY_LEFT]) muuta(rivit[kursori - 1], -1);
+    if (painettu(KEY_DOWN) && kursori < 10) kursori++;
+    if (painettu(KEY_UP) && kursori > 1) kursori--;
+    if (painettu(KEY_RIGHT)) muuta(rivit[kursori - 1], +1);
+    if (painettu(KEY_LEFT)) muuta(rivit[kursori - 1], -1);
     // After the player settings the rest of this frame draws over their last
     // picture, as it always has: it is shown for one frame only.
-    if (key[KEY_ENTER] || key[KEY_SPACE]) vahvista();
+    if (painettu(KEY_ENTER) || key[KEY_SPACE]) vahvista();
 
     const asetusrivi &r = rivit[kursori - 1];
     piirra_osoittimet(r.vasen_x, r.oikea_x, r.y);

@@ -1,5 +1,6 @@
 // The player settings menu: plane model, endurance, and the point trade
 // between turn rate, speed and range.
+#include "ohjaimet/peliohjaimet.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "settings/valikot.h"
@@ -136,11 +137,11 @@ bool peliaset_ruutu() {
     clear_bitmap(buffer);
     draw_rle_sprite(buffer, rle(PELIASETUSTAUSTA), 0, 0);
 
-    if (key[KEY_DOWN] && kursori < 6) kursori++;
-    if (key[KEY_UP] && kursori > 1) kursori--;
-    if (key[KEY_RIGHT]) muuta(rivit[kursori - 1], +1);
-    if (key[KEY_LEFT]) muuta(rivit[kursori - 1], -1);
-    if (key[KEY_ENTER] || key[KEY_SPACE]) {
+    if (painettu(KEY_DOWN) && kursori < 6) kursori++;
+    if (painettu(KEY_UP) && kursori > 1) kursori--;
+    if (painettu(KEY_RIGHT)) muuta(rivit[kursori - 1], +1);
+    if (painettu(KEY_LEFT)) muuta(rivit[kursori - 1], -1);
+    if (painettu(KEY_ENTER) || key[KEY_SPACE]) {
         if (kursori == 1) {
             int &malli = kone[valittu - 1].konetyyppi;
             if (malli == 1) malli = 0;

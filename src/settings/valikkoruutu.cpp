@@ -1,3 +1,4 @@
+#include "platform/ohjain.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "settings/valikot.h"
@@ -18,6 +19,8 @@ void nayta_valikko(const char *ohje, int siirto) {
     textout_ex(buffer, font, ohje, td + siirto, 2, 255, 0);
     tekstit();
     platform::nayta(buffer, 0, 0, (platform::leveys() - 640) / 2, (platform::korkeus() - 480) / 2, 640, 480);
+    // Every menu frame ends here: the gamepads are read once for the next one.
+    platform::kysele_ohjaimet();
 }
 
 }  // namespace kaarto

@@ -11,6 +11,8 @@
 #include "lisat/komentorivi.h"
 #include "lisat/lisat.h"
 #include "lisat/naytto.h"
+#include "ohjaimet/lisarivit.h"
+#include "platform/ohjain.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
 #include "settings/settings.h"
@@ -83,6 +85,7 @@ int kaynnistys() {
         platform::kuuntele_lopetusta();
         install_timer();
         install_keyboard();
+        platform::asenna_ohjaimet();
         // Four players firing keep a dozen shot sounds going besides the engine
         // loops; with Allegro's few default voices the loops would be stolen.
         reserve_voices(32, -1);
@@ -103,6 +106,7 @@ int kaynnistys() {
     // The extras, before the first mode is set (the display mode is one of them).
     lisat::lue();
     platform::aseta_nayttoasetus(lisat::nayttoasetus());
+    ota_ohjainvalinnat();
 
     set_color_depth(8);
     if (platform::aseta_tila(640, 480) != 0) return tilavirhe();

@@ -1,5 +1,6 @@
 // The main menu, the launch of a match and the restore after it.
 #include "match/match.h"
+#include "ohjaimet/peliohjaimet.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
 #include "settings/settings.h"
@@ -103,9 +104,9 @@ bool valikkoruutu() {
         platform::soita_musiikkia(musiikki(MUSIIKKI), 1);
         soiko = 1;
     }
-    if (key[KEY_UP] && valittu > 1) valittu--;
-    if (key[KEY_DOWN] && valittu < 3) valittu++;
-    if (key[KEY_ENTER] || key[KEY_SPACE]) {
+    if (painettu(KEY_UP) && valittu > 1) valittu--;
+    if (painettu(KEY_DOWN) && valittu < 3) valittu++;
+    if (painettu(KEY_ENTER) || key[KEY_SPACE]) {
         if (valittu == 1) ottelu();
         else if (valittu == 2) asetukset();
         else poistu = true;

@@ -52,25 +52,13 @@ read -r qa_t0 qa_b0 qa_t1 qa_b1 < <(sound_stretch 1.2)
 e2e_hold Control_R 100
 sleep 0.3
 read -r on_t0 on_b0 on_t1 on_b1 < <(sound_stretch 1.5)
-# Two frames in which player 1 lies clear of the side edges: a plane wraps from
-# beyond x 649 to -10, a shot from beyond 640 to 1, so next to the edges shots
-# and plane are out of step. Shots live 26 frames (78 px of the plane's way):
-# from x 70 on, every shot on screen was fired since the plane's last wrap, and
-# up to x 590 none has reached the right edge.
 FIRING=""
 FIRING2=""
-for k in $(seq 1 14); do
-    e2e_snapshot "firing_$k" || continue
-    read -r p1x _ < <(e2e_tool etsi "$E2E_SNAP" "$SK" 77 68 0 95 616 105)
-    [ "$p1x" -ge 70 ] && [ "$p1x" -le 590 ] || continue
-    if [ -z "$FIRING" ]; then
-        FIRING="$E2E_SNAP"
-        e2e_screenshot firing_screen >/dev/null
-    else
-        FIRING2="$E2E_SNAP"
-        break
-    fi
-done
+if e2e_p1_clear firing_1; then
+    FIRING="$E2E_SNAP"
+    e2e_screenshot firing_screen >/dev/null
+    e2e_p1_clear firing_2 && FIRING2="$E2E_SNAP"
+fi
 
 # ---- fire off again with right Shift; the last shots run out of range
 e2e_hold Shift_R 100
@@ -110,32 +98,10 @@ e2e_check "Esc ends the match: the menu comes back" e2e_wait_menu menu_after 15
 e2e_leave_with_escape 20
 e2e_check "the game exits cleanly (status ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 
-# ---- shots: single pixels of colour 2 on row 105 (plane y 100 + 5), ahead of player 1.
-# Relative to the plane a shot gains 1.5 px a frame (4.5 against 3) from 10 px
-# ahead, and lives 26 frames: it lies 11..48 px right of the plane's x.
-shots_ahead() {  # snapshot
-    local px py fit n x y off bad=0 row=0 list=""
-    [ -s "$1" ] || { echo "no frame with player 1 clear of the edges"; return 1; }
-    read -r px py fit < <(e2e_tool etsi "$1" "$SK" 77 68 0 95 616 105)
-    awk -v f="$fit" -v y="$py" 'BEGIN{exit !(f >= 0.95 && y == 100)}' || { echo "player 1 not found ($px,$py fit $fit)"; return 1; }
-    { read -r n; while read -r x y; do
-        off=$((x - px))
-        list+=" $x,$y"
-        if [ "$y" = 105 ] && [ "$off" -ge 11 ] && [ "$off" -le 48 ]; then row=$((row + 1)); else bad=$((bad + 1)); fi
-    done; } < <(e2e_tool etsi-vari "$1" 2 --alue 0 25 640 406)
-    echo "player 1 at $px,$py; colour 2 in the sky at$list: $row ahead of it, $bad elsewhere"
-    [ "$row" -ge 4 ] && [ "$bad" = 0 ]
-}
-no_shots() {  # snapshot
-    local n
-    n=$(e2e_tool etsi-vari "$1" 2 --alue 0 25 640 406 | head -1)
-    echo "$n pixels of colour 2 in the sky"
-    [ "$n" = 0 ]
-}
-e2e_check "before the fire switch no shot is in the sky" no_shots "$START"
-e2e_check "with the switch on, shots stream ahead of player 1" shots_ahead "$FIRING"
-e2e_check "... and still a moment later" shots_ahead "$FIRING2"
-e2e_check "right Shift switched it off: no shot left in the sky" no_shots "$CEASED"
+e2e_check "before the fire switch no shot is in the sky" e2e_no_shots "$START"
+e2e_check "with the switch on, shots stream ahead of player 1" e2e_shots_ahead "$FIRING"
+e2e_check "... and still a moment later" e2e_shots_ahead "$FIRING2"
+e2e_check "right Shift switched it off: no shot left in the sky" e2e_no_shots "$CEASED"
 
 # ---- sound: every shot is a sharp rise over the looped engine sound. The capture
 # runs faster than play, so its bytes per second of play are measured per stretch.

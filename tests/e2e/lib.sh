@@ -29,6 +29,10 @@
 #   e2e_snapshot NAME [MS]        holds F1 MS ms (80) in a match and keeps the saved frame as
 #                                 $E2E_TMP/NAME.pcx; sets E2E_SNAP (its path) and E2E_SNAP_T (time of
 #                                 the key's release, seconds since the epoch); 1 when none came
+#   e2e_p1_clear NAME [TRIES]     snapshots (e2e_snapshot NAME) until one shows player 1 flying right
+#                                 at y 100 clear of the side edges (x 70..590); 1 when none did
+#   e2e_shots_ahead SNAP          player 1 (flying right at y 100) has its shots streaming ahead of it
+#   e2e_no_shots SNAP             no shot pixel in the sky of a 640x480 snapshot
 #   e2e_settings DIR GMOODI PELAAJIA BONUSKO AANET LOPPUPIST PILVLAPI LAPIMAARA PILVIA
 #                                 writes DIR/vuoka.rsc with these and the default player blocks
 #   e2e_wait_exit [SECONDS]       waits for the game to end; sets E2E_STATUS; 1 on timeout
@@ -381,6 +385,46 @@ e2e_sound_level() {
 
 e2e_pass() { E2E_PASSES=$((E2E_PASSES + 1)); echo "PASS: $1"; }
 e2e_fail() { E2E_FAILS=$((E2E_FAILS + 1)); echo "FAIL: $1"; }
+# Two frames in which player 1 lies clear of the side edges: a plane wraps from
+# beyond x 649 to -10, a shot from beyond 640 to 1, so next to the edges shots
+# and plane are out of step. Shots live 26 frames (78 px of the plane's way):
+# from x 70 on, every shot on screen was fired since the plane's last wrap, and
+# up to x 590 none has reached the right edge.
+e2e_p1_clear() {
+    local name=$1 tries=${2:-14} k p1x
+    for k in $(seq 1 "$tries"); do
+        e2e_snapshot "$name" || continue
+        read -r p1x _ < <(e2e_tool etsi "$E2E_SNAP" "$KAARTO_RUN_DIR/sk.dat" 77 68 0 95 616 105)
+        [ "$p1x" -ge 70 ] && [ "$p1x" -le 590 ] && return 0
+    done
+    E2E_SNAP=""
+    return 1
+}
+
+# Shots: single pixels of colour 2 on row 105 (plane y 100 + 5), ahead of player 1.
+# Relative to the plane a shot gains 1.5 px a frame (4.5 against 3) from 10 px
+# ahead, and lives 26 frames: it lies 11..48 px right of the plane's x.
+e2e_shots_ahead() {  # snapshot
+    local px py fit n x y off bad=0 row=0 list=""
+    [ -s "$1" ] || { echo "no frame with player 1 clear of the edges"; return 1; }
+    read -r px py fit < <(e2e_tool etsi "$1" "$KAARTO_RUN_DIR/sk.dat" 77 68 0 95 616 105)
+    awk -v f="$fit" -v y="$py" 'BEGIN{exit !(f >= 0.95 && y == 100)}' || { echo "player 1 not found ($px,$py fit $fit)"; return 1; }
+    { read -r n; while read -r x y; do
+        off=$((x - px))
+        list+=" $x,$y"
+        if [ "$y" = 105 ] && [ "$off" -ge 11 ] && [ "$off" -le 48 ]; then row=$((row + 1)); else bad=$((bad + 1)); fi
+    done; } < <(e2e_tool etsi-vari "$1" 2 --alue 0 25 640 406)
+    echo "player 1 at $px,$py; colour 2 in the sky at$list: $row ahead of it, $bad elsewhere"
+    [ "$row" -ge 4 ] && [ "$bad" = 0 ]
+}
+
+e2e_no_shots() {  # snapshot
+    local n
+    n=$(e2e_tool etsi-vari "$1" 2 --alue 0 25 640 406 | head -1)
+    echo "$n pixels of colour 2 in the sky"
+    [ "$n" = 0 ]
+}
+
 e2e_check() {
     local desc=$1 out
     shift

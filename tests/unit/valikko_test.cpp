@@ -1,6 +1,7 @@
 // The main menu and the launch of a match from it.
 #include "kiinnike.h"
 #include "shell/shell.h"
+#include "valikkoapu.h"
 
 namespace kaarto {
 namespace {
@@ -10,23 +11,7 @@ using Tapahtuma = platform::aanitapahtuma;
 
 class Alkuvalikko : public testi::Peli {
    protected:
-    // The cursor planes' row: the left plane is drawn at the item's place.
-    int valittu_rivi() {
-        for (int rivi : {150, 190, 230}) {
-            BITMAP *odotus = create_bitmap(640, 480);
-            clear_bitmap(odotus);
-            draw_rle_sprite(odotus, rle(ALKUVALIKKO), 0, 0);
-            int vasen = rivi == 190 ? 200 : 180;
-            rotate_sprite(odotus, kuva(OSOITIN_VASEN), vasen, rivi, itofix(lsuunta - 5));
-            int erot = 0;
-            for (int yy = rivi; yy < rivi + kuva(OSOITIN_VASEN)->h; yy++)
-                for (int xx = vasen; xx < vasen + kuva(OSOITIN_VASEN)->w; xx++)
-                    erot += getpixel(odotus, xx, yy) != getpixel(buffer, xx, yy);
-            destroy_bitmap(odotus);
-            if (erot == 0) return rivi;
-        }
-        return -1;
-    }
+    static int valittu_rivi() { return testi::alkuvalikon_rivi(); }
     bool ruutu_napilla(int nappi) {
         pida(nappi);
         bool r = valikkoruutu();

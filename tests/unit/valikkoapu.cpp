@@ -31,4 +31,21 @@ int eroja(BITMAP *a, int ax, int ay, BITMAP *b, int bx, int by, int w, int h) {
     return n;
 }
 
+int alkuvalikon_rivi() {
+    for (int rivi : {150, 190, 230}) {
+        BITMAP *odotus = create_bitmap(640, 480);
+        clear_bitmap(odotus);
+        draw_rle_sprite(odotus, rle(ALKUVALIKKO), 0, 0);
+        int vasen = rivi == 190 ? 200 : 180;
+        rotate_sprite(odotus, kuva(OSOITIN_VASEN), vasen, rivi, itofix(lsuunta - 5));
+        int erot = 0;
+        for (int yy = rivi; yy < rivi + kuva(OSOITIN_VASEN)->h; yy++)
+            for (int xx = vasen; xx < vasen + kuva(OSOITIN_VASEN)->w; xx++)
+                erot += getpixel(odotus, xx, yy) != getpixel(buffer, xx, yy);
+        destroy_bitmap(odotus);
+        if (erot == 0) return rivi;
+    }
+    return -1;
+}
+
 }  // namespace kaarto::testi

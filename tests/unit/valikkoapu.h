@@ -31,4 +31,8 @@ BITMAP *odotettu_kuva(int tausta, const std::vector<kuvapaikka> &kuvat);
 // Pixels that differ between a's rectangle at (ax, ay) and b's at (bx, by).
 int eroja(BITMAP *a, int ax, int ay, BITMAP *b, int bx, int by, int w, int h);
 
+// The main menu's selected row (150, 190 or 230) by where buffer shows the
+// left cursor plane; -1 when it is at none of them.
+int alkuvalikon_rivi();
+
 }  // namespace kaarto::testi
