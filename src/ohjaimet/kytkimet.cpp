@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 
+#include "lentajat/lentajat.h"
 #include "state/pelaajat.h"
 
 namespace kaarto {
@@ -18,6 +19,7 @@ void tayta_kytkimet() {
         k.tuli_paalle = key[t.tuli_paalle];
         k.tuli_pois = key[t.tuli_pois];
     }
+    lentajat::ohjaa_kaikki();  // a player flown by the computer gets its switches
 }
 
 }  // namespace kaarto

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "lentajat/lentajat.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
 #include "settings/settings.h"
@@ -66,6 +67,7 @@ bool aseta_gmoodi() {
 
 int kaynnistys() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    lentajat::aseta_siemen(static_cast<std::uint64_t>(std::time(nullptr)));
 
     if (!platform::tyhja()) {
         // Without a display allegro_init fails, and the timer would crash.

@@ -1,4 +1,5 @@
 // The main menu, the launch of a match and the restore after it.
+#include "lentajat/lentajat.h"
 #include "match/match.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
@@ -55,6 +56,7 @@ void laukaisu() {
         soit[i] = 0;
     }
     kunpeliloppuu = 350;
+    lentajat::alusta(lentajat::ottelun_siemen());
     if (aanet == 1) platform::lopeta_musiikki();
     iloasoi = 0;
 }
