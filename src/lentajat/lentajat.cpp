@@ -360,6 +360,36 @@ void alusta(std::uint64_t siemen) {
     }
 }
 
+bool lue_valinta(const char *teksti, int tasot_ulos[PELAAJIA_MAX], std::string &virhe) {
+    int uudet[PELAAJIA_MAX];
+    std::copy(tasot_ulos, tasot_ulos + PELAAJIA_MAX, uudet);
+    const std::string koko = teksti ? teksti : "";
+    std::size_t alku = 0;
+    do {
+        std::size_t pilkku = koko.find(',', alku);
+        const std::string osa = koko.substr(alku, pilkku == std::string::npos ? std::string::npos : pilkku - alku);
+        alku = pilkku == std::string::npos ? koko.size() + 1 : pilkku + 1;
+        int pelaaja = 0, taso = OLETUSTASO;
+        bool hyva = false;
+        if (osa.size() == 1 && osa[0] >= '1' && osa[0] <= '4') {
+            pelaaja = osa[0] - '0';
+            hyva = true;
+        } else if (osa.size() == 3 && osa[0] >= '1' && osa[0] <= '4' && osa[1] == ':' && osa[2] >= '0' &&
+                   osa[2] <= '0' + TASO_MAX) {
+            pelaaja = osa[0] - '0';
+            taso = osa[2] - '0';
+            hyva = true;
+        }
+        if (!hyva) {
+            virhe = "'" + osa + "' ei ole pelaaja 1-4 eika pelaaja:taso (taso 0-3, 0 = ihminen)";
+            return false;
+        }
+        uudet[pelaaja - 1] = taso;
+    } while (alku <= koko.size());
+    std::copy(uudet, uudet + PELAAJIA_MAX, tasot_ulos);
+    return true;
+}
+
 void aseta_siemen(std::uint64_t siemen) { seuraava_siemen = siemen; }
 
 std::uint64_t ottelun_siemen() { return seuraava_siemen++; }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ohjaimet/kytkimet.h"
 
@@ -21,6 +22,11 @@ void aseta(int i, int taso);
 int taso(int i);
 // Human, 1, 2, 3, human, ...: the player settings menu's toggle.
 int seuraava_taso(int taso);
+
+// Reads a choice of pilots such as "2" (player 2 at OLETUSTASO) or
+// "2:3,4:1" into tasot (index 0..3; players not named are left as they are).
+// False with a message in `virhe` for anything else.
+bool lue_valinta(const char *teksti, int tasot[PELAAJIA_MAX], std::string &virhe);
 
 // At each match launch: forgets what the pilots saw and seeds their
 // generators. The same seed and the same human keys give the same match.
