@@ -1,10 +1,16 @@
 // Start-up and shutdown.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "lentajat/lentajat.h"
+#include "lisat/komentorivi.h"
+#include "lisat/lisat.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
 #include "settings/settings.h"
@@ -94,6 +100,9 @@ int kaynnistys() {
         }
     }
 
+    // The extras, before the first mode is set (the display mode is one of them).
+    lisat::lue();
+
     set_color_depth(8);
     if (platform::aseta_tila(640, 480) != 0) return tilavirhe();
 
@@ -177,9 +186,16 @@ void sammutus() {
     std::fflush(stdout);
 }
 
-int ohjelma() {
+int ohjelma(int argc, char **argv) {
+    int tila = lisat::lue_komentorivi(argc, argv);
+    if (tila >= 0) return tila;
+    if (!lisat::kansio().empty() && chdir(lisat::kansio().c_str()) != 0) {
+        std::fprintf(stderr, "kaarto: kansioon \"%s\" ei voi siirtyä: %s\n", lisat::kansio().c_str(),
+                     std::strerror(errno));
+        return 2;
+    }
     platform::kayta_oikeaa();
-    int tila = kaynnistys();
+    tila = kaynnistys();
     if (tila != 0) return tila;
     alkuvalikko();
     lopputekstit();

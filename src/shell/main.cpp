@@ -2,5 +2,5 @@
 
 #include "shell/shell.h"
 
-int main() { return kaarto::ohjelma(); }
+int main(int argc, char **argv) { return kaarto::ohjelma(argc, argv); }
 END_OF_MAIN()

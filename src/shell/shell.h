@@ -3,8 +3,8 @@
 
 namespace kaarto {
 
-// The whole program; returns the exit status.
-int ohjelma();
+// The whole program, from its command line; returns the exit status.
+int ohjelma(int argc, char **argv);
 
 // Start-up up to the main menu. Returns 0 on success, or the exit status to
 // stop with after its message has been printed.

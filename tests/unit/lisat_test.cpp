@@ -1,0 +1,229 @@
+// The extras file kaarto.cfg: reading, damaged files, changing one value.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "kiinnike.h"
+#include "lisat/lisat.h"
+
+namespace kaarto {
+namespace {
+
+// A small table of names of the kinds the game uses: a choice and a number.
+const std::vector<lisat::nimi> TAULU = {
+    {"naytto", "tapa", lisat::yksi_naista({"vaihto", "ikkuna", "tyopoyta"})},
+    {"naytto", "skaala", lisat::kokonaisluku(0, 8)},
+    {"ohjaimet", "ylos1", lisat::kokonaisluku(1, 126)},
+};
+
+class Lisatiedosto : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        testi::valmistele();
+        poista();
+        lisat::kayta_taulua(&TAULU);
+        lisat::unohda();
+    }
+    void TearDown() override {
+        poista();
+        lisat::kayta_taulua(nullptr);
+        lisat::unohda();
+    }
+    static void poista() {
+        for (const char *n : {"kaarto.cfg", "vuoka.rsc"}) std::remove(n);
+        rmdir("kaarto.cfg.uusi");
+        rmdir("kaarto.cfg");
+        std::remove("kaarto.cfg.uusi");
+    }
+    static void tiedosto(const std::string &sisalto) { std::ofstream("kaarto.cfg", std::ios::binary) << sisalto; }
+    static std::string sisalto() { return testi::lue_tiedosto("kaarto.cfg"); }
+    // How many of the last read's messages mention the text.
+    static int mainintoja(const std::string &teksti) {
+        int n = 0;
+        for (const std::string &v : lisat::ilmoitukset()) n += v.find(teksti) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(Lisatiedosto, MissingFileMeansTheDefaultsAndIsNotMade) {
+    lisat::lue();
+    EXPECT_EQ(lisat::luku("naytto", "skaala", 7), 7);
+    EXPECT_EQ(lisat::teksti("naytto", "tapa", "vaihto"), "vaihto");
+    EXPECT_TRUE(lisat::ilmoitukset().empty());
+    EXPECT_NE(access("kaarto.cfg", F_OK), 0);
+}
+
+TEST_F(Lisatiedosto, GoodFileIsReadWithCommentsCaseAndSpacing) {
+    tiedosto("# my display\n[NAYTTO]\n  tapa=Ikkuna\nSkaala =   3\n\n[ohjaimet]\n# up key\nylos1 = 84\n");
+    lisat::lue();
+    EXPECT_EQ(lisat::teksti("naytto", "tapa", ""), "Ikkuna");
+    EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 3);
+    EXPECT_EQ(lisat::luku("ohjaimet", "ylos1", 0), 84);
+    EXPECT_TRUE(lisat::ilmoitukset().empty());
+}
+
+TEST_F(Lisatiedosto, DamagedFileKeepsTheGoodValuesAndReportsEachFaultOnce) {
+    tiedosto(
+        "vapaa = 1\n"
+        "[naytto]\n"
+        "tapa = pyorea\n"
+        "skaala = 9\n"
+        "skaala = 2\n"  // a repeated name: the first is the one read
+        "tuntematon = 1\n"
+        "tuntematon = 2\n"
+        "roskaa ilman yhtasuuruutta\n"
+        "[ohjaimet]\n"
+        "ylos1 = 84 # a comment after a value is part of the value\n"
+        "[vieras]\n"
+        "x = y\n");
+    lisat::lue();
+    EXPECT_EQ(lisat::teksti("naytto", "tapa", "vaihto"), "vaihto");
+    EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 0);
+    EXPECT_EQ(lisat::luku("ohjaimet", "ylos1", 5), 5);
+
+    EXPECT_EQ(mainintoja("vapaa"), 1);
+    EXPECT_EQ(mainintoja("\"pyorea\""), 1);
+    EXPECT_EQ(mainintoja("[naytto] skaala"), 1);
+    EXPECT_EQ(mainintoja("[naytto] tuntematon"), 1);
+    EXPECT_EQ(mainintoja("roskaa"), 1);
+    EXPECT_EQ(mainintoja("[ohjaimet] ylos1"), 1);
+    EXPECT_EQ(mainintoja("[vieras] x"), 1);
+    EXPECT_EQ(lisat::ilmoitukset().size(), 7u);
+    for (const std::string &v : lisat::ilmoitukset()) EXPECT_EQ(v.rfind("kaarto.cfg: ", 0), 0u) << v;
+}
+
+TEST_F(Lisatiedosto, BadNumbersAreNotNumbers) {
+    for (const char *arvo : {"", "abc", "3x", "0x3", "99999999999999999999", "-1"}) {
+        lisat::unohda();
+        tiedosto(std::string("[naytto]\nskaala = ") + arvo + "\n");
+        lisat::lue();
+        EXPECT_EQ(lisat::luku("naytto", "skaala", 4), 4) << arvo;
+        EXPECT_EQ(mainintoja("skaala"), 1) << arvo;
+    }
+}
+
+// Junk of every byte: Allegro's reader gives up where the text stops being
+// UTF-8, but nothing crashes and a write keeps every byte of it.
+TEST_F(Lisatiedosto, BinaryJunkIsSurvivedAndKeptOnAWrite) {
+    std::string roska;
+    for (int i = 0; i < 200000; i++) roska += static_cast<char>((i * 7919 + i / 13) % 256);
+    tiedosto(roska);
+    lisat::lue();
+    ASSERT_TRUE(lisat::kirjoita("naytto", "tapa", "ikkuna"));
+    std::string jalkeen = sisalto();
+    ASSERT_GT(jalkeen.size(), roska.size());
+    EXPECT_EQ(jalkeen.compare(0, roska.size(), roska), 0);
+    const std::string lisatty = "[naytto]\ntapa = ikkuna\n";
+    EXPECT_EQ(jalkeen.substr(jalkeen.size() - lisatty.size()), lisatty);
+}
+
+// Text junk full of brackets, equals signs and comment marks: the good
+// section after it is still read, and written to.
+TEST_F(Lisatiedosto, TextJunkDoesNotHideTheGoodValuesAfterIt) {
+    const char merkit[] = "ab[]=# \n\t;xyz";
+    std::string roska;
+    for (int i = 0; i < 100000; i++) roska += merkit[(i * 7919 + i / 7) % (sizeof merkit - 1)];
+    tiedosto(roska + "\n[naytto]\nskaala = 5\n");
+    lisat::lue();
+    EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 5);
+    EXPECT_FALSE(lisat::ilmoitukset().empty());
+    ASSERT_TRUE(lisat::kirjoita("naytto", "tapa", "ikkuna"));
+    EXPECT_EQ(sisalto().compare(0, roska.size(), roska), 0);
+    lisat::lue();
+    EXPECT_EQ(lisat::teksti("naytto", "tapa", ""), "ikkuna");
+    EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 5);
+}
+
+TEST_F(Lisatiedosto, UnreadableFileIsReportedAndNotReplaced) {
+    ASSERT_EQ(mkdir("kaarto.cfg", 0755), 0);
+    lisat::lue();
+    EXPECT_EQ(mainintoja("kaarto.cfg"), 1);
+    EXPECT_FALSE(lisat::kirjoita("naytto", "skaala", "2"));
+    struct stat st;
+    ASSERT_EQ(stat("kaarto.cfg", &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// Changing one value: every other byte of the file stays, and Allegro's own
+// reader then finds the new value.
+TEST_F(Lisatiedosto, WriteChangesOneLineAndKeepsTheRest) {
+    struct tapaus {
+        const char *nimi, *ennen, *osio, *avain, *arvo, *jalkeen;
+    };
+    const tapaus tapaukset[] = {
+        {"no file", nullptr, "naytto", "skaala", "2", "[naytto]\nskaala = 2\n"},
+        {"replaced in place, CR LF and comments kept",
+         "# mine\r\n[naytto]\r\n  # scale\r\nskaala=1   \r\ntapa=vaihto\r\n",
+         "naytto", "skaala", "3",
+         "# mine\r\n[naytto]\r\n  # scale\r\nskaala = 3\r\ntapa=vaihto\r\n"},
+        {"names and sections of any case",
+         "[NAYTTO]\nSkaala = 1\n", "naytto", "skaala", "4", "[NAYTTO]\nskaala = 4\n"},
+        {"the first of a repeated name",
+         "[naytto]\nskaala = 1\nskaala = 6\n", "naytto", "skaala", "2", "[naytto]\nskaala = 2\nskaala = 6\n"},
+        {"added after the section's last line",
+         "[naytto]\ntapa = ikkuna\n\n# controls\n[ohjaimet]\nylos1 = 84\n", "naytto", "skaala", "2",
+         "[naytto]\ntapa = ikkuna\nskaala = 2\n\n# controls\n[ohjaimet]\nylos1 = 84\n"},
+        {"a new section after an unterminated last line, unknown lines kept",
+         "roskaa ilman\n;x\n[vieras]\nfoo=bar", "ohjaimet", "ylos1", "30",
+         "roskaa ilman\n;x\n[vieras]\nfoo=bar\n\n[ohjaimet]\nylos1 = 30\n"},
+        {"a name in a later section is not the section's",
+         "[ohjaimet]\nskaala = 1\n[naytto]\n", "naytto", "skaala", "2",
+         "[ohjaimet]\nskaala = 1\n[naytto]\nskaala = 2\n"},
+    };
+    for (const tapaus &t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        poista();
+        if (t.ennen) tiedosto(t.ennen);
+        ASSERT_TRUE(lisat::kirjoita(t.osio, t.avain, t.arvo));
+        EXPECT_EQ(sisalto(), t.jalkeen);
+        EXPECT_NE(access("kaarto.cfg.uusi", F_OK), 0);
+        lisat::unohda();
+        lisat::lue();
+        EXPECT_EQ(lisat::teksti(t.osio, t.avain, ""), t.arvo);
+    }
+}
+
+TEST_F(Lisatiedosto, RefusedWritesLeaveTheFileAsItWas) {
+    const std::string ennen = "# keep me\n[naytto]\nskaala = 1\n";
+    tiedosto(ennen);
+    EXPECT_FALSE(lisat::kirjoita("naytto", "tuntematon", "1"));
+    EXPECT_FALSE(lisat::kirjoita("naytto", "skaala", "99"));
+    EXPECT_FALSE(lisat::kirjoita("naytto", "tapa", "ikkuna\n[naytto]"));
+    // The new file cannot be made: the old one is not touched.
+    ASSERT_EQ(mkdir("kaarto.cfg.uusi", 0755), 0);
+    EXPECT_FALSE(lisat::kirjoita("naytto", "skaala", "2"));
+    EXPECT_EQ(sisalto(), ennen);
+    lisat::lue();
+    EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 1);
+}
+
+TEST_F(Lisatiedosto, ValuesForThisRunWinAndAreNeverSaved) {
+    tiedosto("[naytto]\ntapa = vaihto\nskaala = 1\n");
+    EXPECT_EQ(lisat::aseta_ajoksi("naytto", "tapa", "ikkuna"), "");
+    EXPECT_NE(lisat::aseta_ajoksi("naytto", "skaala", "x"), "");
+    EXPECT_NE(lisat::aseta_ajoksi("naytto", "muu", "1"), "");
+    lisat::lue();  // read after the command line, as at start-up
+    EXPECT_EQ(lisat::teksti("naytto", "tapa", ""), "ikkuna");
+    EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 1);
+    ASSERT_TRUE(lisat::kirjoita("naytto", "skaala", "2"));
+    EXPECT_EQ(sisalto(), "[naytto]\ntapa = vaihto\nskaala = 2\n");
+}
+
+TEST_F(Lisatiedosto, AllegroConfigurationAndSettingsFileAreUntouched) {
+    const std::string asetukset = "1\n2\n1\n1\n9\n0\n204\n3\n";
+    testi::kirjoita_asetukset(asetukset);
+    static const char oma[] = "[sound]\ndigi_card = 7\n";
+    set_config_data(oma, sizeof oma - 1);
+    tiedosto("[sound]\ndigi_card = 1\n[naytto]\nskaala = 2\n");
+    lisat::lue();
+    ASSERT_TRUE(lisat::kirjoita("naytto", "tapa", "ikkuna"));
+    EXPECT_EQ(get_config_int("sound", "digi_card", 0), 7);
+    EXPECT_EQ(testi::lue_tiedosto("vuoka.rsc"), asetukset);
+    EXPECT_EQ(mainintoja("[sound] digi_card"), 1);
+}
+
+}  // namespace
+}  // namespace kaarto
