@@ -381,7 +381,7 @@ bool lue_valinta(const char *teksti, int tasot_ulos[PELAAJIA_MAX], std::string &
             hyva = true;
         }
         if (!hyva) {
-            virhe = "'" + osa + "' ei ole pelaaja 1-4 eika pelaaja:taso (taso 0-3, 0 = ihminen)";
+            virhe = "\"" + osa + "\" ei ole pelaaja 1-4 eikä pelaaja:taso (taso 0-3, 0 = ihminen)";
             return false;
         }
         uudet[pelaaja - 1] = taso;

@@ -28,6 +28,16 @@ int seuraava_taso(int taso);
 // False with a message in `virhe` for anything else.
 bool lue_valinta(const char *teksti, int tasot[PELAAJIA_MAX], std::string &virhe);
 
+// Section [tietokone] of kaarto.cfg: pelaaja1 .. pelaaja4 = 0 (a person) or
+// a level 1..3. Read at start-up after the extras file.
+void lue_lisat();
+const char *lisanimi(int i);  // "pelaaja1" .. "pelaaja4"
+// The --tietokone option: sets the players named for this run; an empty
+// string, or why the value cannot be used.
+std::string komentorivilta(const char *arvo);
+// Writes player i's choice to kaarto.cfg (the player settings menu).
+bool tallenna(int i);
+
 // At each match launch: forgets what the pilots saw and seeds their
 // generators. The same seed and the same human keys give the same match.
 void alusta(std::uint64_t siemen);

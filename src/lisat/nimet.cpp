@@ -7,7 +7,11 @@ const std::vector<nimi> &nimet() {
     static const std::vector<nimi> taulu = {
         // [naytto]: the display modes.
         // [ohjaimet]: the controls.
-        // [tietokone]: the computer pilots.
+        // [tietokone]: the computer pilots, 0 = a person flies, 1..3 the computer's level.
+        {"tietokone", "pelaaja1", kokonaisluku(0, 3)},
+        {"tietokone", "pelaaja2", kokonaisluku(0, 3)},
+        {"tietokone", "pelaaja3", kokonaisluku(0, 3)},
+        {"tietokone", "pelaaja4", kokonaisluku(0, 3)},
     };
     return taulu;
 }

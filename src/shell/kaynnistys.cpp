@@ -102,6 +102,7 @@ int kaynnistys() {
 
     // The extras, before the first mode is set (the display mode is one of them).
     lisat::lue();
+    lentajat::lue_lisat();
 
     set_color_depth(8);
     if (platform::aseta_tila(640, 480) != 0) return tilavirhe();
