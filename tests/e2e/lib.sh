@@ -11,7 +11,7 @@
 #   e2e_no_sound                  next e2e_start_game sees no sound device at all (ALSA config
 #                                 without devices): the game's "no sound hardware" path
 #   e2e_no_sound_capture          next e2e_start_game uses the machine's own ALSA set-up
-#   e2e_start_game DIR            starts ./kaarto in DIR; stdout/stderr to DIR.stdout / DIR.stderr
+#   e2e_start_game DIR [ARGS...]  starts ./kaarto ARGS in DIR; stdout/stderr to DIR.stdout / DIR.stderr
 #   e2e_find_window [SECONDS]     waits for the drawing window; sets E2E_WIN, E2E_WIN_X/Y/W/H
 #   e2e_open_window [MENU_SHOT]   waits 20 s for the drawing window (and with MENU_SHOT 15 s more
 #                                 for the main menu); else records a failure, shows the game's
@@ -172,11 +172,12 @@ e2e_no_sound() {
 
 e2e_start_game() {
     local dir=$1
+    shift
     e2e_stop_game
     if [ -n "$E2E_ALSA_CONF" ]; then
-        ( cd "$dir" && ALSA_CONFIG_PATH="$E2E_ALSA_CONF" exec ./kaarto ) >"$dir.stdout" 2>"$dir.stderr" &
+        ( cd "$dir" && ALSA_CONFIG_PATH="$E2E_ALSA_CONF" exec ./kaarto "$@" ) >"$dir.stdout" 2>"$dir.stderr" &
     else
-        ( cd "$dir" && exec ./kaarto ) >"$dir.stdout" 2>"$dir.stderr" &
+        ( cd "$dir" && exec ./kaarto "$@" ) >"$dir.stdout" 2>"$dir.stderr" &
     fi
     E2E_GAME_PID=$!
     E2E_GAME_DIR=$dir
