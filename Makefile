@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps bench clean golden-update
+.PHONY: run test build deps bench pilots clean golden-update
 
 deps:
 	@./scripts/install-deps.sh
@@ -31,6 +31,10 @@ bench: build
 	@cd $(BUILD)-bench && ./bench/kaarto_bench
 	@cmake --build $(BUILD) -j $(JOBS) >/dev/null
 	@bash bench/xvfb_pace.sh $(BUILD)
+
+# The computer pilots' strength figures over many headless matches (minutes).
+pilots: build
+	@bash scripts/pilots.sh $(BUILD) $(or $(MATCHES),200)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench

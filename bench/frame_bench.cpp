@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "lentajat/lentajat.h"
 #include "match/match.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
@@ -120,6 +121,49 @@ void BM_Kaynnistys(benchmark::State &tila) {
     }
 }
 
+// What the computer pilots read, taken from frames of a real match.
+struct pilottitila {
+    pelaaja kone[PELAAJIA_MAX];
+    int hyp[PELAAJIA_MAX], ampuu[PELAAJIA_MAX], o[8];
+};
+
+// Four level-3 pilots, each frame's state of a match between them put back in
+// turn: one iteration is one frame of all four pilots.
+void BM_Lentajat(benchmark::State &tila, int w, int h) {
+    kaynnista();
+    pelaajia = 4;
+    gmoodi = w == 640 ? 1 : w == 800 ? 2 : 3;
+    platform::aseta_tila(w, h);
+    for (int i = 0; i < 4; i++) lentajat::aseta(i, 3);
+    std::srand(7);
+    lentajat::aseta_siemen(7);
+    laukaisu();
+    peli_alku();
+    std::vector<pilottitila> tilat;
+    for (int n = 0; n < 3000; n++) {
+        peli_ruutu();
+        pilottitila t;
+        std::copy(std::begin(kone), std::end(kone), t.kone);
+        std::copy(std::begin(hyp), std::end(hyp), t.hyp);
+        std::copy(std::begin(ampuu), std::end(ampuu), t.ampuu);
+        std::copy(std::begin(o), std::end(o), t.o);
+        tilat.push_back(t);
+    }
+    std::size_t n = 0;
+    for (auto _ : tila) {
+        const pilottitila &t = tilat[n++ % tilat.size()];
+        std::copy(std::begin(t.kone), std::end(t.kone), kone);
+        std::copy(std::begin(t.hyp), std::end(t.hyp), hyp);
+        std::copy(std::begin(t.ampuu), std::end(t.ampuu), ampuu);
+        std::copy(std::begin(t.o), std::end(t.o), o);
+        lentajat::ohjaa_kaikki();
+        benchmark::ClobberMemory();
+    }
+    tila.counters["per_pilot"] = benchmark::Counter(4, benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+    for (int i = 0; i < 4; i++) lentajat::aseta(i, lentajat::IHMINEN);
+}
+
 BENCHMARK_CAPTURE(BM_Pohja, 640x480, 640, 480)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Ruutu, 640x480, 640, 480)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Pohja, 800x600, 800, 600)->Unit(benchmark::kMicrosecond);
@@ -127,6 +171,9 @@ BENCHMARK_CAPTURE(BM_Ruutu, 800x600, 800, 600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Pohja, 1024x768, 1024, 768)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Ruutu, 1024x768, 1024, 768)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Kaynnistys)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Lentajat, 640x480, 640, 480)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Lentajat, 800x600, 800, 600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Lentajat, 1024x768, 1024, 768)->Unit(benchmark::kMicrosecond);
 
 // Ratios of each full frame to its floor, and the peak memory, after the runs.
 class Raportti : public benchmark::ConsoleReporter {
@@ -140,6 +187,7 @@ class Raportti : public benchmark::ConsoleReporter {
             std::string koko = kohta == std::string::npos ? "" : nimi.substr(kohta + 1);
             if (nimi.rfind("BM_Pohja", 0) == 0) pohja[koko] = t;
             if (nimi.rfind("BM_Ruutu", 0) == 0) ruutu[koko] = t;
+            if (nimi.rfind("BM_Lentajat", 0) == 0) lentajat[koko] = t / 4;
         }
     }
     void Finalize() override {
@@ -149,11 +197,13 @@ class Raportti : public benchmark::ConsoleReporter {
             if (pohja.count(koko))
                 std::printf("  %-9s frame %8.1f us  floor %8.1f us  ratio %.2f\n", koko.c_str(), t, pohja[koko],
                             t / pohja[koko]);
+        std::printf("computer pilots, cost per pilot per frame (CPU time, target at most 20 us):\n");
+        for (const auto &[koko, t] : lentajat) std::printf("  %-9s %6.2f us\n", koko.c_str(), t);
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);
         std::printf("peak memory (max RSS): %.1f MB\n", ru.ru_maxrss / 1024.0);
     }
-    std::map<std::string, double> pohja, ruutu;
+    std::map<std::string, double> pohja, ruutu, lentajat;
 };
 
 }  // namespace

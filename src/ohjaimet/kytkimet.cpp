@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 
+#include "lentajat/lentajat.h"
 #include "ohjaimet/peliohjaimet.h"
 #include "ohjaimet/valinnat.h"
 #include "platform/ohjain.h"
@@ -32,6 +33,7 @@ void tayta_kytkimet() {
             k.tuli_pois = k.tuli_pois || nappi_pohjassa(p, v.nappi_pois);
         }
     }
+    lentajat::ohjaa_kaikki();  // a player flown by the computer gets its switches
 }
 
 }  // namespace kaarto

@@ -152,6 +152,7 @@ bool peliaset_ruutu() {
     }
 
     piirra_arvot();
+    lentajavalinta(valittu - 1);
     // Not wrapped here; the other menus bring it back under 256.
     lsuunta += 5;
     const peliasetusrivi &r = rivit[kursori - 1];

@@ -10,6 +10,8 @@ bool asetukset_ruutu();  // one settings-menu frame; true once row 10 has been c
 void peliaset_alku();    // entry of the player settings menu: row 1, player 1
 bool peliaset_ruutu();   // one player-settings frame; true once row 6 has been confirmed
 void peliaset_johda();   // derived speed, turn rate and range fields of all four records
+// KEY_T: player 0..3 flown by a person or the computer; shown only for the computer.
+void lentajavalinta(int pelaaja);
 
 }  // namespace kaarto
 

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "lentajat/lentajat.h"
 #include "lisat/komentorivi.h"
 #include "lisat/lisat.h"
 #include "lisat/naytto.h"
@@ -75,6 +76,7 @@ bool aseta_gmoodi() {
 
 int kaynnistys() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    lentajat::aseta_siemen(static_cast<std::uint64_t>(std::time(nullptr)));
 
     if (!platform::tyhja()) {
         // Without a display allegro_init fails, and the timer would crash.
@@ -107,6 +109,7 @@ int kaynnistys() {
     lisat::lue();
     platform::aseta_nayttoasetus(lisat::nayttoasetus());
     ota_ohjainvalinnat();
+    lentajat::lue_lisat();
 
     set_color_depth(8);
     if (platform::aseta_tila(640, 480) != 0) return tilavirhe();

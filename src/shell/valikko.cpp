@@ -1,4 +1,5 @@
 // The main menu, the launch of a match and the restore after it.
+#include "lentajat/lentajat.h"
 #include "match/match.h"
 #include "ohjaimet/peliohjaimet.h"
 #include "platform/platform.h"
@@ -56,6 +57,7 @@ void laukaisu() {
         soit[i] = 0;
     }
     kunpeliloppuu = 350;
+    lentajat::alusta(lentajat::ottelun_siemen());
     if (aanet == 1) platform::lopeta_musiikki();
     iloasoi = 0;
 }

@@ -6,11 +6,13 @@
 set -euo pipefail
 name=$1 replay=$2 run=$3 update=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
-read -r settings seed size frames < "$here/$name.args"
+# An .args line: SETTINGS SEED WxH FRAMES, then any options of the replay tool.
+read -r settings seed size frames opts < "$here/$name.args"
 [ "$settings" = "-" ] || settings="$here/$settings"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-"$replay" "$run" "$settings" "$seed" "$size" "$frames" "$here/$name.keys" > "$out"
+# shellcheck disable=SC2086  # the options are words of their own
+"$replay" ${opts:-} "$run" "$settings" "$seed" "$size" "$frames" "$here/$name.keys" > "$out"
 if [ "$update" = --update ]; then
   gzip -9n < "$out" > "$here/$name.expected.gz"
   echo "wrote $here/$name.expected.gz"

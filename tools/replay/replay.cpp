@@ -2,6 +2,7 @@
 // match frames exactly as the game does, with a fixed seed and the keys of a
 // script, and prints the whole match state once per frame.
 #include <allegro.h>
+#include <getopt.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "lentajat/lentajat.h"
 #include "match/match.h"
+#include "ohjaimet/kytkimet.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "state/state.h"
@@ -23,7 +26,13 @@
 namespace {
 
 const char *const KAYTTO =
-    "usage: kaarto_replay DATADIR SETTINGS SEED WxH FRAMES SCRIPT\n"
+    "usage: kaarto_replay [OPTIONS] DATADIR SETTINGS SEED WxH FRAMES SCRIPT\n"
+    "\n"
+    "  --tietokone LIST  players flown by the computer: '2' (player 2 at level 2) or\n"
+    "                    '2:3,4:1' (player:level, level 1..3, 0 = keys); their\n"
+    "                    generator is seeded with SEED\n"
+    "  --kytkimet        end each line with every player's four switches of the frame,\n"
+    "                    k<r>=<heading -><heading +><fire on><fire off> as 0/1\n"
     "\n"
     "  DATADIR   folder holding sk.dat and l.pcx\n"
     "  SETTINGS  a vuoka.rsc to start with ('-' for none: the defaults)\n"
@@ -112,7 +121,7 @@ bool lue_skripti(const char *nimi, std::vector<skriptirivi> &rivit) {
     return true;
 }
 
-void tulosta(int kehys, bool loppu) {
+void tulosta(int kehys, bool loppu, bool kytkimet) {
     using namespace kaarto;
     std::string s;
     char t[160];
@@ -152,6 +161,11 @@ void tulosta(int kehys, bool loppu) {
         }
     lisaa(" o=%d,%d,%d,%d,%d,%d,%d bonussuunta=%d kunpeliloppuu=%d loppu=%d crc=%08x", o[1], o[2], o[3], o[4], o[5],
           o[6], o[7], bonussuunta, kunpeliloppuu, loppu ? 1 : 0, static_cast<unsigned>(crc32(buffer2)));
+    if (kytkimet)
+        for (int i = 0; i < 4; i++) {
+            const kaarto::kytkimet &k = kytkin[i];
+            lisaa(" k%c=%d%d%d%d", kirjain[i], k.miinus, k.plus, k.tuli_paalle, k.tuli_pois);
+        }
     std::puts(s.c_str());
 }
 
@@ -159,6 +173,25 @@ void tulosta(int kehys, bool loppu) {
 
 int main(int argc, char **argv) {
     using namespace kaarto;
+    int tasot[PELAAJIA_MAX] = {};
+    bool kytkimet = false;
+    const option valinnat[] = {{"tietokone", required_argument, nullptr, 't'},
+                               {"kytkimet", no_argument, nullptr, 'k'},
+                               {nullptr, 0, nullptr, 0}};
+    for (int c; (c = getopt_long(argc, argv, "", valinnat, nullptr)) != -1;) {
+        std::string virhe;
+        if (c == 't' && !lentajat::lue_valinta(optarg, tasot, virhe)) {
+            std::fprintf(stderr, "--tietokone: %s\n", virhe.c_str());
+            return 2;
+        }
+        if (c == 'k') kytkimet = true;
+        if (c == '?') {
+            std::fputs(KAYTTO, stderr);
+            return 2;
+        }
+    }
+    argc -= optind - 1;
+    argv += optind - 1;
     if (argc != 7) {
         std::fputs(KAYTTO, stderr);
         return 2;
@@ -215,6 +248,8 @@ int main(int argc, char **argv) {
     gmoodi = w == 640 ? 1 : w == 800 ? 2 : 3;
     platform::aseta_tila(w, h);
     std::srand(siemen);
+    for (int i = 0; i < PELAAJIA_MAX; i++) lentajat::aseta(i, tasot[i]);
+    lentajat::aseta_siemen(siemen);
     laukaisu();
     peli_alku();
     for (int n = 1; n <= ruutuja; n++) {
@@ -223,7 +258,7 @@ int main(int argc, char **argv) {
             if (r.alku <= n && n <= r.loppu)
                 for (int k : r.napit) key[k] = 1;
         bool loppu = peli_ruutu();
-        tulosta(n, loppu);
+        tulosta(n, loppu, kytkimet);
         if (loppu) break;
     }
     vapauta_kaikki();

@@ -1,0 +1,53 @@
+// Computer pilots: a player flown by the computer gets its four switches from
+// here, once per frame, after the keys have filled them. A pilot reads the
+// match state and writes only its own player's switches; it draws nothing and
+// changes nothing else. It draws its random numbers from a generator of its
+// own, never rand(), so the match's draws keep their order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ohjaimet/kytkimet.h"
+
+namespace kaarto::lentajat {
+
+constexpr int IHMINEN = 0;    // a person flies the player
+constexpr int TASO_MIN = 1;   // easy
+constexpr int TASO_MAX = 3;   // hard
+constexpr int OLETUSTASO = 2; // the level of `--tietokone 2`
+
+// Who flies player i (0..3): IHMINEN or a level 1..3. Other values are ignored.
+void aseta(int i, int taso);
+int taso(int i);
+// Human, 1, 2, 3, human, ...: the player settings menu's toggle.
+int seuraava_taso(int taso);
+
+// Reads a choice of pilots such as "2" (player 2 at OLETUSTASO) or
+// "2:3,4:1" into tasot (index 0..3; players not named are left as they are).
+// False with a message in `virhe` for anything else.
+bool lue_valinta(const char *teksti, int tasot[PELAAJIA_MAX], std::string &virhe);
+
+// Section [tietokone] of kaarto.cfg: pelaaja1 .. pelaaja4 = 0 (a person) or
+// a level 1..3. Read at start-up after the extras file.
+void lue_lisat();
+const char *lisanimi(int i);  // "pelaaja1" .. "pelaaja4"
+// The --tietokone option: sets the players named for this run; an empty
+// string, or why the value cannot be used.
+std::string komentorivilta(const char *arvo);
+// Writes player i's choice to kaarto.cfg (the player settings menu).
+bool tallenna(int i);
+
+// At each match launch: forgets what the pilots saw and seeds their
+// generators. The same seed and the same human keys give the same match.
+void alusta(std::uint64_t siemen);
+// The seed of the next launch (start-up sets it from the clock, the replay
+// tool from its seed); each launch takes the next one.
+void aseta_siemen(std::uint64_t siemen);
+std::uint64_t ottelun_siemen();
+
+// One frame: the switches of every player in play flown by the computer.
+// Called at the end of tayta_kytkimet().
+void ohjaa_kaikki();
+
+}  // namespace kaarto::lentajat

@@ -1,0 +1,476 @@
+// Computer pilots: the same seed gives the same match, they draw nothing from
+// rand(), they change nothing but their switches, they pull out of dives and
+// climbs at every speed, they chase, fire and fetch the bomb; how they are
+// chosen (kaarto.cfg, --tietokone, the player settings menu).
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kiinnike.h"
+#include "lentajat/lentajat.h"
+#include "lento_apu.h"
+#include "lisat/komentorivi.h"
+#include "lisat/lisat.h"
+#include "match/match.h"
+#include "ohjaimet/kytkimet.h"
+#include "settings/settings.h"
+#include "settings/valikot.h"
+#include "shell/shell.h"
+#include "state/pelaajat.h"
+#include "valikkoapu.h"
+
+namespace kaarto::testi {
+namespace {
+
+// FNV-1a over what a frame leaves behind: every record field, the companions,
+// the shots, the bomb and the picture.
+struct tiiviste {
+    std::uint64_t h = 1469598103934665603ull;
+    void lisaa(const void *p, std::size_t n) {
+        const unsigned char *c = static_cast<const unsigned char *>(p);
+        for (std::size_t i = 0; i < n; i++) h = (h ^ c[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void arvo(const T &v) {
+        lisaa(&v, sizeof v);
+    }
+};
+
+std::uint64_t tila() {
+    tiiviste t;
+    for (const pelaaja &k : kone) {
+        for (double v : {k.nopeus, k.paikkax, k.paikkay}) t.arvo(v);
+        for (int v : {k.nopeusaset, k.energia, k.perusenergia, k.kaantyvyys, k.peruskaantyvyys, k.muoto,
+                      k.konetyyppi, k.kantomatka, k.peruskantomatka, k.hajonta, k.jakopisteet, k.suunta,
+                      k.ammusnopeus, k.ammuspaikka, k.lentaa, k.perusnopeus, k.hyppyx, k.hyppyy, k.lentajaelossa,
+                      k.tulitauko, k.bonusaika, k.pistemaara, k.pudotettu})
+            t.arvo(v);
+    }
+    for (int i = 0; i < PELAAJIA_MAX; i++) {
+        for (int v : {hyp[i], hv[i], hs[i], soit[i], ampuu[i]}) t.arvo(v);
+        for (const ammus &m : ammukset[i])
+            for (double v : {m.paikkax, m.paikkay, static_cast<double>(m.suunta), static_cast<double>(m.kaytossa),
+                             static_cast<double>(m.ika)})
+                t.arvo(v);
+        for (const savupala &p : savu[i])
+            for (double v : {p.x, p.y, static_cast<double>(p.elinaika)}) t.arvo(v);
+    }
+    t.lisaa(o, sizeof o);
+    t.arvo(bonussuunta);
+    t.arvo(kunpeliloppuu);
+    for (int y = 0; y < buffer2->h; y++) t.lisaa(buffer2->line[y], buffer2->w);
+    return t.h;
+}
+
+// The C library generator's state: glibc keeps it in the buffer given to
+// initstate(), so that it can be compared without drawing from it.
+char arvontapuskuri[128];
+std::uint64_t arvontatila() {
+    tiiviste t;
+    t.lisaa(arvontapuskuri, sizeof arvontapuskuri);
+    return t.h;
+}
+
+struct kytkinrivi {
+    kytkimet k[PELAAJIA_MAX];
+};
+
+class Lentajat : public Peli {
+   protected:
+    char *entinen_arvonta = nullptr;
+    void SetUp() override {
+        entinen_arvonta = initstate(1, arvontapuskuri, sizeof arvontapuskuri);
+        Peli::SetUp();
+        for (int i = 0; i < PELAAJIA_MAX; i++) lentajat::aseta(i, lentajat::IHMINEN);
+    }
+    void TearDown() override {
+        setstate(entinen_arvonta);
+        for (int i = 0; i < PELAAJIA_MAX; i++) lentajat::aseta(i, lentajat::IHMINEN);
+        std::remove((tyokansio() + "/kaarto.cfg").c_str());
+        lisat::unohda();
+        Peli::TearDown();
+    }
+
+    // A match of `pelaajat` players with these levels, the C library and the
+    // pilots seeded with `siemen`.
+    void ottelu(const std::vector<int> &tasot, unsigned siemen, int w = 640, int h = 480) {
+        pelaajia = static_cast<int>(tasot.size());
+        for (int i = 0; i < static_cast<int>(tasot.size()); i++) lentajat::aseta(i, tasot[i]);
+        lentajat::aseta_siemen(siemen);
+        std::srand(siemen);
+        aloita_ottelu(w, h);
+    }
+};
+
+// Frames of a match between two pilots and player 3 on keys: the state after
+// each frame, and each frame's switches.
+struct ajo {
+    std::vector<std::uint64_t> tilat;
+    std::vector<kytkinrivi> kytkimet;
+};
+
+ajo aja(int ruutuja, const std::vector<int> &pitoon = {}) {
+    ajo a;
+    for (int n = 1; n <= ruutuja; n++) {
+        irrota_napit();
+        if (n % 200 < 40)
+            for (int k : pitoon) key[k] = 1;
+        peli_ruutu();
+        a.tilat.push_back(tila());
+        kytkinrivi r;
+        for (int i = 0; i < PELAAJIA_MAX; i++) r.k[i] = kytkin[i];
+        a.kytkimet.push_back(r);
+    }
+    return a;
+}
+
+TEST_F(Lentajat, TheSameSeedGivesTheSameMatchAndAnotherSeedAnother) {
+    const std::vector<int> tasot = {3, 1, 0};
+    const std::vector<int> pelaaja3 = {KEY_J, KEY_B};
+    ottelu(tasot, 11, 800, 600);
+    ajo eka = aja(1500, pelaaja3);
+    lopeta_ottelu();
+
+    kaynnista_tyhjana();
+    ottelu(tasot, 11, 800, 600);
+    ajo toka = aja(1500, pelaaja3);
+    lopeta_ottelu();
+    EXPECT_EQ(eka.tilat, toka.tilat);
+
+    // The pilots' own seed alone (the C library's kept) changes their flight.
+    kaynnista_tyhjana();
+    ottelu(tasot, 11, 800, 600);
+    lentajat::alusta(12);
+    ajo kolmas = aja(1500, pelaaja3);
+    EXPECT_NE(eka.tilat, kolmas.tilat);
+}
+
+// The pilots' match, then the same match with their switches held as keys:
+// frame by frame the same state, and the C library's generator in the same
+// state (the pilots never call rand()).
+void vertaa_nappeihin(const std::vector<int> &tasot, unsigned siemen, int ruutuja,
+                      const std::function<void(const std::vector<int> &, unsigned)> &ottelu,
+                      const std::function<void()> &uudestaan) {
+    ottelu(tasot, siemen);
+    std::vector<std::uint64_t> tilat, arvonnat;
+    std::vector<kytkinrivi> kirjatut;
+    int kaannoksia = 0, tulia = 0;
+    for (int n = 0; n < ruutuja; n++) {
+        peli_ruutu();
+        tilat.push_back(tila());
+        arvonnat.push_back(arvontatila());
+        kytkinrivi r;
+        for (int i = 0; i < PELAAJIA_MAX; i++) {
+            r.k[i] = kytkin[i];
+            kaannoksia += r.k[i].miinus + r.k[i].plus;
+            tulia += r.k[i].tuli_paalle;
+        }
+        kirjatut.push_back(r);
+    }
+    int pisteita = 0;
+    for (const pelaaja &k : kone) pisteita += k.pistemaara;
+    ASSERT_GT(pisteita, 0) << "the pilots should have fought";
+    ASSERT_GT(kaannoksia, 100);
+    ASSERT_GT(tulia, 10);
+
+    uudestaan();
+    ottelu(std::vector<int>(tasot.size(), lentajat::IHMINEN), siemen);
+    for (int n = 0; n < ruutuja; n++) {
+        irrota_napit();
+        for (int i = 0; i < PELAAJIA_MAX; i++) {
+            const kytkimet &k = kirjatut[n].k[i];
+            key[pelaajat[i].kaanna_miinus] |= k.miinus;
+            key[pelaajat[i].kaanna_plus] |= k.plus;
+            key[pelaajat[i].tuli_paalle] |= k.tuli_paalle;
+            key[pelaajat[i].tuli_pois] |= k.tuli_pois;
+        }
+        peli_ruutu();
+        ASSERT_EQ(arvontatila(), arvonnat[n]) << "the C library's generator, frame " << n + 1;
+        ASSERT_EQ(tila(), tilat[n]) << "frame " << n + 1;
+    }
+}
+
+TEST_F(Lentajat, ChangeNothingButTheirSwitchesAndNeverCallRand) {
+    auto ottelu = [this](const std::vector<int> &t, unsigned s) { this->ottelu(t, s); };
+    auto uudestaan = [this] {
+        lopeta_ottelu();
+        kaynnista_tyhjana();
+    };
+    {
+        SCOPED_TRACE("levels 3 and 2");
+        vertaa_nappeihin({3, 2}, 31, 4000, ottelu, uudestaan);
+    }
+    uudestaan();
+    {
+        SCOPED_TRACE("four pilots of levels 1, 2, 3, 3");
+        vertaa_nappeihin({1, 2, 3, 3}, 32, 3000, ottelu, uudestaan);
+    }
+}
+
+// A steep dive toward a target flying just above the ground band, or a steep
+// climb toward one just under the top edge: at every speed, turn rate and
+// screen size, and at every level, the pilot never touches either.
+TEST_F(Lentajat, PullOutOfSteepDivesAndClimbsAtEverySpeed) {
+    struct koko {
+        int w, h;
+    };
+    struct lento {
+        int nopeus, kaantyvyys;
+    };
+    std::vector<lento> lennot;
+    for (int v = 1; v <= 10; v++) lennot.push_back({v, 3});
+    lennot.push_back({10, 1});  // the widest turn the trade allows
+    lennot.push_back({1, 10});
+    for (koko kk : {koko{640, 480}, koko{800, 600}, koko{1024, 768}})
+        for (int taso = 1; taso <= 3; taso++)
+            for (lento l : lennot)
+                for (bool alas : {true, false}) {
+                    SCOPED_TRACE(::testing::Message() << kk.w << "x" << kk.h << " level " << taso << " speed "
+                                                      << l.nopeus << " turn " << l.kaantyvyys
+                                                      << (alas ? " diving" : " climbing"));
+                    kaynnista_tyhjana();
+                    a.nopeusaset = l.nopeus;
+                    a.kaantyvyys = l.kaantyvyys;
+                    peliaset_johda();
+                    ottelu({taso, 0}, 41, kk.w, kk.h);
+                    hiljainen_taivas();
+                    const int H = kk.h;
+                    // Straight down from near the top, or straight up from near the ground.
+                    sijoita(0, 200, alas ? 30.0 : H - 60.0, alas ? 64 : 192);
+                    sijoita(1, 200, alas ? H - 40.0 : 12.0, 0);
+                    b.kaantyvyys = 0;  // the target holds its line
+                    for (int n = 0; n < 600; n++) {
+                        peli_ruutu();
+                        b.paikkay = alas ? H - 40.0 : 12.0;  // and its height
+                        ASSERT_EQ(a.lentaa, 1) << "frame " << n;
+                        ASSERT_GT(a.energia, 0) << "frame " << n << " y " << a.paikkay;
+                    }
+                    lopeta_ottelu();
+                }
+}
+
+TEST_F(Lentajat, TurnTowardATargetAndFireOnlyWhenAShotWouldMeetIt) {
+    ottelu({3, 0}, 51);
+    hiljainen_taivas();
+    // Target ahead on the same line: fire.
+    sijoita(0, 100, 200, 0);
+    sijoita(1, 160, 201, 0);  // its box's middle on the shot's line
+    b.nopeus = 1.0;
+    b.kaantyvyys = 0;
+    peli_ruutu();
+    EXPECT_EQ(aampuu, 1);
+    EXPECT_EQ(elavia(0), 1);
+
+    // Target behind: no fire, and the pilot turns round toward it.
+    lopeta_ottelu();
+    kaynnista_tyhjana();
+    ottelu({3, 0}, 51);
+    hiljainen_taivas();
+    sijoita(0, 300, 200, 0);
+    sijoita(1, 150, 200, 0);
+    b.nopeus = 1.0;
+    int tulta = 0;
+    for (int n = 0; n < 10; n++) {
+        peli_ruutu();
+        tulta += aampuu;
+    }
+    EXPECT_EQ(tulta, 0);
+    EXPECT_NE(a.suunta, 0);
+    // Given time, it comes round and brings the target down.
+    for (int n = 0; n < 1500 && a.pistemaara == 0; n++) {
+        peli_ruutu();
+        b.paikkay = 200;
+        b.suunta = 0;
+    }
+    EXPECT_EQ(a.pistemaara, 1);
+}
+
+TEST_F(Lentajat, FetchAWorthwhileBombAndLeaveABlankOne) {
+    struct tapaus {
+        int tyyppi;
+        bool haetaan;
+    };
+    for (tapaus t : {tapaus{1, true}, tapaus{4, true}, tapaus{8, false}}) {
+        SCOPED_TRACE(t.tyyppi);
+        kaynnista_tyhjana();
+        ottelu({3, 0}, 61);
+        hiljainen_taivas();
+        bonusko = 1;
+        sijoita(0, 100, 300, 0);
+        sijoita(1, 500, 60, 128);  // far off and not worth the chase
+        b.kaantyvyys = 0;
+        b.nopeus = 1.0;
+        o[1] = 300, o[2] = 150, o[3] = t.tyyppi, o[4] = 500, o[5] = 1, o[6] = 1, o[7] = 1;
+        int lahin = 1 << 30;
+        for (int n = 0; n < 400 && o[5] == 1; n++) {
+            peli_ruutu();
+            b.paikkay = 60;
+            int dx = static_cast<int>(a.paikkax) - o[1], dy = static_cast<int>(a.paikkay) - o[2];
+            lahin = std::min(lahin, dx * dx + dy * dy);
+        }
+        if (t.haetaan) {
+            EXPECT_EQ(o[5], 0) << "the bomb should have been picked up";
+            EXPECT_LE(lahin, 2 * 15 * 15);
+        } else {
+            EXPECT_GT(lahin, 60 * 60) << "a blank is no detour";
+        }
+        lopeta_ottelu();
+    }
+}
+
+TEST_F(Lentajat, ChoiceOfPilotsReadFromTextTable) {
+    struct tapaus {
+        const char *teksti;
+        bool kelpaa;
+        int tasot[4];
+        const char *huono;  // the part the message names
+    };
+    const tapaus tapaukset[] = {
+        {"2", true, {-1, 2, -1, -1}, ""},  {"2:3,4:1", true, {-1, 3, -1, 1}, ""}, {"1:0", true, {0, -1, -1, -1}, ""},
+        {"3,1:3", true, {3, -1, 2, -1}, ""}, {"", false, {}, ""},                 {"5", false, {}, "5"},
+        {"2:4", false, {}, "2:4"},         {"2,", false, {}, ""},                 {"1,x", false, {}, "x"},
+        {"2:3:1", false, {}, "2:3:1"},
+    };
+    for (const tapaus &t : tapaukset) {
+        SCOPED_TRACE(t.teksti);
+        int tasot[4] = {-1, -1, -1, -1};
+        std::string virhe;
+        ASSERT_EQ(lentajat::lue_valinta(t.teksti, tasot, virhe), t.kelpaa);
+        if (t.kelpaa) {
+            for (int i = 0; i < 4; i++) EXPECT_EQ(tasot[i], t.tasot[i]) << i;
+        } else {
+            EXPECT_NE(virhe.find(std::string("\"") + t.huono + "\""), std::string::npos) << virhe;
+            for (int v : tasot) EXPECT_EQ(v, -1);  // nothing half-set
+        }
+    }
+}
+
+TEST_F(Lentajat, ChosenInTheExtrasFileAndForOneRunOnTheCommandLine) {
+    std::FILE *f = std::fopen((tyokansio() + "/kaarto.cfg").c_str(), "w");
+    std::fputs("# mine\n[tietokone]\npelaaja2 = 3\npelaaja3 = 7\n", f);
+    std::fclose(f);
+    kaynnista_tyhjana();
+    EXPECT_EQ(lentajat::taso(0), 0);
+    EXPECT_EQ(lentajat::taso(1), 3);
+    EXPECT_EQ(lentajat::taso(2), 0) << "a bad level is ignored";
+
+    char ohjelma[] = "kaarto", valinta[] = "--tietokone", arvo[] = "2:1,4";
+    char *argv[] = {ohjelma, valinta, arvo, nullptr};
+    ASSERT_EQ(lisat::lue_komentorivi(3, argv), -1);
+    kaynnista_tyhjana();
+    EXPECT_EQ(lentajat::taso(1), 1);
+    EXPECT_EQ(lentajat::taso(3), lentajat::OLETUSTASO);
+    EXPECT_EQ(lue_tiedosto("kaarto.cfg"), "# mine\n[tietokone]\npelaaja2 = 3\npelaaja3 = 7\n") << "never saved";
+
+    char huono[] = "--tietokone=9";
+    char *argv2[] = {ohjelma, huono, nullptr};
+    std::FILE *virheet = std::tmpfile();
+    EXPECT_EQ(lisat::lue_komentorivi(2, argv2, stdout, virheet), 2);
+    std::fclose(virheet);
+}
+
+// The player settings menu through a set course of frames: every row of every
+// player, values changed both ways, the plane model toggled.
+const std::vector<std::vector<int>> &kulku() {
+    static const std::vector<std::vector<int>> k = {
+        {},          {KEY_ENTER}, {KEY_DOWN}, {KEY_LEFT},  {KEY_DOWN},  {KEY_LEFT},  {KEY_DOWN},
+        {KEY_LEFT},  {KEY_DOWN},  {KEY_LEFT}, {KEY_RIGHT}, {KEY_DOWN},  {KEY_DOWN},  {KEY_UP},
+        {KEY_UP},    {KEY_UP},    {KEY_UP},   {KEY_UP},    {KEY_UP},    {KEY_RIGHT}, {KEY_SPACE},
+        {KEY_DOWN},  {KEY_RIGHT}, {KEY_UP},   {KEY_RIGHT}, {KEY_DOWN},  {KEY_DOWN},  {KEY_RIGHT},
+        {KEY_UP},    {KEY_UP},    {KEY_RIGHT}, {},         {KEY_LEFT},  {KEY_LEFT},  {KEY_LEFT},
+    };
+    return k;
+}
+
+std::uint32_t crc32(BITMAP *bmp) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (int yy = 0; yy < bmp->h; yy++)
+        for (int xx = 0; xx < bmp->w; xx++) {
+            c ^= bmp->line[yy][xx];
+            for (int k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+    return c ^ 0xFFFFFFFFu;
+}
+
+TEST_F(Lentajat, PlayerSettingsPictureWithNoComputerPilotIsAsItWas) {
+    // CRC-32 of the menu picture after each frame of the course, as the menu
+    // drew it before computer pilots existed.
+    const std::vector<std::uint32_t> ennen = {
+#include "lentajat_valikko.inc"
+    };
+    ASSERT_EQ(ennen.size(), kulku().size());
+    peliaset_alku();
+    for (std::size_t n = 0; n < kulku().size(); n++) {
+        irrota_napit();
+        for (int k : kulku()[n]) key[k] = 1;
+        peliaset_ruutu();
+        EXPECT_EQ(crc32(buffer), ennen[n]) << "frame " << n;
+    }
+}
+
+// The course of the menu, once as it is and once with KEY_T pressed in the
+// frames given: the pictures of each frame, and the levels of player 1.
+struct valikkoajo {
+    std::vector<BITMAP *> kuvat;
+    std::vector<int> tasot;
+    ~valikkoajo() {
+        for (BITMAP *b : kuvat) destroy_bitmap(b);
+    }
+};
+
+void aja_valikko(valikkoajo &v, const std::vector<bool> &t_alas) {
+    kaynnista_tyhjana();
+    peliaset_alku();
+    for (std::size_t n = 0; n < t_alas.size(); n++) {
+        irrota_napit();
+        key[KEY_T] = t_alas[n];
+        peliaset_ruutu();
+        BITMAP *kuva = create_bitmap(640, 480);
+        blit(buffer, kuva, 0, 0, 0, 0, 640, 480);
+        v.kuvat.push_back(kuva);
+        v.tasot.push_back(lentajat::taso(0));
+    }
+    irrota_napit();
+}
+
+TEST_F(Lentajat, MenuKeyTogglesThePilotShowsItAndWritesTheExtrasFileOnly) {
+    // T pressed in frames 1, 3, 5, 7 and 9, and held through 9..11 (one toggle).
+    const std::vector<bool> t_alas = {false, true, false, true, false, true, false,
+                                      true, false, true, true, true, false};
+    const std::vector<int> tasot = {0, 1, 1, 2, 2, 3, 3, 0, 0, 1, 1, 1, 1};
+    valikkoajo ilman, kanssa;
+    aja_valikko(ilman, std::vector<bool>(t_alas.size(), false));
+    aja_valikko(kanssa, t_alas);
+    EXPECT_EQ(kanssa.tasot, tasot);
+    for (std::size_t n = 0; n < t_alas.size(); n++) {
+        SCOPED_TRACE(::testing::Message() << "frame " << n << " level " << tasot[n]);
+        BITMAP *x = kanssa.kuvat[n], *y = ilman.kuvat[n];
+        if (tasot[n] == 0) {
+            EXPECT_EQ(eroja(x, 0, 0, y, 0, 0, 640, 480), 0);
+        } else {
+            // Shown below the panel, and nowhere else.
+            EXPECT_GT(eroja(x, 0, 368, y, 0, 368, 640, 16), 100);
+            EXPECT_EQ(eroja(x, 0, 0, y, 0, 0, 640, 368), 0);
+            EXPECT_EQ(eroja(x, 0, 384, y, 0, 384, 640, 96), 0);
+        }
+    }
+    // Each change went to kaarto.cfg, the last one standing; vuoka.rsc is not written.
+    EXPECT_NE(lue_tiedosto("kaarto.cfg").find("pelaaja1 = 1"), std::string::npos) << lue_tiedosto("kaarto.cfg");
+    EXPECT_EQ(lue_tiedosto("vuoka.rsc"), "");
+    kaynnista_tyhjana();
+    EXPECT_EQ(lentajat::taso(0), 1) << "the choice is there at the next start";
+    EXPECT_EQ(lentajat::taso(1), 0);
+
+    // The levels of two players are apart.
+    peliaset_alku();
+    napein({KEY_RIGHT}, peliaset_ruutu);
+    napein({KEY_T}, peliaset_ruutu);
+    EXPECT_EQ(lentajat::taso(1), 1);
+    EXPECT_EQ(lentajat::taso(0), 1);
+}
+
+}  // namespace
+}  // namespace kaarto::testi
