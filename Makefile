@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps bench pilots clean golden-update
+.PHONY: run test build deps bench pilots clean golden-update install uninstall
 
 deps:
 	@./scripts/install-deps.sh
@@ -35,6 +35,22 @@ bench: build
 # The computer pilots' strength figures over many headless matches (minutes).
 pilots: build
 	@bash scripts/pilots.sh $(BUILD) $(or $(MATCHES),200)
+
+# Installing: the binary, the data, a desktop entry, the icons and the manual
+# page under $(DESTDIR)$(PREFIX). The installed game keeps the player's own
+# files in $$XDG_DATA_HOME/kaarto (else ~/.local/share/kaarto); uninstall
+# never touches that folder.
+PREFIX ?= /usr/local
+INSTALLED = bin/kaarto share/kaarto/sk.dat share/kaarto/l.pcx share/kaarto/patches.dat \
+  share/applications/kaarto.desktop share/icons/hicolor/48x48/apps/kaarto.png \
+  share/icons/hicolor/128x128/apps/kaarto.png share/man/man6/kaarto.6
+
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	@for f in $(INSTALLED); do rm -fv "$(DESTDIR)$(PREFIX)/$$f"; done
+	@rmdir "$(DESTDIR)$(PREFIX)/share/kaarto" 2>/dev/null || true
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench

@@ -108,5 +108,7 @@ void tee_valikot();
 void tee_lataus(const std::string& polku);
 void tee_aanet();
 void tee_musiikki();
+// The desktop icons kaarto-48.png and kaarto-128.png into a folder (kuvake.cpp).
+bool tee_kuvakkeet(const std::string& kansio);
 
 }  // namespace gen

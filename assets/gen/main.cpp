@@ -1,14 +1,15 @@
-// Asset generator: kaarto_gen <staging folder> <l.pcx path>
+// Asset generator: kaarto_gen <staging folder> <l.pcx path> [icon folder]
 // Draws every object of sk.dat into the staging folder with a manifest in index
-// order, and the loading picture; the build then packs the folder with `dat`.
+// order, the loading picture and, given a folder, the desktop icons; the build
+// then packs the staging folder with `dat`.
 #include <cerrno>
 #include <cstdio>
 
 #include "gen.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <staging folder> <l.pcx>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <staging folder> <l.pcx> [icon folder]\n", argv[0]);
         return 2;
     }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
     gen::tee_aanet();
     gen::tee_musiikki();
     gen::tee_lataus(argv[2]);
+    if (argc == 4 && !gen::tee_kuvakkeet(argv[3])) return 1;
     return gen::kirjoita_manifesti() ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "lentajat/lentajat.h"
+#include "lisat/kansiot.h"
 #include "lisat/komentorivi.h"
 #include "lisat/lisat.h"
 #include "lisat/naytto.h"
@@ -85,6 +86,7 @@ int kaynnistys() {
             return 1;
         }
         platform::kuuntele_lopetusta();
+        lisat::kerro_soittimet();
         install_timer();
         install_keyboard();
         platform::asenna_ohjaimet();
@@ -114,11 +116,13 @@ int kaynnistys() {
     set_color_depth(8);
     if (platform::aseta_tila(640, 480) != 0) return tilavirhe();
 
+    // Beside vuoka.rsc, or in the installed data folder (lisat/kansiot.h).
+    const std::string lpcx = lisat::datatiedosto("l.pcx"), skdat = lisat::datatiedosto("sk.dat");
     std::string syy;
-    if (!tarkista_pcx("l.pcx", syy)) return tiedostovirhe("l.pcx", syy);
+    if (!tarkista_pcx(lpcx.c_str(), syy)) return tiedostovirhe(lpcx.c_str(), syy);
     PALETTE latauspaletti;
-    lataus = load_bitmap("l.pcx", latauspaletti);
-    if (!lataus) return tiedostovirhe("l.pcx", "TIEDOSTOA EI VOI LUKEA");
+    lataus = load_bitmap(lpcx.c_str(), latauspaletti);
+    if (!lataus) return tiedostovirhe(lpcx.c_str(), "TIEDOSTOA EI VOI LUKEA");
     platform::aseta_paletti(latauspaletti);
     platform::nayta(lataus, 0, 0, 0, 0, 640, 480);
 
@@ -128,9 +132,9 @@ int kaynnistys() {
     BITMAP *posahdus = create_bitmap(21, 21);
     if (!buffer || !buffer2 || !muutos || !posahdus) return muistivirhe();
 
-    if (!tarkista_datafile("sk.dat", syy)) return tiedostovirhe("sk.dat", syy);
-    data = load_datafile("sk.dat");
-    if (!data) return tiedostovirhe("sk.dat", "TIEDOSTOA EI VOI LUKEA");
+    if (!tarkista_datafile(skdat.c_str(), syy)) return tiedostovirhe(skdat.c_str(), syy);
+    data = load_datafile(skdat.c_str());
+    if (!data) return tiedostovirhe(skdat.c_str(), "TIEDOSTOA EI VOI LUKEA");
 
     if (onkoaanet == 1) aanet = 1;
 
@@ -208,6 +212,11 @@ int ohjelma(int argc, char **argv) {
         std::fprintf(stderr, "kaarto: kansioon \"%s\" ei voi siirtyä: %s\n", lisat::kansio().c_str(),
                      std::strerror(errno));
         return 2;
+    }
+    std::string syy = lisat::ota_kansiot_kayttoon(!lisat::kansio().empty());
+    if (!syy.empty()) {
+        std::fprintf(stderr, "kaarto: %s\n", syy.c_str());
+        return 1;
     }
     platform::kayta_oikeaa();
     tila = kaynnistys();
