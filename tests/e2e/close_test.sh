@@ -6,10 +6,12 @@
 # 36 seconds of frames, so an end within 15 seconds had none), no signal
 # message and no core. Closed inside the settings menus, the settings are
 # saved as leaving those menus saves them; elsewhere vuoka.rsc stays as it was.
+# The screen is a desktop's 1920x1080; the specified full-screen mode and the
+# window mode at 2x (where the close button matters most) are both closed.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/menus.sh"
 e2e_init close
-e2e_start_x 1024x768x24
+e2e_start_x 1920x1080x24
 e2e_capture_sound "$E2E_TMP/sound.wav"  # a sound device, so the console shows only the farewell
 CLOSE="$KAARTO_BUILD_DIR/tests/e2e/tools/sulje_ikkuna"
 [ -x "$CLOSE" ] || { echo "missing build product: $CLOSE" >&2; exit 1; }
@@ -17,13 +19,16 @@ CLOSE="$KAARTO_BUILD_DIR/tests/e2e/tools/sulje_ikkuna"
 # 640x480, 2 players, bonus on, sound off, end score 9, no translucency, solidity 204, 3 clouds.
 SETTINGS=(1 2 1 0 9 0 204 3)
 
+# start NAME [GAME ARGS...]
 start() {
-    RUN="$E2E_TMP/$1"
+    local name=$1
+    shift
+    RUN="$E2E_TMP/$name"
     e2e_run_folder "$RUN"
     e2e_settings "$RUN" "${SETTINGS[@]}"
-    cp "$RUN/vuoka.rsc" "$E2E_TMP/$1.before"
-    e2e_start_game "$RUN"
-    e2e_open_window "$1_menu"
+    cp "$RUN/vuoka.rsc" "$E2E_TMP/$name.before"
+    e2e_start_game "$RUN" "$@"
+    e2e_open_window "${name}_menu"
 }
 
 # Sends the close (WINDOW, TERM or INT) and checks how the game ended.
@@ -68,6 +73,18 @@ e2e_screenshot settings_before_close >/dev/null
 close_and_check "settings menu, window closed" WINDOW
 e2e_check "settings menu: vuoka.rsc holds the 3 players" \
     e2e_rsc_is "$RUN/vuoka.rsc" 1 3 1 0 9 0 204 3 $(for k in 1 2 3 4; do echo 30 0 6 3 10 0; done)
+
+# ---- the same in the window display mode at 2x: the window's close button
+E2E_SCALE=2
+start settings_window --naytto=ikkuna --skaala=2
+e2e_check "window mode: the window is 1280x960 (got ${E2E_WIN_W}x$E2E_WIN_H)" [ "${E2E_WIN_W}x$E2E_WIN_H" = 1280x960 ]
+e2e_check "window mode: the settings menu opens" eval "menu_goto main 2 && menu_confirm main 2 asetukset 1"
+e2e_check "window mode: Right on row 1 gives 3 players" menu_set asetukset 1 3
+e2e_screenshot settings_window_before_close >/dev/null
+close_and_check "window mode, settings menu, window closed" WINDOW
+e2e_check "window mode: vuoka.rsc holds the 3 players" \
+    e2e_rsc_is "$RUN/vuoka.rsc" 1 3 1 0 9 0 204 3 $(for k in 1 2 3 4; do echo 30 0 6 3 10 0; done)
+E2E_SCALE=1
 
 # ---- player settings menu: player 1's endurance up to 40, then SIGTERM
 start player_settings
