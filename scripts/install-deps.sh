@@ -3,7 +3,8 @@
 # Does nothing when everything is already there; uses sudo when not root.
 set -e
 PKGS="liballegro4-dev allegro4-doc freepats cmake g++ make libgtest-dev libbenchmark-dev \
-libx11-dev xvfb xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev alsa-utils libasound2-plugins"
+libx11-dev xvfb xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev alsa-utils libasound2-plugins \
+desktop-file-utils groff-base"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -98,7 +98,8 @@ std::string ota_kansiot_kayttoon(bool kansio_annettu) {
         home = pw ? pw->pw_dir : nullptr;
     }
     kansiot k = valitse_kansiot(ohjelman_polku(), kansio_annettu, std::getenv("XDG_DATA_HOME"), home);
-    if (!k.data.empty() && !kansio_annettu && k.oma.empty()) return "omaa kansiota ei löydy: aseta HOME tai XDG_DATA_HOME, tai käytä --kansio";
+    if (!k.data.empty() && !kansio_annettu && k.oma.empty())
+        return "omaa kansiota ei löydy: aseta HOME tai XDG_DATA_HOME, tai käytä --kansio";
     if (!k.oma.empty()) {
         std::string syy = tee_kansio(k.oma);
         if (!syy.empty()) return "asetusten kansiota \"" + k.oma + "\" ei voi tehdä (" + syy + ")";
@@ -122,7 +123,6 @@ void kerro_soittimet() {
     override_config_data(ohitus.c_str(), static_cast<int>(ohitus.size()));
 }
 
-const kansiot &kaytossa_olevat() { return kaytossa; }
 void aseta_kansiot(const kansiot &k) { kaytossa = k; }
 
 }  // namespace kaarto::lisat

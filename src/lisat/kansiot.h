@@ -45,8 +45,7 @@ std::string datatiedosto(const char *nimi);
 // the binary (after allegro_init, before install_sound).
 void kerro_soittimet();
 
-// Tests: the folders in use (as ota_kansiot_kayttoon leaves them).
-const kansiot &kaytossa_olevat();
+// Tests: sets the folders in use as ota_kansiot_kayttoon would.
 void aseta_kansiot(const kansiot &k);
 
 }  // namespace kaarto::lisat

@@ -32,6 +32,7 @@ DESKTOP="$DEST$PREFIX/share/applications/kaarto.desktop"
 e2e_check "the desktop entry starts kaarto with its icon" \
     eval "grep -qx 'Exec=kaarto' '$DESKTOP' && grep -qx 'Icon=kaarto' '$DESKTOP' &&
           grep -qx 'Type=Application' '$DESKTOP' && grep -qx 'Categories=Game;ActionGame;' '$DESKTOP'"
+e2e_check "the desktop entry passes desktop-file-validate" desktop-file-validate "$DESKTOP"
 for k in 48 128; do
     e2e_check "the ${k}x$k icon is a ${k}x$k PNG with see-through corners" eval \
         "[ \"\$(identify -format '%m %wx%h' '$DEST$PREFIX/share/icons/hicolor/${k}x$k/apps/kaarto.png')\" = 'PNG ${k}x$k' ] &&
