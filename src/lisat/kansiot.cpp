@@ -71,8 +71,13 @@ std::string oma_kansio(const char *xdg_data_home, const char *home) {
 kansiot valitse_kansiot(const std::string &ohjelma, bool kansio_annettu, const char *xdg_data_home,
                         const char *home) {
     kansiot k;
-    if (tiedosto_on("sk.dat")) return k;  // everything here, as always
     k.data = asennettu_datakansio(ohjelma);
+    if (tiedosto_on("sk.dat")) {
+        // Everything here, as always; but the installed data folder itself is
+        // no place for the player's files.
+        char tassa[PATH_MAX];
+        if (k.data.empty() || !getcwd(tassa, sizeof tassa) || k.data != tassa) return {};
+    }
     // Not installed either: stay, and the missing sk.dat is reported as always.
     if (k.data.empty() || kansio_annettu) return k;
     k.oma = oma_kansio(xdg_data_home, home);  // empty without a home folder: an error

@@ -77,6 +77,8 @@ TEST_F(Kansiot, TheFolderHoldingSkDatWinsElseTheInstalledDataAndTheUsersFolder) 
          "asennettu/share/kaarto", ""},
         {"installed with --kansio: play there, data installed", "tyhja", "asennettu/bin/kaarto", true, "@xdg",
          "@koti", "asennettu/share/kaarto", ""},
+        {"installed, started in its own data folder: the user's folder", "asennettu/share/kaarto",
+         "asennettu/bin/kaarto", false, "@xdg", "@koti", "asennettu/share/kaarto", "xdg/kaarto"},
         {"--kansio to a folder holding sk.dat: all there", "run", "asennettu/bin/kaarto", true, "@xdg", "@koti",
          "", ""},
         {"build binary from elsewhere: as always (sk.dat missing)", "tyhja", "run/kaarto", false, "@xdg",
