@@ -2,7 +2,9 @@
 // translucent, as many as pilvia asks for, the old ones released.
 #include <malloc.h>
 
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "kuvat.h"
 #include "scenery/scenery.h"
@@ -157,6 +159,29 @@ TEST_F(Lapinakyvat, SekoitusTaulustaJaMaarastaRiippuen) {
     }
     ASSERT_EQ(sekoitus[0].size(), sekoitus[1].size());
     EXPECT_NE(sekoitus[0], sekoitus[1]);
+}
+
+// A solidity outside 0..255 from a hand-edited settings file builds the
+// table of the nearer end; the rows alternate ends, so a table left over
+// from the previous match cannot pass for a new one.
+TEST_F(Lapinakyvat, MaaraRajojenUlkopuoleltaRakentaaReunanTaulun) {
+    static COLOR_MAP reuna[2];
+    create_trans_table(&reuna[0], paletti(), 0, 0, 0, nullptr);
+    create_trans_table(&reuna[1], paletti(), 255, 255, 255, nullptr);
+    ASSERT_NE(std::memcmp(&reuna[0], &reuna[1], sizeof(COLOR_MAP)), 0);
+    struct rivi {
+        int maara, reuna;
+    };
+    const rivi rivit[] = {{-1, 0}, {256, 1}, {-5000, 0}, {5000, 1}, {INT_MIN, 0}, {INT_MAX, 1}};
+    for (const rivi &r : rivit) {
+        SCOPED_TRACE(r.maara);
+        pilvlapi = 1;
+        lapimaara = r.maara;
+        aloita_ottelu(640, 480);
+        EXPECT_EQ(color_map, &lapinaky);
+        EXPECT_EQ(std::memcmp(&lapinaky, &reuna[r.reuna], sizeof(COLOR_MAP)), 0);
+        lopeta_ottelu();
+    }
 }
 
 TEST_F(Pilvet, VanhatVapautetaanSeuraavassaLaukaisussa) {
