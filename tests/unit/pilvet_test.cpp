@@ -1,11 +1,10 @@
 // Clouds: made at every launch from the random sequence, drawn solid or
 // translucent, as many as pilvia asks for, the old ones released.
-#include <malloc.h>
-
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
+#include "kuvalaskuri.h"
 #include "kuvat.h"
 #include "scenery/scenery.h"
 #include "shell/shell.h"
@@ -186,21 +185,24 @@ TEST_F(Lapinakyvat, MaaraRajojenUlkopuoleltaRakentaaReunanTaulun) {
 
 TEST_F(Pilvet, VanhatVapautetaanSeuraavassaLaukaisussa) {
     ASSERT_EQ(platform::aseta_tila(640, 480), 0);
-    aanet = 0;  // no recorded sound events growing the heap
     laukaisu();
-    const size_t alussa = mallinfo2().uordblks;
-    for (int i = 0; i < 40; i++) laukaisu();
-    const size_t lopussa = mallinfo2().uordblks;
-    // One set of six clouds is at most about 6 * 2 * 236 * 118 bytes; forty
-    // unreleased sets would be megabytes.
-    EXPECT_LT(lopussa, alussa + 400000);
+    const std::size_t alussa = elossa_kuvia();
+    for (int n = 0; n < 40; n++) {
+        laukaisu();
+        // Each launch released the six bitmaps and six sprites of the one before.
+        ASSERT_EQ(elossa_kuvia(), alussa) << "launch " << n + 2;
+    }
+    for (int i = 0; i < 6; i++) {
+        EXPECT_TRUE(elossa(pilvkuva[i])) << i;
+        EXPECT_TRUE(elossa(pilvkuva2[i])) << i;
+    }
 
     vapautapilvet();
     for (int i = 0; i < 6; i++) {
         EXPECT_EQ(pilvkuva[i], nullptr);
         EXPECT_EQ(pilvkuva2[i], nullptr);
     }
-    EXPECT_LT(mallinfo2().uordblks, alussa);
+    EXPECT_EQ(elossa_kuvia(), alussa - 12);
 }
 
 }  // namespace
