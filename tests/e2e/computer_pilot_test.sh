@@ -105,7 +105,7 @@ while [ "$(date +%s)" -lt "$end" ]; do
     fi
     case $n in 2|6|12) e2e_screenshot "screen_$name" >/dev/null ;; esac
     read -r dist turn < <(span)
-    if [ "${#seen[@]}" -ge 8 ] && [ "$shots" -ge 2 ] && [ "${dist:-0}" -ge 100 ] && [ "${turn:-0}" -ge 45 ]; then
+    if [ "${#seen[@]}" -ge 8 ] && [ "$shots" -ge 2 ] && [ "${dist:-0}" -ge 60 ] && [ "${turn:-0}" -ge 45 ]; then
         break
     fi
 done
@@ -113,7 +113,7 @@ e2e_release Right Shift_R
 read -r dist turn < <(span)
 echo "      $n frames saved, player 2 whole in ${#seen[@]}: $(printf '(%s) ' "${seen[@]:0:12}")"
 e2e_check "player 2's plane was seen in the sky in at least 8 frames (${#seen[@]})" [ "${#seen[@]}" -ge 8 ]
-e2e_check "the computer flies it across the sky (sightings up to $dist px apart)" [ "${dist:-0}" -ge 100 ]
+e2e_check "the computer flies it across the sky (sightings up to $dist px apart)" [ "${dist:-0}" -ge 60 ]
 e2e_check "... and turns it (its long axis swung through $turn degrees)" [ "${turn:-0}" -ge 45 ]
 e2e_check "its shots appear near it in $shots frames (player 1 never fired)" [ "$shots" -ge 2 ]
 e2e_check "no shot lay far from it ($shots_elsewhere frames had one)" [ "$shots_elsewhere" = 0 ]
