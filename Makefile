@@ -34,7 +34,7 @@ bench: build
 
 # The computer pilots' strength figures over many headless matches (minutes).
 pilots: build
-	@bash scripts/pilots.sh $(BUILD) $(or $(MATCHES),200)
+	@JOBS=$(JOBS) bash scripts/pilots.sh $(BUILD) $(or $(MATCHES),200)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench
