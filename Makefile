@@ -34,7 +34,7 @@ bench: build
 
 # The computer pilots' strength figures over many headless matches (minutes).
 pilots: build
-	@bash scripts/pilots.sh $(BUILD) $(or $(MATCHES),200)
+	@JOBS=$(JOBS) bash scripts/pilots.sh $(BUILD) $(or $(MATCHES),200)
 
 # Installing: the binary, the data, a desktop entry, the icons and the manual
 # page under $(DESTDIR)$(PREFIX). The installed game keeps the player's own

@@ -1,14 +1,14 @@
 #!/bin/bash
 # The computer pilots' strength figures: COUNT matches (default 200) of each
 # pairing at each screen size, played headless on every core, then summed up.
-# Usage: scripts/pilots.sh [BUILD_DIR] [COUNT]
+# Usage: [JOBS=N] scripts/pilots.sh [BUILD_DIR] [COUNT]   (JOBS: parallel matches, default every core)
 set -euo pipefail
 build=${1:-build}
 count=${2:-200}
 tool=$build/kaarto_lentajat
 run=$build/run
 chunk=10
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 for size in 640x480 800x600 1024x768; do

@@ -60,12 +60,33 @@ protected:
     DATAFILE* d = nullptr;
 };
 
+// The type every index must hold, written out here rather than taken from the
+// table the asset generator builds the datafile from; the five unused slots
+// hold a small binary placeholder.
+constexpr int S = DAT_SAMPLE, R = DAT_RLE_SPRITE, B = DAT_BITMAP, M = DAT_MIDI, P = DAT_PALETTE, D = DAT_DATA;
+const int tyypit[] = {
+        S, S, S, S, R, R, B, B, B, B,  //   0..9
+        R, B, S, S, B, B, B, B, B, B,  //  10..19
+        B, B, B, D, B, B, B, B, R, R,  //  20..29
+        R, R, S, S, S, B, R, B, B, B,  //  30..39
+        S, B, B, D, R, R, S, B, B, R,  //  40..49
+        S, S, M, B, B, B, R, R, R, R,  //  50..59
+        R, R, R, R, R, R, R, R, P, B,  //  60..69
+        B, B, R, R, R, R, B, B, D, B,  //  70..79
+        B, B, R, S, S, S, B, B, B, B,  //  80..89
+        B, B, B, B, B, B, D, B, B, B,  //  90..99
+        R, R, R, B, B, B, B, B, B, R,  // 100..109
+        B, B, B, B, B, B, D, B, B, B,  // 110..119
+        B, B, R, B, B, B, B,  // 120..126
+};
+static_assert(sizeof tyypit / sizeof tyypit[0] == 127);
+
 TEST_F(Datafile, HoldsEveryObjectAtItsIndexWithItsType) {
     int n = 0;
     while (d[n].type != DAT_END) n++;
-    ASSERT_EQ(n, OBJEKTEJA);
-    for (int i = 0; i < OBJEKTEJA; i++) {
-        EXPECT_EQ(d[i].type, objektityyppi[i]) << "object " << i;
+    ASSERT_EQ(n, 127);
+    for (int i = 0; i < 127; i++) {
+        EXPECT_EQ(d[i].type, tyypit[i]) << "object " << i;
         EXPECT_NE(d[i].dat, nullptr) << "object " << i;
     }
 }

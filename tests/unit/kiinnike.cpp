@@ -75,6 +75,14 @@ std::string lue_tiedosto(const std::string &nimi) {
     return ss.str();
 }
 
+int arvontoja(unsigned siemen) {
+    const int seuraava = std::rand();
+    std::srand(siemen);
+    for (int n = 0; n < 200; n++)
+        if (std::rand() == seuraava) return n;
+    return -1;
+}
+
 int soittoja(platform::aanitapahtuma::laji laji, const void *mika) {
     int n = 0;
     for (const auto &t : platform::aanet_tallessa)

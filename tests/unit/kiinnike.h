@@ -31,6 +31,11 @@ void irrota_napit();
 void kirjoita_asetukset(const std::string &sisalto);
 std::string lue_tiedosto(const std::string &nimi);
 
+// Draws consumed since std::srand(siemen), judged by the next value of
+// std::rand(): -1 if it is not among the first 200 of the sequence. Consumes
+// one draw.
+int arvontoja(unsigned siemen);
+
 // Sound events recorded since the last clear, of one kind and one object.
 int soittoja(platform::aanitapahtuma::laji laji, const void *mika);
 

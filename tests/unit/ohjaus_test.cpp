@@ -186,7 +186,7 @@ TEST_F(Ohjaus, ScatterDrawsOnceAndOnlyWhenOn) {
     for (int hajonta : {0, 1}) {
         for (unsigned siemen : {3u, 11u, 29u}) {
             SCOPED_TRACE(::testing::Message() << "hajonta " << hajonta << " seed " << siemen);
-            int seuraava[2];
+            int arvonnat[2];
             for (int ampuen : {0, 1}) {
                 hiljainen_taivas();
                 sijoita(0, 100.0, 150.0, 1);
@@ -196,16 +196,15 @@ TEST_F(Ohjaus, ScatterDrawsOnceAndOnlyWhenOn) {
                 aampuu = ampuen;
                 std::srand(siemen);
                 ruutuja(1);
-                seuraava[ampuen] = std::rand();
+                arvonnat[ampuen] = arvontoja(siemen);
                 if (!ampuen) continue;
                 std::srand(siemen);
                 const int odotettu = hajonta ? 1 + (-3 + std::rand() % 6) : 1;
                 EXPECT_EQ(ammukseta[a.ammuspaikka].suunta, odotettu);
             }
-            if (hajonta)
-                EXPECT_NE(seuraava[0], seuraava[1]);
-            else
-                EXPECT_EQ(seuraava[0], seuraava[1]);
+            // The shot's frame draws exactly one number more than the same frame without it.
+            ASSERT_GE(arvonnat[0], 0);
+            EXPECT_EQ(arvonnat[1], arvonnat[0] + hajonta);
         }
     }
 }

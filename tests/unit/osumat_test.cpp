@@ -276,14 +276,14 @@ TEST_F(Osumat, PilotCryDrawsOnlyWithSoundOn) {
     for (int aanet_paalla : {0, 1}) {
         for (unsigned siemen : {1u, 2u, 11u, 13u, 17u}) {
             SCOPED_TRACE(::testing::Message() << "sound " << aanet_paalla << " seed " << siemen);
-            int seuraava[2];
+            int arvonnat[2];
             for (int osuu : {0, 1}) {
                 laukaus_varjoon(1, 10.0, osuu ? 15.0 : 60.0);
                 aanet = aanet_paalla;
                 platform::aanet_tallessa.clear();
                 std::srand(siemen);
                 ruutuja(1);
-                seuraava[osuu] = std::rand();
+                arvonnat[osuu] = arvontoja(siemen);
                 aanet = 1;
                 EXPECT_EQ(b.lentajaelossa, osuu ? 0 : 1);
                 if (!osuu || !aanet_paalla) {
@@ -297,10 +297,9 @@ TEST_F(Osumat, PilotCryDrawsOnlyWithSoundOn) {
                 EXPECT_EQ(huutoja(), 1);
                 kuullut.insert(odotettu);
             }
-            if (aanet_paalla)
-                EXPECT_NE(seuraava[0], seuraava[1]);
-            else
-                EXPECT_EQ(seuraava[0], seuraava[1]) << "no number drawn with sound off";
+            // The hit draws exactly one number more than the shot passing by, none with sound off.
+            ASSERT_GE(arvonnat[0], 0);
+            EXPECT_EQ(arvonnat[1], arvonnat[0] + aanet_paalla);
         }
     }
     EXPECT_EQ(kuullut.size(), 3u) << "the seeds should reach every cry";

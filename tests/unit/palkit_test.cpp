@@ -95,6 +95,75 @@ TEST_F(Palkit, TaytteenLoppuJaLaatikko) {
     }
 }
 
+// Every match energy the settings offer, with where the fill of each player
+// ends at full energy and at one lower energy whose end lies close to a column
+// boundary, so that any stored scale off by one digit moves at least one end.
+TEST_F(Palkit, JokaisenKestonTaysiPalkki) {
+    struct rivi {
+        int kesto;
+        int taysi[4];    // fill end at energy = match energy
+        int energia;     // a lower energy
+        int osittain[4]; // fill end at that energy
+    };
+    const rivi rivit[] = {
+        {5, {72, 241, 411, 551}, 4, {57, 226, 396, 536}},
+        {10, {72, 241, 411, 551}, 3, {22, 191, 361, 501}},
+        {15, {71, 240, 410, 550}, 11, {53, 222, 392, 532}},
+        {20, {72, 241, 411, 551}, 9, {32, 201, 371, 511}},
+        {25, {72, 241, 411, 551}, 13, {37, 206, 376, 516}},
+        {30, {72, 241, 411, 551}, 19, {45, 214, 384, 524}},
+        {35, {72, 241, 411, 551}, 34, {69, 238, 408, 548}},
+        {40, {72, 241, 411, 551}, 9, {16, 185, 355, 495}},
+        {45, {72, 241, 411, 551}, 19, {30, 199, 369, 509}},
+        {50, {72, 241, 411, 551}, 7, {10, 179, 349, 489}},
+    };
+    pelaajia = 4;
+    for (const rivi &r : rivit) {
+        for (int taynna : {1, 0}) {
+            const int e = taynna ? r.kesto : r.energia;
+            SCOPED_TRACE(::testing::Message() << "match energy " << r.kesto << ", energy " << e);
+            for (pelaaja &k : kone) {
+                k.perusenergia = r.kesto;
+                k.energia = e;
+            }
+            clear_to_color(buffer2, TAIVAS);
+            energiapalkit();
+            EXPECT_EQ(eroja_palkeissa(odotettu_rivi(4, taynna ? r.taysi : r.osittain)), 0);
+        }
+    }
+}
+
+// The bars lie on the clouds: a solid cloud laid over player 1's bar leaves
+// the bar whole and shows itself around it.
+TEST_F(Palkit, PalkkiPilvenPaalla) {
+    pilvia = 1;
+    pilvlapi = 0;
+    pilv[0].x = 37 - pilv[0].rx;
+    pilv[0].y = 21 - pilv[0].ry;
+    ruutuja(1);
+    const int loppu[4] = {72, 241, 0, 0};
+    const std::vector<int> rivi = odotettu_rivi(2, loppu);
+    BITMAP *pilvi = pilvkuva[0];
+    int palkin_paalla = 0, palkki_eri = 0, muualla = 0, pilvi_eri = 0;
+    for (int j = 0; j < pilvi->h; j++)
+        for (int i = 0; i < pilvi->w; i++) {
+            const int c = getpixel(pilvi, i, j);
+            const int x = pilv[0].x + i, y = pilv[0].y + j;
+            if (c == 0 || x < 0 || y < 0) continue;
+            if (y >= 17 && y <= 24 && rivi[x] != TAIVAS) {
+                palkin_paalla++;
+                palkki_eri += getpixel(buffer2, x, y) != rivi[x];
+            } else if (y > 24) {
+                muualla++;
+                pilvi_eri += getpixel(buffer2, x, y) != c;
+            }
+        }
+    EXPECT_GT(palkin_paalla, 200);
+    EXPECT_EQ(palkki_eri, 0);
+    EXPECT_GT(muualla, 0);
+    EXPECT_EQ(pilvi_eri, 0);
+}
+
 TEST_F(Palkit, PelaajanYksiTayteAlkaaLaatikonVasemmalta) {
     ruutuja(1);
     EXPECT_EQ(getpixel(buffer2, 0, 20), TAIVAS);

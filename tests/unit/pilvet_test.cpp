@@ -1,9 +1,10 @@
 // Clouds: made at every launch from the random sequence, drawn solid or
 // translucent, as many as pilvia asks for, the old ones released.
-#include <malloc.h>
-
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
+#include "kuvalaskuri.h"
 #include "kuvat.h"
 #include "scenery/scenery.h"
 #include "shell/shell.h"
@@ -159,23 +160,49 @@ TEST_F(Lapinakyvat, SekoitusTaulustaJaMaarastaRiippuen) {
     EXPECT_NE(sekoitus[0], sekoitus[1]);
 }
 
+// A solidity outside 0..255 from a hand-edited settings file builds the
+// table of the nearer end; the rows alternate ends, so a table left over
+// from the previous match cannot pass for a new one.
+TEST_F(Lapinakyvat, MaaraRajojenUlkopuoleltaRakentaaReunanTaulun) {
+    static COLOR_MAP reuna[2];
+    create_trans_table(&reuna[0], paletti(), 0, 0, 0, nullptr);
+    create_trans_table(&reuna[1], paletti(), 255, 255, 255, nullptr);
+    ASSERT_NE(std::memcmp(&reuna[0], &reuna[1], sizeof(COLOR_MAP)), 0);
+    struct rivi {
+        int maara, reuna;
+    };
+    const rivi rivit[] = {{-1, 0}, {256, 1}, {-5000, 0}, {5000, 1}, {INT_MIN, 0}, {INT_MAX, 1}};
+    for (const rivi &r : rivit) {
+        SCOPED_TRACE(r.maara);
+        pilvlapi = 1;
+        lapimaara = r.maara;
+        aloita_ottelu(640, 480);
+        EXPECT_EQ(color_map, &lapinaky);
+        EXPECT_EQ(std::memcmp(&lapinaky, &reuna[r.reuna], sizeof(COLOR_MAP)), 0);
+        lopeta_ottelu();
+    }
+}
+
 TEST_F(Pilvet, VanhatVapautetaanSeuraavassaLaukaisussa) {
     ASSERT_EQ(platform::aseta_tila(640, 480), 0);
-    aanet = 0;  // no recorded sound events growing the heap
     laukaisu();
-    const size_t alussa = mallinfo2().uordblks;
-    for (int i = 0; i < 40; i++) laukaisu();
-    const size_t lopussa = mallinfo2().uordblks;
-    // One set of six clouds is at most about 6 * 2 * 236 * 118 bytes; forty
-    // unreleased sets would be megabytes.
-    EXPECT_LT(lopussa, alussa + 400000);
+    const std::size_t alussa = elossa_kuvia();
+    for (int n = 0; n < 40; n++) {
+        laukaisu();
+        // Each launch released the six bitmaps and six sprites of the one before.
+        ASSERT_EQ(elossa_kuvia(), alussa) << "launch " << n + 2;
+    }
+    for (int i = 0; i < 6; i++) {
+        EXPECT_TRUE(elossa(pilvkuva[i])) << i;
+        EXPECT_TRUE(elossa(pilvkuva2[i])) << i;
+    }
 
     vapautapilvet();
     for (int i = 0; i < 6; i++) {
         EXPECT_EQ(pilvkuva[i], nullptr);
         EXPECT_EQ(pilvkuva2[i], nullptr);
     }
-    EXPECT_LT(mallinfo2().uordblks, alussa);
+    EXPECT_EQ(elossa_kuvia(), alussa - 12);
 }
 
 }  // namespace

@@ -75,6 +75,33 @@ TEST_F(Alkuvalikko, HelpLineAndItsWavyCopyAreDrawn) {
     EXPECT_GE(kopiota, tekstia);
 }
 
+// Each item's help line where it belongs: over the menu picture at y = 2,
+// from td (210) for play and quit and from td - 10 for the settings.
+TEST_F(Alkuvalikko, EachItemsHelpLineStandsAtItsOwnPlace) {
+    struct rivi {
+        const char *ohje;
+        int x;
+    };
+    const rivi rivit[3] = {
+        {"Tervetuloa Rezedezavirave!!!", 210},
+        {"Tasta paasee ASETUKSET-VALIKKOON", 200},
+        {"Tasta voit poistua pelista!!!", 210},
+    };
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(rivit[i].ohje);
+        if (i == 0)
+            valikkoruutu();
+        else
+            ruutu_napilla(KEY_DOWN);
+        ASSERT_EQ(valittu_rivi(), 150 + 40 * i);
+        BITMAP *odotettu = testi::odotettu_kuva(ALKUVALIKKO, {});
+        textout_ex(odotettu, font, rivit[i].ohje, rivit[i].x, 2, 255, 0);
+        // The text's rows and a margin around them, the whole width.
+        EXPECT_EQ(testi::eroja(buffer, 0, 0, odotettu, 0, 0, 640, 14), 0);
+        destroy_bitmap(odotettu);
+    }
+}
+
 TEST_F(Alkuvalikko, MusicStartsOnceAndNotWithSoundOff) {
     aanet = 1;
     valikkoruutu();

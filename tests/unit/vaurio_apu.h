@@ -92,16 +92,6 @@ class Vaurio : public Peli {
         return ::testing::AssertionSuccess();
     }
 
-    // Draws consumed since srand(siemen), judged by the next value of rand():
-    // -1 if it is not among the first 200 of the sequence. Consumes one draw.
-    static int arvontoja(unsigned siemen) {
-        int seuraava = std::rand();
-        std::srand(siemen);
-        for (int n = 0; n < 200; n++)
-            if (std::rand() == seuraava) return n;
-        return -1;
-    }
-
     // Explosion sounds started since the sound record was last cleared.
     static int rajahdyksia() {
         return soittoja(platform::aanitapahtuma::NAYTE, aani(RAJAHDYSAANI1)) +

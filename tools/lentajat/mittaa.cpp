@@ -223,8 +223,11 @@ int yhteenveto() {
             std::printf("    wins of seat %d: %d (%.1f %%)\n", paikka, n, 100.0 * n / k.otteluja);
         for (auto &[laji, n] : k.pudotuksia) {
             long t = k.tormayksia[laji];
-            std::printf("    pilots %c: brought down %ld, crashed %ld (one crash per %.1f downings)\n", laji, n, t,
-                        t ? static_cast<double>(n) / t : 0.0);
+            if (t)
+                std::printf("    pilots %c: brought down %ld, crashed %ld (one crash per %.1f downings)\n", laji, n,
+                            t, static_cast<double>(n) / t);
+            else
+                std::printf("    pilots %c: brought down %ld, crashed 0\n", laji, n);
         }
     }
     return 0;
