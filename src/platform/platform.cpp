@@ -254,7 +254,12 @@ int aseta_tila(int w, int h) {
         }
         clear_bitmap(muistinaytto);
     } else {
-        const int ohjain = tapa == nayttotapa::ikkuna ? GFX_XWINDOWS : GFX_XWINDOWS_FULLSCREEN;
+        // The desktop full screen in a Wayland session: a window the desktop's
+        // size that asks the window manager for full screen. The X server of
+        // a Wayland desktop shows the library's own full-screen window (one
+        // that bypasses the window manager) as a blank white surface.
+        const bool pyynnolla = tapa == nayttotapa::tyopoyta && wayland_istunto();
+        const int ohjain = tapa == nayttotapa::ikkuna || pyynnolla ? GFX_XWINDOWS : GFX_XWINDOWS_FULLSCREEN;
         // The same monitor picture again (the desktop full screen for another
         // game size) keeps the window: a new one would drop the keys held.
         if (!(skaalattu && screen && ohjain == kaytetty_ohjain && SCREEN_W == pw && SCREEN_H == ph)) {
@@ -266,6 +271,7 @@ int aseta_tila(int w, int h) {
             if (r != 0) return -1;
             kaytetty_ohjain = ohjain;
             set_close_button_callback(sulkunappi);
+            if (pyynnolla) x_koko_naytolle(pw, ph);
         }
         BITMAP *uusi = create_bitmap_ex(8, w, h);
         if (!uusi) return -1;

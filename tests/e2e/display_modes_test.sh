@@ -5,7 +5,8 @@
 # snapshot.pcx of that same frame; the settings menu's mode choice resizes it
 # (800x600 does not fit twice, so 1x) and back. The desktop full screen, chosen
 # on the command line: the whole screen, the picture doubled at (320, 60) and
-# black around it; the 4:3 fit fills 1440x1080. An option overrides the file.
+# black around it; the 4:3 fit fills 1440x1080. In a Wayland session with
+# nothing chosen, the desktop full screen. An option overrides the file.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/menus.sh"
 e2e_init display_modes
@@ -202,6 +203,31 @@ e2e_check "--kuvasuhde: the main menu fills 1440x1080, each screen pixel the gam
     e2e_wait_menu fit_menu 20
 ppm=$(e2e_screenshot fit_menu_whole)
 e2e_check "black around 1440x1080 at (240, 0)" black_around "$ppm" 240 0 1440 1080
+e2e_stop_game
+E2E_SCALE=1
+
+# ---- a Wayland session with nothing chosen: the desktop full screen, as a
+# window that asks the window manager for full screen (there is none here: it
+# lies over the whole screen as it is)
+managed_top_level() {
+    local id
+    id=$(xwininfo -root -tree | awk '/"kaarto": \("allegro" "Allegro"\)  1920x1080\+0\+0/ {print $1; exit}')
+    [ -n "$id" ] || { echo "no 1920x1080 window of the game"; return 1; }
+    xwininfo -id "$id" | grep 'Override Redirect State'
+    xwininfo -id "$id" | grep -q 'Override Redirect State: no'
+}
+e2e_run_folder "$RUN"
+e2e_settings "$RUN" "${SETTINGS[@]}"
+export WAYLAND_DISPLAY=kaarto-e2e-none
+e2e_start_game "$RUN"
+unset WAYLAND_DISPLAY
+e2e_open_window
+E2E_SCALE=2
+e2e_check "WAYLAND_DISPLAY set, nothing chosen: the drawing window is the whole 1920x1080 screen" window_is 1920x1080
+e2e_check "inside the game's own top-level window, not one that bypasses the window manager" managed_top_level
+e2e_check "the main menu is drawn doubled, centred" e2e_wait_menu wayland_menu 20
+ppm=$(e2e_screenshot wayland_menu_whole)
+e2e_check "black around the 1280x960 picture at (320, 60)" black_around "$ppm" 320 60 1280 960
 e2e_stop_game
 E2E_SCALE=1
 
