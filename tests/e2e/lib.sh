@@ -75,6 +75,9 @@ e2e_init() {
     for t in Xvfb xdotool xwd xwininfo convert; do
         command -v "$t" >/dev/null || { echo "missing tool: $t (scripts/install-deps.sh)" >&2; exit 1; }
     done
+    # The game runs on the test's own plain X server: a Wayland session of
+    # the desktop the tests are started from would choose its display mode.
+    unset WAYLAND_DISPLAY XDG_SESSION_TYPE
     E2E_TMP=$(mktemp -d "/tmp/kaarto-e2e-$E2E_NAME.XXXXXX")
     E2E_SHOTS="/tmp/kaarto-e2e-shots/$E2E_NAME"
     rm -rf "$E2E_SHOTS"
