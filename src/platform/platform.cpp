@@ -60,51 +60,21 @@ void piirra_varjo() {
 
 bool oikea_skaalattu() { return skaalattu && !headless && varjo; }
 
-// The rows of src that differ from the shadow, in bands of neighbouring rows
-// with the columns that changed in any of them: only these are copied,
-// scaled and sent. The screen always shows the shadow in the current colours
-// (a palette change repaints it whole), so a row the same as the shadow is
-// on the screen already. A match frame changes the rows of the planes, shots
-// and clouds; the sky between them stays.
+// Only what differs from the shadow is copied, scaled and sent. The screen
+// always shows the shadow in the current colours (a palette change repaints
+// it whole), so what equals the shadow is on the screen already. A match
+// frame changes the rows of the planes, shots and clouds; the sky between
+// them stays.
 void nayta_muuttuneet(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h) {
-    // The part inside src and the shadow, as blit would clip it.
-    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
-    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
-    if (dx < 0) { w += dx; sx -= dx; dx = 0; }
-    if (dy < 0) { h += dy; sy -= dy; dy = 0; }
-    w = std::min({w, src->w - sx, varjo->w - dx});
-    h = std::min({h, src->h - sy, varjo->h - dy});
-    if (w <= 0 || h <= 0 || bitmap_color_depth(src) != 8) {
+    if (bitmap_color_depth(src) != 8) {
         blit(src, varjo, sx, sy, dx, dy, w, h);
         piirra_varjo();
         return;
     }
-    int alku = -1, vasen = w, oikea = 0;  // the open band: its first row and columns
-    auto laheta_kaista = [&](int loppu) {
-        if (alku < 0) return;
-        const int bw = oikea - vasen;
-        blit(src, varjo, sx + vasen, sy + alku, dx + vasen, dy + alku, bw, loppu - alku);
-        laheta(skaalaa(varjo, dx + vasen, dy + alku, dx + vasen, dy + alku, bw, loppu - alku, looginen_w,
-                       looginen_h, paikka, screen, varit));
-        alku = -1;
-        vasen = w;
-        oikea = 0;
-    };
-    for (int y = 0; y < h; y++) {
-        const unsigned char *a = src->line[sy + y] + sx;
-        const unsigned char *b = varjo->line[dy + y] + dx;
-        if (std::memcmp(a, b, w) == 0) {
-            laheta_kaista(y);
-            continue;
-        }
-        int l = 0, r = w;
-        while (a[l] == b[l]) l++;
-        while (a[r - 1] == b[r - 1]) r--;
-        if (alku < 0) alku = y;
-        vasen = std::min(vasen, l);
-        oikea = std::max(oikea, r);
+    for (const sijoitus &r : muuttuneet(src, sx, sy, varjo, dx, dy, w, h)) {
+        blit(src, varjo, r.x + sx - dx, r.y + sy - dy, r.x, r.y, r.w, r.h);
+        laheta(skaalaa(varjo, r.x, r.y, r.x, r.y, r.w, r.h, looginen_w, looginen_h, paikka, screen, varit));
     }
-    laheta_kaista(h);
 }
 
 void aseta_varit(const RGB *pal) {

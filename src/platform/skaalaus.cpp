@@ -130,4 +130,40 @@ sijoitus skaalaa(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h, int 
     return sijoitus{X0, Y0, n, Y1 - Y0};
 }
 
+std::vector<sijoitus> muuttuneet(BITMAP *src, int sx, int sy, BITMAP *varjo, int dx, int dy, int w, int h) {
+    std::vector<sijoitus> kaistat;
+    if (!src || !varjo || bitmap_color_depth(src) != 8 || bitmap_color_depth(varjo) != 8) return kaistat;
+    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
+    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+    if (dx < 0) { w += dx; sx -= dx; dx = 0; }
+    if (dy < 0) { h += dy; sy -= dy; dy = 0; }
+    w = std::min({w, src->w - sx, varjo->w - dx});
+    h = std::min({h, src->h - sy, varjo->h - dy});
+    if (w <= 0 || h <= 0) return kaistat;
+    int alku = -1, vasen = w, oikea = 0;  // the open band: its first row and columns
+    auto sulje = [&](int loppu) {
+        if (alku < 0) return;
+        kaistat.push_back(sijoitus{dx + vasen, dy + alku, oikea - vasen, loppu - alku});
+        alku = -1;
+        vasen = w;
+        oikea = 0;
+    };
+    for (int y = 0; y < h; y++) {
+        const unsigned char *a = src->line[sy + y] + sx;
+        const unsigned char *b = varjo->line[dy + y] + dx;
+        if (std::memcmp(a, b, w) == 0) {
+            sulje(y);
+            continue;
+        }
+        int l = 0, r = w;
+        while (a[l] == b[l]) l++;
+        while (a[r - 1] == b[r - 1]) r--;
+        if (alku < 0) alku = y;
+        vasen = std::min(vasen, l);
+        oikea = std::max(oikea, r);
+    }
+    sulje(h);
+    return kaistat;
+}
+
 }  // namespace kaarto::platform
