@@ -5,7 +5,8 @@
 # snapshot.pcx of that same frame; the settings menu's mode choice resizes it
 # (800x600 does not fit twice, so 1x) and back. The desktop full screen, chosen
 # on the command line: the whole screen, the picture doubled at (320, 60) and
-# black around it; the 4:3 fit fills 1440x1080. In a Wayland session with
+# black around it, and at 1x for 800x600 chosen in the settings menu; the
+# 4:3 fit fills 1440x1080. In a Wayland session with
 # nothing chosen, the desktop full screen. An option overrides the file.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/menus.sh"
@@ -192,6 +193,25 @@ e2e_check "a match frame at (320, 60): snapshot.pcx of the same frame, doubled" 
 e2e_check "black around it" black_around "$E2E_TMP/desktop_match.ppm" 320 60 1280 960
 e2e_hold Escape 150
 e2e_check "Esc ends the match; the main menu comes back" e2e_wait_menu desktop_menu_again 20
+
+# 800x600 in the settings menu: the same screen, the game's picture at 1x
+# (1080 rows hold 600 once) with the 640x480 menu in its centre.
+desktop_at_1x() {
+    local i
+    for i in 1 2 3 4 5; do
+        e2e_tap Return
+        sleep 0.5
+        E2E_SCALE=1 menu_wait_picture asetukset 3 >/dev/null && return 0
+    done
+    E2E_SCALE=1 menu_wait_picture asetukset 3
+}
+e2e_check "the settings menu opens" eval "menu_goto main 2 && menu_confirm main 2 asetukset 1"
+e2e_check "800x600 chosen on row 3" eval "menu_goto asetukset 3 && menu_set asetukset 3 2"
+e2e_check "confirmed: the settings menu is drawn at 1x in the centre of the screen, black around" desktop_at_1x
+e2e_check "the drawing window is still the whole screen" window_is 1920x1080
+E2E_SCALE=1
+e2e_check "row 10 leads back to the main menu" eval "menu_goto asetukset 10 && menu_confirm asetukset 10 main 2"
+E2E_SCALE=2
 e2e_leave_with_escape 20
 e2e_check "Esc leaves the game with status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 
