@@ -60,6 +60,23 @@ void piirra_varjo() {
 
 bool oikea_skaalattu() { return skaalattu && !headless && varjo; }
 
+// Only what differs from the shadow is copied, scaled and sent. The screen
+// always shows the shadow in the current colours (a palette change repaints
+// it whole), so what equals the shadow is on the screen already. A match
+// frame changes the rows of the planes, shots and clouds; the sky between
+// them stays.
+void nayta_muuttuneet(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h) {
+    if (bitmap_color_depth(src) != 8) {
+        blit(src, varjo, sx, sy, dx, dy, w, h);
+        piirra_varjo();
+        return;
+    }
+    for (const sijoitus &r : muuttuneet(src, sx, sy, varjo, dx, dy, w, h)) {
+        blit(src, varjo, r.x + sx - dx, r.y + sy - dy, r.x, r.y, r.w, r.h);
+        laheta(skaalaa(varjo, r.x, r.y, r.x, r.y, r.w, r.h, looginen_w, looginen_h, paikka, screen, varit));
+    }
+}
+
 void aseta_varit(const RGB *pal) {
     set_palette(const_cast<RGB *>(pal));
     paivita_varit(pal);
@@ -207,7 +224,12 @@ int aseta_tila(int w, int h) {
         }
         clear_bitmap(muistinaytto);
     } else {
-        const int ohjain = tapa == nayttotapa::ikkuna ? GFX_XWINDOWS : GFX_XWINDOWS_FULLSCREEN;
+        // The desktop full screen in a Wayland session: a window the desktop's
+        // size that asks the window manager for full screen. The X server of
+        // a Wayland desktop shows the library's own full-screen window (one
+        // that bypasses the window manager) as a blank white surface.
+        const bool pyynnolla = tapa == nayttotapa::tyopoyta && wayland_istunto();
+        const int ohjain = tapa == nayttotapa::ikkuna || pyynnolla ? GFX_XWINDOWS : GFX_XWINDOWS_FULLSCREEN;
         // The same monitor picture again (the desktop full screen for another
         // game size) keeps the window: a new one would drop the keys held.
         if (!(skaalattu && screen && ohjain == kaytetty_ohjain && SCREEN_W == pw && SCREEN_H == ph)) {
@@ -219,6 +241,7 @@ int aseta_tila(int w, int h) {
             if (r != 0) return -1;
             kaytetty_ohjain = ohjain;
             set_close_button_callback(sulkunappi);
+            if (pyynnolla) x_koko_naytolle(pw, ph);
         }
         BITMAP *uusi = create_bitmap_ex(8, w, h);
         if (!uusi) return -1;
@@ -234,6 +257,9 @@ int aseta_tila(int w, int h) {
     looginen_w = w;
     looginen_h = h;
     paikka = s;
+    // The cleared picture in colour 0 of the palette, as a cleared mode
+    // switch screen shows it: screen and shadow agree from here on.
+    if (!headless) piirra_varjo();
     tilasto.tilanvaihtoja++;
     return 0;
 }
@@ -242,8 +268,7 @@ void nayta(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h) {
     BITMAP *kohde = headless ? muistinaytto : screen;
     if (kohde && src) {
         if (oikea_skaalattu()) {
-            blit(src, varjo, sx, sy, dx, dy, w, h);
-            laheta(skaalaa(varjo, dx, dy, dx, dy, w, h, looginen_w, looginen_h, paikka, screen, varit));
+            nayta_muuttuneet(src, sx, sy, dx, dy, w, h);
         } else if (skaalattu) {
             skaalaa(src, sx, sy, dx, dy, w, h, looginen_w, looginen_h, paikka, kohde);
         } else {
@@ -261,7 +286,10 @@ sijoitus nykyinen_sijoitus() {
 void tyhjenna_naytto() {
     BITMAP *kohde = headless ? muistinaytto : screen;
     if (kohde) clear_bitmap(kohde);
-    if (oikea_skaalattu()) clear_bitmap(varjo);
+    if (oikea_skaalattu()) {
+        clear_bitmap(varjo);
+        piirra_varjo();
+    }
 }
 
 void aseta_paletti(const RGB *pal) {

@@ -40,7 +40,9 @@ struct nayttoasetus {
 void aseta_nayttoasetus(const nayttoasetus &);
 const nayttoasetus &nayttoasetus_nyt();
 // The way valitsematta stands for: tyopoyta in a Wayland session (its X
-// server only pretends to switch modes), else vaihto.
+// server only pretends to switch modes and shows a full-screen window that
+// bypasses the window manager as a blank surface; there the desktop full
+// screen is a window that asks the window manager for full screen), else vaihto.
 nayttotapa kaytettava_tapa(const nayttoasetus &, bool wayland);
 // WAYLAND_DISPLAY set or XDG_SESSION_TYPE=wayland.
 bool wayland_istunto();

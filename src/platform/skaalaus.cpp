@@ -36,19 +36,43 @@ int ensimmainen(int l, int looginen, int fyysinen) {
     return static_cast<int>((static_cast<long long>(l) * fyysinen + looginen - 1) / looginen);
 }
 
+// A palette index as a pixel of the target: itself in 8 bits, the screen's
+// colour in 32.
+inline uint8_t vari(uint8_t, unsigned char i, const uint32_t *) { return i; }
+inline uint32_t vari(uint32_t, unsigned char i, const uint32_t *varit) { return varit[i]; }
+
 // One physical row: each source pixel repeated as many times as it covers.
+// tasan > 0: every source pixel covers that many (an integer scale, the
+// common case, in loops the compiler can keep tight).
 template <class T>
-void rivi(T *d, const unsigned char *r, const std::vector<int> &toistot, const uint32_t *varit) {
-    for (int t : toistot) {
-        const T v = varit ? static_cast<T>(varit[*r]) : static_cast<T>(*r);
-        r++;
-        for (int j = 0; j < t; j++) *d++ = v;
+void rivi(T *d, const unsigned char *r, const std::vector<int> &toistot, int tasan, const uint32_t *varit) {
+    const int n = static_cast<int>(toistot.size());
+    if (tasan == 1) {
+        for (int i = 0; i < n; i++) d[i] = vari(T(), r[i], varit);
+    } else if (tasan == 2) {
+        for (int i = 0; i < n; i++) {
+            const T v = vari(T(), r[i], varit);
+            d[2 * i] = v;
+            d[2 * i + 1] = v;
+        }
+    } else if (tasan == 3) {
+        for (int i = 0; i < n; i++) {
+            const T v = vari(T(), r[i], varit);
+            d[3 * i] = v;
+            d[3 * i + 1] = v;
+            d[3 * i + 2] = v;
+        }
+    } else {
+        for (int t : toistot) {
+            const T v = vari(T(), *r++, varit);
+            for (int j = 0; j < t; j++) *d++ = v;
+        }
     }
 }
 
 template <class T>
 void rivit(BITMAP *src, int sx, int sy, int dx, int dy, int lh, const sijoitus &s, BITMAP *dst, int x0,
-           int X0, int n, int Y0, int Y1, const std::vector<int> &toistot, const uint32_t *varit) {
+           int X0, int n, int Y0, int Y1, const std::vector<int> &toistot, int tasan, const uint32_t *varit) {
     const T *edellinen = nullptr;
     int edellinen_ly = -1;
     for (int Y = Y0; Y < Y1; Y++) {
@@ -57,7 +81,7 @@ void rivit(BITMAP *src, int sx, int sy, int dx, int dy, int lh, const sijoitus &
         if (ly == edellinen_ly)
             std::memcpy(d, edellinen, n * sizeof(T));
         else
-            rivi(d, src->line[ly - dy + sy] + (x0 - dx + sx), toistot, varit);
+            rivi(d, src->line[ly - dy + sy] + (x0 - dx + sx), toistot, tasan, varit);
         edellinen = d;
         edellinen_ly = ly;
     }
@@ -96,11 +120,50 @@ sijoitus skaalaa(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h, int 
         toistot.back()++;
     }
     const int n = X1 - X0;
+    int tasan = toistot.empty() ? 0 : toistot[0];
+    for (int t : toistot)
+        if (t != tasan) tasan = 0;
     if (syvyys == 8)
-        rivit<uint8_t>(src, sx, sy, dx, dy, lh, s, dst, x0, X0, n, Y0, Y1, toistot, varit);
+        rivit<uint8_t>(src, sx, sy, dx, dy, lh, s, dst, x0, X0, n, Y0, Y1, toistot, tasan, varit);
     else
-        rivit<uint32_t>(src, sx, sy, dx, dy, lh, s, dst, x0, X0, n, Y0, Y1, toistot, varit);
+        rivit<uint32_t>(src, sx, sy, dx, dy, lh, s, dst, x0, X0, n, Y0, Y1, toistot, tasan, varit);
     return sijoitus{X0, Y0, n, Y1 - Y0};
+}
+
+std::vector<sijoitus> muuttuneet(BITMAP *src, int sx, int sy, BITMAP *varjo, int dx, int dy, int w, int h) {
+    std::vector<sijoitus> kaistat;
+    if (!src || !varjo || bitmap_color_depth(src) != 8 || bitmap_color_depth(varjo) != 8) return kaistat;
+    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
+    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+    if (dx < 0) { w += dx; sx -= dx; dx = 0; }
+    if (dy < 0) { h += dy; sy -= dy; dy = 0; }
+    w = std::min({w, src->w - sx, varjo->w - dx});
+    h = std::min({h, src->h - sy, varjo->h - dy});
+    if (w <= 0 || h <= 0) return kaistat;
+    int alku = -1, vasen = w, oikea = 0;  // the open band: its first row and columns
+    auto sulje = [&](int loppu) {
+        if (alku < 0) return;
+        kaistat.push_back(sijoitus{dx + vasen, dy + alku, oikea - vasen, loppu - alku});
+        alku = -1;
+        vasen = w;
+        oikea = 0;
+    };
+    for (int y = 0; y < h; y++) {
+        const unsigned char *a = src->line[sy + y] + sx;
+        const unsigned char *b = varjo->line[dy + y] + dx;
+        if (std::memcmp(a, b, w) == 0) {
+            sulje(y);
+            continue;
+        }
+        int l = 0, r = w;
+        while (a[l] == b[l]) l++;
+        while (a[r - 1] == b[r - 1]) r--;
+        if (alku < 0) alku = y;
+        vasen = std::min(vasen, l);
+        oikea = std::max(oikea, r);
+    }
+    sulje(h);
+    return kaistat;
 }
 
 }  // namespace kaarto::platform

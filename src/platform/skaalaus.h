@@ -6,6 +6,7 @@
 #include <allegro.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace kaarto::platform {
 
@@ -33,5 +34,13 @@ sijoitus tyopoydan_sijoitus(int lw, int lh, int dw, int dh, bool kuvasuhde);
 // must be told of the returned rectangle, the part written.
 sijoitus skaalaa(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h, int lw, int lh,
                  const sijoitus &s, BITMAP *dst, const uint32_t *varit = nullptr);
+
+// What of the part w x h at (sx, sy) of src, shown at (dx, dy) of the 8-bit
+// shadow varjo, differs from what the shadow holds there: rectangles of the
+// shadow, one per band of neighbouring rows that differ, each as wide as the
+// columns that differ in any of its rows (the source of a rectangle lies at
+// (x + sx - dx, y + sy - dy)). The part is clipped to both bitmaps as blit
+// clips it. Both 8-bit; nothing when either is not.
+std::vector<sijoitus> muuttuneet(BITMAP *src, int sx, int sy, BITMAP *varjo, int dx, int dy, int w, int h);
 
 }  // namespace kaarto::platform

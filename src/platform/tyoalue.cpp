@@ -2,6 +2,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
 
 namespace kaarto::platform {
 
@@ -25,7 +28,52 @@ long *ominaisuus(Display *d, const char *nimi, unsigned long &n) {
     return reinterpret_cast<long *>(arvo);
 }
 
+// The game's window below w: a mapped window of class "allegro" and size
+// lw x lh (a window manager puts it inside a frame of its own, so the search
+// goes a few levels down).
+Window pelin_ikkuna(Display *d, Window w, int lw, int lh, int syvyys) {
+    Window juuri, vanhempi, *lapset = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &juuri, &vanhempi, &lapset, &n)) return None;
+    Window loytyi = None;
+    for (unsigned int i = n; i-- > 0 && loytyi == None;) {  // topmost first
+        XClassHint luokka = {nullptr, nullptr};
+        XWindowAttributes a;
+        if (XGetClassHint(d, lapset[i], &luokka)) {
+            const bool oma = luokka.res_name && std::strcmp(luokka.res_name, "allegro") == 0;
+            XFree(luokka.res_name);
+            XFree(luokka.res_class);
+            if (oma && XGetWindowAttributes(d, lapset[i], &a) && a.map_state == IsViewable && a.width == lw &&
+                a.height == lh)
+                loytyi = lapset[i];
+        }
+        if (loytyi == None && syvyys > 0) loytyi = pelin_ikkuna(d, lapset[i], lw, lh, syvyys - 1);
+    }
+    if (lapset) XFree(lapset);
+    return loytyi;
+}
+
 }  // namespace
+
+bool x_koko_naytolle(int w, int h) {
+    Display *d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    const Window ikkuna = pelin_ikkuna(d, DefaultRootWindow(d), w, h, 2);
+    if (ikkuna != None) {
+        XEvent e = {};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = ikkuna;
+        e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 1;  // add
+        e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False));
+        e.xclient.data.l[3] = 1;  // from a normal program
+        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XSync(d, False);
+    }
+    XCloseDisplay(d);
+    return ikkuna != None;
+}
 
 bool x_tyoalue(int &w, int &h) {
     Display *d = XOpenDisplay(nullptr);

@@ -1,4 +1,5 @@
-// The part of the X desktop that panels leave free.
+// The part of the X desktop that panels leave free, and asking the window
+// manager for a full-screen window.
 #pragma once
 
 namespace kaarto::platform {
@@ -6,5 +7,10 @@ namespace kaarto::platform {
 // The work area the window manager announces (_NET_WORKAREA of the current
 // desktop); false when there is no X display or no such announcement.
 bool x_tyoalue(int &w, int &h);
+
+// Asks the window manager to show the game's mapped top-level window of
+// size w x h (class "allegro") full screen (_NET_WM_STATE_FULLSCREEN), as a
+// desktop's own programs go full screen; false when no such window was found.
+bool x_koko_naytolle(int w, int h);
 
 }  // namespace kaarto::platform

@@ -75,6 +75,9 @@ e2e_init() {
     for t in Xvfb xdotool xwd xwininfo convert; do
         command -v "$t" >/dev/null || { echo "missing tool: $t (scripts/install-deps.sh)" >&2; exit 1; }
     done
+    # The game runs on the test's own plain X server: a Wayland session of
+    # the desktop the tests are started from would choose its display mode.
+    unset WAYLAND_DISPLAY XDG_SESSION_TYPE
     E2E_TMP=$(mktemp -d "/tmp/kaarto-e2e-$E2E_NAME.XXXXXX")
     E2E_SHOTS="/tmp/kaarto-e2e-shots/$E2E_NAME"
     rm -rf "$E2E_SHOTS"
@@ -203,10 +206,12 @@ e2e_find_window() {
         # Full screen: a screen-sized window. A window of its own (the
         # window display mode): the game's top-level window, larger than the
         # 320x200 stand-in the full-screen driver leaves unmapped.
+        # The child is tested first: on the desktop full screen it is
+        # screen-sized too.
         line=$(xwininfo -root -tree 2>/dev/null | awk -v root="$root_wh" '
+            want && /has no name/ { print; exit }
             $0 ~ "\\(\\)  " root "\\+0\\+0" { want = 1; next }
-            /"kaarto": \("allegro" "Allegro"\)/ && $0 !~ /\)  320x200\+/ { want = 1; next }
-            want && /has no name/ { print; exit }')
+            /"kaarto": \("allegro" "Allegro"\)/ && $0 !~ /\)  320x200\+/ { want = 1; next }')
         if [ -n "$line" ]; then
             E2E_WIN=$(echo "$line" | awk '{print $1}')
             read -r E2E_WIN_W E2E_WIN_H E2E_WIN_X E2E_WIN_Y < <(echo "$line" |
@@ -260,11 +265,20 @@ e2e_rotated_box() {
 # pixels; one of each block is kept.
 E2E_SCALE=1
 e2e_menu_part() {
-    local w h k=$E2E_SCALE
+    local w h
     read -r w h < <("$E2E_TOOL" koko "$1")
     [ "$w" = 640 ] && [ "$h" = 480 ] && return 0
-    convert "$1" -crop "$(( 640 * k ))x$(( 480 * k ))+$(( (w - 640 * k) / 2 ))+$(( (h - 480 * k) / 2 ))" +repage \
+    convert "$1" -crop "$(e2e_menu_box "$w" "$h")" +repage \
         -sample "640x480!" -depth 8 "ppm:$1.part" && mv "$1.part" "$1"
+}
+# The crop geometry of the 640x480 menu picture drawn E2E_SCALE times larger
+# (2, or 2.25 for the 4:3 fit on a 1080-row screen) centred in a W x H picture.
+# -sample keeps the screen pixel nearest each block's centre, which in a
+# nearest-neighbour picture at any scale is the game pixel itself.
+e2e_menu_box() {
+    awk -v w="$1" -v h="$2" -v k="$E2E_SCALE" 'BEGIN {
+        pw = int(640 * k + 0.5); ph = int(480 * k + 0.5)
+        printf "%dx%d+%d+%d", pw, ph, int((w - pw) / 2), int((h - ph) / 2) }'
 }
 
 # The main menu as drawn: object 109 at (0, 0) of the drawing window in palette
@@ -478,8 +492,7 @@ e2e_menu_shot() {
         echo "$ppm"
         return 0
     fi
-    local k=$E2E_SCALE
-    convert "$ppm" -crop "$(( 640 * k ))x$(( 480 * k ))+$(( (w - 640 * k) / 2 ))+$(( (h - 480 * k) / 2 ))" +repage \
+    convert "$ppm" -crop "$(e2e_menu_box "$w" "$h")" +repage \
         -sample "640x480!" "ppm:$E2E_TMP/${name}_menu.ppm" || return 1
     echo "$E2E_TMP/${name}_menu.ppm"
 }

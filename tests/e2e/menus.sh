@@ -180,7 +180,9 @@ menu_confirm() {
 menu_wait_picture() {
     local menu=$1 end=$(( $(date +%s) + ${2:-10} )) ppm out=""
     while [ "$(date +%s)" -le "$end" ]; do
-        ppm=$(e2e_screenshot menu_wait) && out=$(menu_picture_ok "$menu" "$ppm") && { echo "$out"; return 0; }
+        # Scaled: the picture shrunk back to the game's size.
+        if [ "$E2E_SCALE" = 1 ]; then ppm=$(e2e_screenshot menu_wait); else ppm=$(e2e_menu_shot menu_wait); fi &&
+            out=$(menu_picture_ok "$menu" "$ppm") && { echo "$out"; return 0; }
         e2e_running || break
         sleep 0.2
     done

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kiinnike.h"
@@ -153,6 +154,52 @@ TEST_F(Skaalaus, WhatLiesOutsideTheLogicalScreenOrTheSourceIsNotDrawn) {
     EXPECT_EQ(rivit(dst)[4], "99 99 99 99 99 99");
     destroy_bitmap(src);
     destroy_bitmap(dst);
+}
+
+// What differs from the shadow: the scaled ways send only these rectangles,
+// so a pixel that differs and lies outside every one would stay stale on the
+// screen, and a rectangle over unchanged rows is work for nothing.
+TEST_F(Skaalaus, OnlyTheBandsOfRowsThatDifferFromTheShadowAreFound) {
+    BITMAP *src = ruudukko(20, 12);
+    BITMAP *varjo = create_bitmap_ex(8, 20, 12);
+    blit(src, varjo, 0, 0, 0, 0, 20, 12);
+    EXPECT_TRUE(platform::muuttuneet(src, 0, 0, varjo, 0, 0, 20, 12).empty()) << "the same picture";
+
+    // Rows 2..3 differ at columns 5 and 9, row 4 at column 7 (one band);
+    // row 5 equal; rows 6..7 at columns 0 and 19 (the edges); row 11 at 3.
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{5, 2}, {9, 3}, {7, 4}, {0, 6}, {19, 7}, {3, 11}})
+        putpixel(src, x, y, 0);
+    const std::vector<sijoitus> k = platform::muuttuneet(src, 0, 0, varjo, 0, 0, 20, 12);
+    ASSERT_EQ(k.size(), 3u);
+    auto sama = [](const sijoitus &a, sijoitus b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+    EXPECT_TRUE(sama(k[0], {5, 2, 5, 3})) << k[0].x << "," << k[0].y << " " << k[0].w << "x" << k[0].h;
+    EXPECT_TRUE(sama(k[1], {0, 6, 20, 2})) << k[1].x << "," << k[1].y << " " << k[1].w << "x" << k[1].h;
+    EXPECT_TRUE(sama(k[2], {3, 11, 1, 1})) << k[2].x << "," << k[2].y << " " << k[2].w << "x" << k[2].h;
+
+    // Copied over, the rectangles make the shadow the picture again.
+    for (const sijoitus &r : k) blit(src, varjo, r.x, r.y, r.x, r.y, r.w, r.h);
+    EXPECT_EQ(rivit(varjo), rivit(src));
+    destroy_bitmap(src);
+    destroy_bitmap(varjo);
+}
+
+TEST_F(Skaalaus, APartShownElsewhereIsComparedWhereItLandsAndClipped) {
+    // A 4x3 part of src from (1, 1) shown at (6, 0) of a 8x4 shadow: only
+    // columns 6..7 of the shadow exist for it.
+    BITMAP *src = ruudukko(6, 5);
+    BITMAP *varjo = taytetty(8, 4, TAUSTA);
+    blit(src, varjo, 1, 1, 6, 0, 4, 3);
+    EXPECT_TRUE(platform::muuttuneet(src, 1, 1, varjo, 6, 0, 4, 3).empty());
+    putpixel(src, 2, 2, 0);  // lands at (7, 1)
+    putpixel(src, 4, 2, 0);  // lands at (9, 1): outside the shadow
+    const std::vector<sijoitus> k = platform::muuttuneet(src, 1, 1, varjo, 6, 0, 4, 3);
+    ASSERT_EQ(k.size(), 1u);
+    EXPECT_EQ(k[0].x, 7);
+    EXPECT_EQ(k[0].y, 1);
+    EXPECT_EQ(k[0].w, 1);
+    EXPECT_EQ(k[0].h, 1);
+    destroy_bitmap(src);
+    destroy_bitmap(varjo);
 }
 
 struct tyopoytatapaus {
