@@ -75,8 +75,10 @@ e2e_init() {
     for t in Xvfb xdotool xwd xwininfo convert; do
         command -v "$t" >/dev/null || { echo "missing tool: $t (scripts/install-deps.sh)" >&2; exit 1; }
     done
-    E2E_TMP=$(mktemp -d "/tmp/kaarto-e2e-$E2E_NAME.XXXXXX")
-    E2E_SHOTS="/tmp/kaarto-e2e-shots/$E2E_NAME"
+    # Under TMPDIR when it is set (tests/loaded.sh gives each run its own),
+    # so that runs side by side never share a folder.
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kaarto-e2e-$E2E_NAME.XXXXXX")
+    E2E_SHOTS="${TMPDIR:-/tmp}/kaarto-e2e-shots/$E2E_NAME"
     rm -rf "$E2E_SHOTS"
     mkdir -p "$E2E_SHOTS"
     trap e2e_cleanup EXIT
@@ -112,25 +114,31 @@ e2e_stop_game() {
     fi
 }
 
+# Xvfb picks a free display number itself (-displayfd), so that servers
+# started side by side never race for the same one, and writes it once it
+# takes connections.
 e2e_start_x() {
-    local geometry=${1:-1024x768x24} n i
-    n=$(( $$ % 100 + 100 ))
-    for i in $(seq 0 99); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then break; fi
-        n=$(( (n - 100 + 1) % 100 + 100 ))
-    done
-    Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
+    local geometry=${1:-1024x768x24} n="" i
+    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset \
+        3>"$E2E_TMP/xvfb.display" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
-    export DISPLAY=":$n"
-    for i in $(seq 1 100); do
-        if xwininfo -root >/dev/null 2>&1; then
-            e2e_log "Xvfb on $DISPLAY ($geometry)"
-            return 0
-        fi
+    for i in $(seq 1 300); do
+        n=$(tr -dc 0-9 <"$E2E_TMP/xvfb.display" 2>/dev/null)
+        [ -n "$n" ] && break
         kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
         sleep 0.1
     done
-    echo "Xvfb did not start on :$n" >&2
+    if [ -n "$n" ]; then
+        export DISPLAY=":$n"
+        for i in $(seq 1 100); do
+            if xwininfo -root >/dev/null 2>&1; then
+                e2e_log "Xvfb on $DISPLAY ($geometry)"
+                return 0
+            fi
+            sleep 0.1
+        done
+    fi
+    echo "Xvfb did not start (display '${n}')" >&2
     cat "$E2E_TMP/xvfb.log" >&2
     exit 1
 }
