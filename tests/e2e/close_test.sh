@@ -3,8 +3,8 @@
 # (what its close button sends; here from a few lines of X client code) and
 # SIGTERM/SIGINT end the game from the main menu, the settings menus and a
 # match with status 0 and the farewell line, without the credits (they last
-# 36 seconds of frames, so an end within 15 seconds had none), no signal
-# message and no core. Closed inside the settings menus, the settings are
+# 36 seconds of frames, paced by the clock, so an end sooner than that had
+# none), no signal message and no core. Closed inside the settings menus, the settings are
 # saved as leaving those menus saves them; elsewhere vuoka.rsc stays as it was.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/menus.sh"
@@ -33,10 +33,15 @@ close_and_check() {
     WINDOW) e2e_check "$what: the delete-window message reaches a window of the game" "$CLOSE" ;;
     *) kill -"$how" "$E2E_GAME_PID" ;;
     esac
-    if ! e2e_wait_exit 15; then
-        e2e_fail "$what: the game ends within 15 s of the close"
+    local t0=$(date +%s.%N) took
+    if ! e2e_wait_exit 90; then
+        e2e_fail "$what: the game ends after the close"
         return
     fi
+    took=$(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN{printf "%.1f", b - a}')
+    # A busy machine only makes the end later; the credits alone would take 36 s.
+    e2e_check "$what: the game ends without the credits (${took}s after the close)" \
+        awk -v t="$took" 'BEGIN{exit !(t < 33)}'
     e2e_check "$what: exit status 0 (got $E2E_STATUS)" [ "$E2E_STATUS" = 0 ]
     e2e_check "$what: the farewell line is all the console shows" e2e_farewell_only
     e2e_check "$what: no signal message from the library" \

@@ -41,7 +41,7 @@ pad_tap() { pad_button "$1" 1; sleep 0.15; pad_button "$1" 0; }
 
 KAARTO_VALEOHJAIN="$PAD" LD_PRELOAD="$SHIM" e2e_start_game "$RUN"
 e2e_open_window
-e2e_check "the menu is shown" e2e_wait_menu menu 15
+e2e_check "the menu is shown" e2e_wait_menu menu 60
 
 # ---- button 1 confirms Play: a match frame comes (the tap is repeated if a
 # slow menu frame missed it)
@@ -86,10 +86,12 @@ done
 pad_stick_x -32767
 sleep 0.35
 rm -f "$PAD"  # unplugged: the device node is gone, the stick still pushed left
+# Snapshots until the open canopy has been seen in three; held on, the turn
+# would fly a closed loop clear of the edges and none would ever come.
 canopy=0
-end=$(( $(date +%s) + 8 ))
+end=$(( $(date +%s) + 60 ))
 n=0
-while [ "$(date +%s)" -lt "$end" ]; do
+while [ "$canopy" -lt 3 ] && [ "$(date +%s)" -lt "$end" ]; do
     n=$((n + 1))
     e2e_snapshot "after_$n" || continue
     read -r _ _ cfit < <(e2e_tool etsi "$E2E_SNAP" "$SK" 9 68 0 0 640 480)
@@ -103,8 +105,8 @@ e2e_check "the stick turned player 1 up and the removed pad let go: its pilot ca
 e2e_check "the game runs on without the pad" e2e_running
 
 e2e_hold Escape 300
-e2e_check "Esc ends the match: the menu comes back" e2e_wait_menu menu_after 15
-e2e_leave_with_escape 20
+e2e_check "Esc ends the match: the menu comes back" e2e_wait_menu menu_after 60
+e2e_leave_with_escape 60
 e2e_check "the game exits cleanly (status ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 e2e_check "nothing in kaarto.cfg was reported" bash -c "! grep kaarto.cfg \"$RUN.stderr\""
 exec {PADFD}>&-

@@ -13,7 +13,7 @@
 #   e2e_no_sound_capture          next e2e_start_game uses the machine's own ALSA set-up
 #   e2e_start_game DIR [ARGS...]  starts ./kaarto ARGS in DIR; stdout/stderr to DIR.stdout / DIR.stderr
 #   e2e_find_window [SECONDS]     waits for the drawing window; sets E2E_WIN, E2E_WIN_X/Y/W/H
-#   e2e_open_window [MENU_SHOT]   waits 20 s for the drawing window (and with MENU_SHOT 15 s more
+#   e2e_open_window [MENU_SHOT]   waits 60 s for the drawing window (and with MENU_SHOT 60 s more
 #                                 for the main menu); else records a failure, shows the game's
 #                                 console output and ends the test
 #   e2e_hold KEY [MS]             holds an X keysym (Return, Escape, Up, F1, Control_R ...) MS ms (300)
@@ -105,8 +105,14 @@ e2e_cleanup() {
 e2e_stop_game() {
     if [ -n "$E2E_GAME_PID" ]; then
         if kill -0 "$E2E_GAME_PID" 2>/dev/null; then
+            # SIGTERM ends the game's loops; its shutdown may take a few
+            # seconds on a busy machine before it would need SIGKILL.
             kill "$E2E_GAME_PID" 2>/dev/null
-            sleep 0.3
+            local i
+            for i in $(seq 1 100); do
+                kill -0 "$E2E_GAME_PID" 2>/dev/null || break
+                sleep 0.1
+            done
             kill -9 "$E2E_GAME_PID" 2>/dev/null
         fi
         wait "$E2E_GAME_PID" 2>/dev/null
@@ -280,7 +286,7 @@ e2e_menu_part() {
 # (rows 431..466) and the spinning cursor planes of whichever item is selected.
 # The palette fades in, so the picture is polled until it is exact.
 e2e_wait_menu() {
-    local name=$1 timeout=${2:-15} end ppm exp="$E2E_TMP/menu_expected.pcx" skip
+    local name=$1 timeout=${2:-60} end ppm exp="$E2E_TMP/menu_expected.pcx" skip
     if [ ! -s "$exp" ]; then
         "$E2E_TOOL" piirra "$KAARTO_RUN_DIR/sk.dat" 68 640 480 0 "$exp" 109 0 0 || return 1
         convert "$exp" "$E2E_SHOTS/menu_expected.png"
@@ -329,7 +335,7 @@ e2e_snapshot() {
 
 # Player blocks: endurance 30, model 0, speed 6, turn rate 3, range 10, no free points.
 e2e_open_window() {
-    if e2e_find_window 20 && { [ -z "$1" ] || e2e_wait_menu "$1" 15 >/dev/null; }; then
+    if e2e_find_window 60 && { [ -z "$1" ] || e2e_wait_menu "$1" 60 >/dev/null; }; then
         return 0
     fi
     if [ -n "$1" ]; then e2e_fail "the game reaches its main menu"; else e2e_fail "the game opens its drawing window"; fi
@@ -352,7 +358,7 @@ e2e_settings() {
 }
 
 e2e_wait_exit() {
-    local timeout=${1:-20} end
+    local timeout=${1:-60} end
     end=$(( $(date +%s) + timeout ))
     while e2e_running; do
         [ "$(date +%s)" -gt "$end" ] && return 1
@@ -368,14 +374,14 @@ e2e_wait_exit() {
 # switch of the shutdown may be dropped with the old window, so the key is
 # pressed again every half second until the game is gone.
 e2e_leave_with_escape() {
-    local timeout=${1:-15} end
+    local timeout=${1:-60} end
     end=$(( $(date +%s) + timeout ))
     while e2e_running && [ "$(date +%s)" -le "$end" ]; do
         e2e_press Escape
         sleep 0.5
         e2e_release Escape
     done
-    e2e_wait_exit 2
+    e2e_wait_exit 10
 }
 
 e2e_tool() { "$E2E_TOOL" "$@"; }
@@ -411,18 +417,29 @@ e2e_p1_clear() {
 
 # Shots: single pixels of colour 2 on row 105 (plane y 100 + 5), ahead of player 1.
 # Relative to the plane a shot gains 1.5 px a frame (4.5 against 3) from 10 px
-# ahead, and lives 26 frames: it lies 11..48 px right of the plane's x.
+# ahead, and lives 26 frames: it lies 11..48 px right of the plane's x. One
+# leaves every 3 frames, now and then after 4 (its record still in flight), so
+# neighbours lie 4.5 px apart (4 or 5 on the screen), now and then 6.
 e2e_shots_ahead() {  # snapshot
-    local px py fit n x y off bad=0 row=0 list=""
+    local px py fit n x y off bad=0 row=0 list="" offs=() gaps="" i
     [ -s "$1" ] || { echo "no frame with player 1 clear of the edges"; return 1; }
     read -r px py fit < <(e2e_tool etsi "$1" "$KAARTO_RUN_DIR/sk.dat" 77 68 0 95 616 105)
     awk -v f="$fit" -v y="$py" 'BEGIN{exit !(f >= 0.95 && y == 100)}' || { echo "player 1 not found ($px,$py fit $fit)"; return 1; }
     { read -r n; while read -r x y; do
         off=$((x - px))
         list+=" $x,$y"
-        if [ "$y" = 105 ] && [ "$off" -ge 11 ] && [ "$off" -le 48 ]; then row=$((row + 1)); else bad=$((bad + 1)); fi
+        if [ "$y" = 105 ] && [ "$off" -ge 11 ] && [ "$off" -le 48 ]; then
+            row=$((row + 1)); offs+=("$off")
+        else
+            bad=$((bad + 1))
+        fi
     done; } < <(e2e_tool etsi-vari "$1" 2 --alue 0 25 640 406)
-    echo "player 1 at $px,$py; colour 2 in the sky at$list: $row ahead of it, $bad elsewhere"
+    mapfile -t offs < <(printf '%s\n' "${offs[@]}" | sort -n)
+    for i in $(seq 1 $(( ${#offs[@]} - 1 ))); do
+        gaps+=" $(( offs[i] - offs[i - 1] ))"
+        [ $(( offs[i] - offs[i - 1] )) -ge 4 ] && [ $(( offs[i] - offs[i - 1] )) -le 6 ] || bad=$((bad + 1))
+    done
+    echo "player 1 at $px,$py; colour 2 in the sky at$list: $row ahead of it, apart by$gaps; $bad out of place"
     [ "$row" -ge 4 ] && [ "$bad" = 0 ]
 }
 

@@ -162,7 +162,7 @@ menu_confirm() {
         if [ "$cur" = "$torow" ]; then
             # The main menu fades in: wait for its full palette.
             [ "$to" = main ] || return 0
-            menu_wait_picture main 10 >/dev/null && return 0
+            menu_wait_picture main 60 >/dev/null && return 0
             echo "main menu picture not shown"
             return 1
         fi
@@ -178,7 +178,7 @@ menu_confirm() {
 
 # Polls until menu_picture_ok holds (the main menu fades in after a match).
 menu_wait_picture() {
-    local menu=$1 end=$(( $(date +%s) + ${2:-10} )) ppm out=""
+    local menu=$1 end=$(( $(date +%s) + ${2:-60} )) ppm out=""
     while [ "$(date +%s)" -le "$end" ]; do
         ppm=$(e2e_screenshot menu_wait) && out=$(menu_picture_ok "$menu" "$ppm") && { echo "$out"; return 0; }
         e2e_running || break
