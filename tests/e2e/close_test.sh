@@ -6,6 +6,7 @@
 # 36 seconds of frames, paced by the clock, so an end sooner than that had
 # none), no signal message and no core. Closed inside the settings menus, the settings are
 # saved as leaving those menus saves them; elsewhere vuoka.rsc stays as it was.
+# A SIGTERM that comes while Allegro itself starts up ends the game as cleanly.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/menus.sh"
 e2e_init close
@@ -13,6 +14,7 @@ e2e_start_x 1024x768x24
 e2e_capture_sound "$E2E_TMP/sound.wav"  # a sound device, so the console shows only the farewell
 CLOSE="$KAARTO_BUILD_DIR/tests/e2e/tools/sulje_ikkuna"
 [ -x "$CLOSE" ] || { echo "missing build product: $CLOSE" >&2; exit 1; }
+[ -e "$KAARTO_BUILD_DIR/tests/e2e/tools/libalkusignaali.so" ] || { echo "missing build product: libalkusignaali.so" >&2; exit 1; }
 
 # 640x480, 2 players, bonus on, sound off, end score 9, no translucency, solidity 204, 3 clouds.
 SETTINGS=(1 2 1 0 9 0 204 3)
@@ -94,6 +96,24 @@ for how in WINDOW INT; do
     close_and_check "match, $how" "$how"
     e2e_check "match ($how): vuoka.rsc untouched" rsc_unchanged "match_$how"
 done
+
+# ---- SIGTERM while Allegro starts up, sent from inside allegro_init by a
+# preloaded library: it must wait for the game's own handler, not meet
+# Allegro's, which shuts the library down inside the signal and aborts when
+# the library is busy.
+SHIM="$KAARTO_BUILD_DIR/tests/e2e/tools/libalkusignaali.so"
+RUN="$E2E_TMP/startup_term"
+e2e_run_folder "$RUN"
+e2e_settings "$RUN" "${SETTINGS[@]}"
+LD_PRELOAD="$SHIM" e2e_start_game "$RUN"
+if e2e_wait_exit 90; then
+    e2e_check "SIGTERM in Allegro's start-up: exit status 0 (got $E2E_STATUS)" [ "$E2E_STATUS" = 0 ]
+    e2e_check "SIGTERM in Allegro's start-up: the farewell line is all the console shows" e2e_farewell_only
+    e2e_check "SIGTERM in Allegro's start-up: no signal message from the library" \
+        eval "! grep -E 'Shutting down|Aborted|core' '$RUN.stderr'"
+else
+    e2e_fail "SIGTERM in Allegro's start-up: the game ends by itself"
+fi
 
 # ---- the main menu and SIGINT (Ctrl+C in the terminal)
 start main_int
