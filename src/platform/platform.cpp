@@ -393,6 +393,7 @@ void kuuntele_lopetusta() {
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
     set_close_button_callback(sulkunappi);
+    lopeta_jos_x_katoaa();
     paasta_lopetus();
 }
 

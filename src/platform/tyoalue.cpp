@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
 namespace kaarto::platform {
 
@@ -25,7 +26,16 @@ long *ominaisuus(Display *d, const char *nimi, unsigned long &n) {
     return reinterpret_cast<long *>(arvo);
 }
 
+int x_katosi(Display *) {
+    static const char viesti[] = "kaarto: yhteys X-palvelimeen katkesi\n";
+    ssize_t n = write(STDERR_FILENO, viesti, sizeof viesti - 1);
+    (void)n;
+    _exit(1);
+}
+
 }  // namespace
+
+void lopeta_jos_x_katoaa() { XSetIOErrorHandler(x_katosi); }
 
 bool x_tyoalue(int &w, int &h) {
     Display *d = XOpenDisplay(nullptr);

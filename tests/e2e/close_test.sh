@@ -6,7 +6,8 @@
 # 36 seconds of frames, paced by the clock, so an end sooner than that had
 # none), no signal message and no core. Closed inside the settings menus, the settings are
 # saved as leaving those menus saves them; elsewhere vuoka.rsc stays as it was.
-# A SIGTERM that comes while Allegro itself starts up ends the game as cleanly.
+# A SIGTERM that comes while Allegro itself starts up ends the game as cleanly;
+# the X server gone under it ends it at once instead of leaving it hung.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/menus.sh"
 e2e_init close
@@ -119,5 +120,20 @@ fi
 start main_int
 close_and_check "main menu, SIGINT" INT
 e2e_check "main menu, SIGINT: vuoka.rsc untouched" rsc_unchanged main_int
+
+# ---- the X server gone under the game (closed or crashed; the last case, as
+# it takes the test's server): the game ends by itself, neither hanging in
+# Allegro's exit nor aborting, with status 1 and a line saying why.
+start x_gone
+kill "$E2E_XVFB_PID"
+wait "$E2E_XVFB_PID" 2>/dev/null
+E2E_XVFB_PID=""
+if e2e_wait_exit 60; then
+    e2e_check "X server gone: exit status 1 (got $E2E_STATUS)" [ "$E2E_STATUS" = 1 ]
+    e2e_check "X server gone: the console says the connection broke" \
+        grep -q "yhteys X-palvelimeen katkesi" "$E2E_GAME_DIR.stderr"
+else
+    e2e_fail "X server gone: the game ends by itself within 60 s"
+fi
 
 e2e_finish
