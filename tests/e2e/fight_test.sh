@@ -115,10 +115,9 @@ fi
 
 # ---- fire off again with right Shift; the last shots run out of range
 e2e_hold Shift_R 100
-sleep 0.8
-read -r off_t0 off_b0 off_t1 off_b1 < <(sound_stretch 1.2)
-e2e_snapshot ceased
+e2e_snapshot_clear ceased
 CEASED="$E2E_SNAP"
+read -r off_t0 off_b0 off_t1 off_b1 < <(sound_stretch 1.2)
 
 # ---- player 2 (y 150, heading right) turns up with A and climbs into the top edge.
 # Held A alone would fly a closed loop about 80 px across (turn 3, speed 3 px per

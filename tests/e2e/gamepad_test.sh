@@ -59,8 +59,7 @@ e2e_pass "the pad's button 1 starts a match from the main menu"
 
 # ---- fire: button 2 off (button 1 may have latched it while Play was confirmed), then 1 on
 pad_tap 2
-sleep 0.8
-e2e_snapshot quiet
+e2e_snapshot_clear quiet
 QUIET="$E2E_SNAP"
 pad_tap 1
 sleep 0.3
@@ -68,8 +67,7 @@ FIRING=""
 e2e_p1_clear firing && FIRING="$E2E_SNAP"
 e2e_screenshot firing_screen >/dev/null
 e2e_hold w 100
-sleep 0.8
-e2e_snapshot ceased
+e2e_snapshot_clear ceased
 CEASED="$E2E_SNAP"
 e2e_check "button 2 switched the fire off: no shot in the sky" e2e_no_shots "$QUIET"
 e2e_check "button 1 latched it on: shots stream ahead of player 1" e2e_shots_ahead "$FIRING"

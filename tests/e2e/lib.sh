@@ -32,6 +32,9 @@
 #   e2e_p1_clear NAME [TRIES]     snapshots (e2e_snapshot NAME) until one shows player 1 flying right
 #                                 at y 100 clear of the side edges (x 70..590); 1 when none did
 #   e2e_shots_ahead SNAP          player 1 (flying right at y 100) has its shots streaming ahead of it
+#   e2e_snapshot_clear NAME [TRIES]  after a fire switch-off: snapshots (e2e_snapshot NAME) until one
+#                                 shows no shot in the sky, as the last shots run out in 26 frames
+#                                 however slow the machine; 1 when none did (E2E_SNAP: the last)
 #   e2e_no_shots SNAP             no shot pixel in the sky of a 640x480 snapshot
 #   e2e_settings DIR GMOODI PELAAJIA BONUSKO AANET LOPPUPIST PILVLAPI LAPIMAARA PILVIA
 #                                 writes DIR/vuoka.rsc with these and the default player blocks
@@ -441,6 +444,15 @@ e2e_shots_ahead() {  # snapshot
     done
     echo "player 1 at $px,$py; colour 2 in the sky at$list: $row ahead of it, apart by$gaps; $bad out of place"
     [ "$row" -ge 4 ] && [ "$bad" = 0 ]
+}
+
+e2e_snapshot_clear() {
+    local k
+    for k in $(seq 1 "${2:-8}"); do
+        e2e_snapshot "$1" || continue
+        e2e_no_shots "$E2E_SNAP" >/dev/null && return 0
+    done
+    return 1
 }
 
 e2e_no_shots() {  # snapshot
