@@ -216,7 +216,7 @@ c2=$(e2e_screenshot credits_2) && read -r y2 fit2 < <(e2e_tool etsi-pysty "$c2" 
 echo "      credits picture at y=$y1 (fit $fit1), 2 s later at y=$y2 (fit $fit2), window $got"
 e2e_check "the credits show object 44 in a 640x480 window" \
     awk -v a="$fit1" -v b="$fit2" -v s="$got" 'BEGIN{exit !(a >= 0.95 && b >= 0.95 && s == "640x480")}'
-e2e_check "the credits scroll upward" [ "${y2:-0}" -lt "${y1:-0}" -a "${y1:-480}" -lt 480 ]
+e2e_check "the credits scroll upward from their start at y 480" [ "${y2:-0}" -lt "${y1:-0}" -a "${y1:-481}" -le 480 ]
 e2e_leave_with_escape 60
 e2e_check "exit status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 e2e_check "the farewell line is all the console shows" \

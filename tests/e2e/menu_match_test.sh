@@ -100,7 +100,7 @@ sleep 4
 read -r y2 fit2 < <(credits_at credits_2)
 echo "      credits picture at y=$y1 (fit $fit1), 4 s later at y=$y2 (fit $fit2)"
 e2e_check "the credits show object 44" awk -v a="$fit1" -v b="$fit2" 'BEGIN{exit !(a >= 0.95 && b >= 0.95)}'
-e2e_check "the credits scroll upward" [ "${y2:-0}" -lt "${y1:-0}" -a "${y1:-0}" -lt 480 ]
+e2e_check "the credits scroll upward from their start at y 480" [ "${y2:-0}" -lt "${y1:-0}" -a "${y1:-481}" -le 480 ]
 e2e_check "the game is still in the credits before Esc" e2e_running
 
 t0=$(date +%s.%N)
