@@ -177,7 +177,7 @@ menu_set() {
 # for a while (the fades, slow on a busy machine); the screen is looked at
 # again until one shows, for a minute at most.
 menu_confirm() {
-    local menu=$1 row=$2 to=$3 torow=$4 taps=0 end=$(( $(date +%s) + 60 )) j
+    local menu=$1 row=$2 to=$3 torow=$4 taps=0 end=$(( $(date +%s) + 60 )) j from
     while [ "$(date +%s)" -le "$end" ] && e2e_running; do
         menu_look || return 1
         if [ "$(menu_row "$to" "$MENU_LAST")" = "$torow" ]; then
@@ -187,7 +187,8 @@ menu_confirm() {
             echo "main menu picture not shown"
             return 1
         fi
-        if [ "$(menu_row "$menu" "$MENU_LAST")" = "$row" ]; then
+        from=$(menu_row "$menu" "$MENU_LAST")
+        if [ "$from" = "$row" ]; then
             [ "$taps" -ge "$MENU_TRIES" ] && break
             e2e_tap Return
             taps=$((taps + 1))
@@ -196,6 +197,11 @@ menu_confirm() {
                 [ "$(menu_row "$menu" "$MENU_LAST")" = "$row" ] || break
                 sleep 0.3
             done
+        elif [ "$taps" -gt 0 ] && [ "$from" != 0 ]; then
+            # Back in MENU on another row: a slow machine let two frames see
+            # the tap, and the next menu's first row confirmed back into this
+            # one (leaving those rows changes nothing). The way is taken again.
+            menu_goto "$menu" "$row" || return 1
         else
             sleep 0.3
         fi
