@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <pthread.h>
+
 #include <csignal>
 
 #include <algorithm>
@@ -389,6 +391,28 @@ bool lopetuspyynto() { return pyydetty != 0; }
 void pyyda_lopetusta() { pyydetty = 1; }
 void unohda_lopetuspyynto() { pyydetty = 0; }
 
+namespace {
+
+sigset_t lopetussignaalit() {
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, SIGTERM);
+    sigaddset(&s, SIGINT);
+    return s;
+}
+
+}  // namespace
+
+void pidata_lopetus() {
+    const sigset_t s = lopetussignaalit();
+    pthread_sigmask(SIG_BLOCK, &s, nullptr);
+}
+
+void paasta_lopetus() {
+    const sigset_t s = lopetussignaalit();
+    pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
+}
+
 void kuuntele_lopetusta() {
     struct sigaction sa = {};
     sa.sa_handler = signaali;
@@ -397,6 +421,8 @@ void kuuntele_lopetusta() {
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
     set_close_button_callback(sulkunappi);
+    lopeta_jos_x_katoaa();
+    paasta_lopetus();
 }
 
 BITMAP *tyhja_naytto() { return muistinaytto; }

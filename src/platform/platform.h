@@ -85,8 +85,15 @@ void pyyda_lopetusta();
 void unohda_lopetuspyynto();
 // Real drivers, after allegro_init: the close button and SIGTERM/SIGINT raise
 // the request in place of Allegro's own signal handlers, which shut Allegro
-// down from inside the signal and can crash doing so.
+// down from inside the signal and abort when it is busy (holding its X lock).
+// The X server gone ends the game at once (lopeta_jos_x_katoaa). Then lets
+// through a signal held back by pidata_lopetus.
 void kuuntele_lopetusta();
+// Before allegro_init: SIGTERM and SIGINT wait, blocked, until
+// kuuntele_lopetusta, so that none meets Allegro's handlers in between.
+void pidata_lopetus();
+// Lets them through again without the handlers (allegro_init failed).
+void paasta_lopetus();
 
 // ---- what the headless implementation records
 

@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
 namespace kaarto::platform {
@@ -53,6 +55,13 @@ Window pelin_ikkuna(Display *d, Window w, int lw, int lh, int syvyys) {
     return loytyi;
 }
 
+int x_katosi(Display *) {
+    static const char viesti[] = "kaarto: yhteys X-palvelimeen katkesi\n";
+    ssize_t n = write(STDERR_FILENO, viesti, sizeof viesti - 1);
+    (void)n;
+    _exit(1);
+}
+
 }  // namespace
 
 bool x_koko_naytolle(int w, int h) {
@@ -74,6 +83,8 @@ bool x_koko_naytolle(int w, int h) {
     XCloseDisplay(d);
     return ikkuna != None;
 }
+
+void lopeta_jos_x_katoaa() { XSetIOErrorHandler(x_katosi); }
 
 bool x_tyoalue(int &w, int &h) {
     Display *d = XOpenDisplay(nullptr);

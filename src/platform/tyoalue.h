@@ -13,4 +13,10 @@ bool x_tyoalue(int &w, int &h);
 // desktop's own programs go full screen; false when no such window was found.
 bool x_koko_naytolle(int w, int h);
 
+// The X server gone while the game runs (closed or crashed): Xlib would call
+// exit() from inside a drawing call, and Allegro's exit handler would then wait
+// for ever for the lock that call holds. From this on the game ends at once
+// instead, with a line on stderr and status 1.
+void lopeta_jos_x_katoaa();
+
 }  // namespace kaarto::platform

@@ -81,7 +81,10 @@ int kaynnistys() {
 
     if (!platform::tyhja()) {
         // Without a display allegro_init fails, and the timer would crash.
+        // A SIGTERM or SIGINT meanwhile waits for the game's own handlers.
+        platform::pidata_lopetus();
         if (allegro_init() != 0) {
+            platform::paasta_lopetus();
             std::printf("%s", TILAVIRHE);
             return 1;
         }

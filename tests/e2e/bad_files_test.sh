@@ -35,7 +35,7 @@ for c in "${FATAL[@]}"; do
     e2e_run_folder "$run"
     ( cd "$run" && eval "$damage" )
     e2e_start_game "$run"
-    if ! e2e_wait_exit 20; then
+    if ! e2e_wait_exit 60; then
         e2e_fail "$name: the game stops by itself"
         e2e_stop_game
         continue
@@ -78,16 +78,16 @@ for k in "${!RSC_NAMES[@]}"; do
     rsc_content "$k" >"$run/vuoka.rsc"
     cp "$run/vuoka.rsc" "$E2E_TMP/rsc$k.orig"
     e2e_start_game "$run"
-    e2e_check "$name: the game reaches the menu" e2e_wait_menu "rsc${k}_menu" 20
+    e2e_check "$name: the game reaches the menu" e2e_wait_menu "rsc${k}_menu" 60
     if e2e_running; then
         # Esc held from the menu through the fade: the credits end after one frame.
         t0=$(date +%s)
         e2e_press Escape
-        if ! e2e_wait_exit 12; then
+        if ! e2e_wait_exit 30; then
             e2e_screenshot "rsc${k}_stuck" >/dev/null
-            echo "      Esc held for 12 s did not end the game; pressing it again"
+            echo "      Esc held for 30 s did not end the game; pressing it again"
             e2e_release Escape
-            e2e_leave_with_escape 10
+            e2e_leave_with_escape 60
         fi
         e2e_release Escape
         echo "      left $(( $(date +%s) - t0 )) s after Esc"

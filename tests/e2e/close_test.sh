@@ -3,11 +3,13 @@
 # (what its close button sends; here from a few lines of X client code) and
 # SIGTERM/SIGINT end the game from the main menu, the settings menus and a
 # match with status 0 and the farewell line, without the credits (they last
-# 36 seconds of frames, so an end within 15 seconds had none), no signal
-# message and no core. Closed inside the settings menus, the settings are
+# 36 seconds of frames, paced by the clock, so an end sooner than that had
+# none), no signal message and no core. Closed inside the settings menus, the settings are
 # saved as leaving those menus saves them; elsewhere vuoka.rsc stays as it was.
 # The screen is a desktop's 1920x1080; the specified full-screen mode and the
 # window mode at 2x (where the close button matters most) are both closed.
+# A SIGTERM that comes while Allegro itself starts up ends the game as cleanly;
+# the X server gone under it ends it at once instead of leaving it hung.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/menus.sh"
 e2e_init close
@@ -15,6 +17,7 @@ e2e_start_x 1920x1080x24
 e2e_capture_sound "$E2E_TMP/sound.wav"  # a sound device, so the console shows only the farewell
 CLOSE="$KAARTO_BUILD_DIR/tests/e2e/tools/sulje_ikkuna"
 [ -x "$CLOSE" ] || { echo "missing build product: $CLOSE" >&2; exit 1; }
+[ -e "$KAARTO_BUILD_DIR/tests/e2e/tools/libalkusignaali.so" ] || { echo "missing build product: libalkusignaali.so" >&2; exit 1; }
 
 # 640x480, 2 players, bonus on, sound off, end score 9, no translucency, solidity 204, 3 clouds.
 SETTINGS=(1 2 1 0 9 0 204 3)
@@ -38,10 +41,15 @@ close_and_check() {
     WINDOW) e2e_check "$what: the delete-window message reaches a window of the game" "$CLOSE" ;;
     *) kill -"$how" "$E2E_GAME_PID" ;;
     esac
-    if ! e2e_wait_exit 15; then
-        e2e_fail "$what: the game ends within 15 s of the close"
+    local t0=$(date +%s.%N) took
+    if ! e2e_wait_exit 90; then
+        e2e_fail "$what: the game ends after the close"
         return
     fi
+    took=$(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN{printf "%.1f", b - a}')
+    # A busy machine only makes the end later; the credits alone would take 36 s.
+    e2e_check "$what: the game ends without the credits (${took}s after the close)" \
+        awk -v t="$took" 'BEGIN{exit !(t < 33)}'
     e2e_check "$what: exit status 0 (got $E2E_STATUS)" [ "$E2E_STATUS" = 0 ]
     e2e_check "$what: the farewell line is all the console shows" e2e_farewell_only
     e2e_check "$what: no signal message from the library" \
@@ -107,9 +115,42 @@ for how in WINDOW INT; do
     e2e_check "match ($how): vuoka.rsc untouched" rsc_unchanged "match_$how"
 done
 
+# ---- SIGTERM while Allegro starts up, sent from inside allegro_init by a
+# preloaded library: it must wait for the game's own handler, not meet
+# Allegro's, which shuts the library down inside the signal and aborts when
+# the library is busy.
+SHIM="$KAARTO_BUILD_DIR/tests/e2e/tools/libalkusignaali.so"
+RUN="$E2E_TMP/startup_term"
+e2e_run_folder "$RUN"
+e2e_settings "$RUN" "${SETTINGS[@]}"
+LD_PRELOAD="$SHIM" e2e_start_game "$RUN"
+if e2e_wait_exit 90; then
+    e2e_check "SIGTERM in Allegro's start-up: exit status 0 (got $E2E_STATUS)" [ "$E2E_STATUS" = 0 ]
+    e2e_check "SIGTERM in Allegro's start-up: the farewell line is all the console shows" e2e_farewell_only
+    e2e_check "SIGTERM in Allegro's start-up: no signal message from the library" \
+        eval "! grep -E 'Shutting down|Aborted|core' '$RUN.stderr'"
+else
+    e2e_fail "SIGTERM in Allegro's start-up: the game ends by itself"
+fi
+
 # ---- the main menu and SIGINT (Ctrl+C in the terminal)
 start main_int
 close_and_check "main menu, SIGINT" INT
 e2e_check "main menu, SIGINT: vuoka.rsc untouched" rsc_unchanged main_int
+
+# ---- the X server gone under the game (closed or crashed; the last case, as
+# it takes the test's server): the game ends by itself, neither hanging in
+# Allegro's exit nor aborting, with status 1 and a line saying why.
+start x_gone
+kill "$E2E_XVFB_PID"
+wait "$E2E_XVFB_PID" 2>/dev/null
+E2E_XVFB_PID=""
+if e2e_wait_exit 60; then
+    e2e_check "X server gone: exit status 1 (got $E2E_STATUS)" [ "$E2E_STATUS" = 1 ]
+    e2e_check "X server gone: the console says the connection broke" \
+        grep -q "yhteys X-palvelimeen katkesi" "$E2E_GAME_DIR.stderr"
+else
+    e2e_fail "X server gone: the game ends by itself within 60 s"
+fi
 
 e2e_finish

@@ -90,7 +90,7 @@ no_other_banner() {
 # A tap of Return on item 1, repeated while the menu stays in full colour.
 start_match() {
     menu_launch || return 1
-    match_shown "$1" "$2" 15
+    match_shown "$1" "$2" 60
 }
 
 PLAYER_TURNS=(a z j k KP_Add KP_Subtract)  # players 2..4, both keys of each together
@@ -125,7 +125,7 @@ play_match() {
     s2=$(e2e_file_size "$WAV")
     e2e_screenshot "match_${w}_firing" >/dev/null
     # Player 1 wins once player 2 has flown through his circle often enough.
-    while [ $(( $(date +%s) - t )) -lt 45 ]; do
+    while [ $(( $(date +%s) - t )) -lt 150 ]; do
         ppm=$(e2e_screenshot "match_${w}_wait") || break
         if banner_in "$ppm" "$w" "$h" >/dev/null; then won=1; break; fi
         sleep 0.3
@@ -144,7 +144,7 @@ play_match() {
     e2e_check "$w: no other player's banner" no_other_banner "$ppm" "$w" "$h"
     rm -f "$RUN/snapshot.pcx"
     e2e_hold F1 100
-    if e2e_wait_file "$RUN/snapshot.pcx" 3; then
+    if e2e_wait_file "$RUN/snapshot.pcx" 20; then
         sleep 0.2
         cp "$RUN/snapshot.pcx" "$E2E_TMP/snapshot_$w.pcx"
         convert "$E2E_TMP/snapshot_$w.pcx" "$E2E_SHOTS/snapshot_$w.png"
@@ -160,7 +160,7 @@ play_match() {
     s4=$(e2e_file_size "$WAV")
     # The match ends 350 frames after the win and the menu fades in again.
     t=$(date +%s.%N)
-    e2e_check "$w: the match ends by itself and the main menu comes back centred" menu_wait_picture main 15
+    e2e_check "$w: the match ends by itself and the main menu comes back centred" menu_wait_picture main 60
     echo "      $w: menu back $(awk -v a="$t" -v b="$(date +%s.%N)" 'BEGIN{printf "%.1f", b - a}') s after the snapshot"
     s5=$(e2e_file_size "$WAV")
     e2e_check "$w: the game still runs" e2e_running
@@ -202,17 +202,22 @@ done
 # ---- out through the credits
 e2e_check "item 3 is selected" menu_goto main 3
 e2e_tap Return
-# The credits come after the fade and the switch back to 640x480.
-sleep 4
-c1=$(e2e_screenshot credits_1) && read -r y1 fit1 < <(e2e_tool etsi-pysty "$c1" "$SK" 44 68 0 -1679 480)
+# The credits come after the fade and the switch back to 640x480: looked for
+# until they show.
+end=$(( $(date +%s) + 60 ))
+while c1=$(e2e_screenshot credits_1) && read -r y1 fit1 < <(e2e_tool etsi-pysty "$c1" "$SK" 44 68 0 -1679 480) &&
+    ! awk -v a="${fit1:-0}" 'BEGIN{exit !(a >= 0.95)}'; do
+    [ "$(date +%s)" -le "$end" ] && e2e_running || break
+    sleep 0.3
+done
 got=$(shot_size "$c1")
 sleep 2
 c2=$(e2e_screenshot credits_2) && read -r y2 fit2 < <(e2e_tool etsi-pysty "$c2" "$SK" 44 68 0 -1679 480)
 echo "      credits picture at y=$y1 (fit $fit1), 2 s later at y=$y2 (fit $fit2), window $got"
 e2e_check "the credits show object 44 in a 640x480 window" \
     awk -v a="$fit1" -v b="$fit2" -v s="$got" 'BEGIN{exit !(a >= 0.95 && b >= 0.95 && s == "640x480")}'
-e2e_check "the credits scroll upward" [ "${y2:-0}" -lt "${y1:-0}" -a "${y1:-480}" -lt 400 ]
-e2e_leave_with_escape 15
+e2e_check "the credits scroll upward from their start at y 480" [ "${y2:-0}" -lt "${y1:-0}" -a "${y1:-481}" -le 480 ]
+e2e_leave_with_escape 60
 e2e_check "exit status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 e2e_check "the farewell line is all the console shows" \
     e2e_farewell_only

@@ -41,7 +41,7 @@ pad_tap() { pad_button "$1" 1; sleep 0.15; pad_button "$1" 0; }
 
 KAARTO_VALEOHJAIN="$PAD" LD_PRELOAD="$SHIM" e2e_start_game "$RUN"
 e2e_open_window
-e2e_check "the menu is shown" e2e_wait_menu menu 15
+e2e_check "the menu is shown" e2e_wait_menu menu 60
 
 # ---- button 1 confirms Play: a match frame comes (the tap is repeated if a
 # slow menu frame missed it)
@@ -59,8 +59,7 @@ e2e_pass "the pad's button 1 starts a match from the main menu"
 
 # ---- fire: button 2 off (button 1 may have latched it while Play was confirmed), then 1 on
 pad_tap 2
-sleep 0.8
-e2e_snapshot quiet
+e2e_snapshot_clear quiet
 QUIET="$E2E_SNAP"
 pad_tap 1
 sleep 0.3
@@ -68,8 +67,7 @@ FIRING=""
 e2e_p1_clear firing && FIRING="$E2E_SNAP"
 e2e_screenshot firing_screen >/dev/null
 e2e_hold w 100
-sleep 0.8
-e2e_snapshot ceased
+e2e_snapshot_clear ceased
 CEASED="$E2E_SNAP"
 e2e_check "button 2 switched the fire off: no shot in the sky" e2e_no_shots "$QUIET"
 e2e_check "button 1 latched it on: shots stream ahead of player 1" e2e_shots_ahead "$FIRING"
@@ -86,10 +84,12 @@ done
 pad_stick_x -32767
 sleep 0.35
 rm -f "$PAD"  # unplugged: the device node is gone, the stick still pushed left
+# Snapshots until the open canopy has been seen in three; held on, the turn
+# would fly a closed loop clear of the edges and none would ever come.
 canopy=0
-end=$(( $(date +%s) + 8 ))
+end=$(( $(date +%s) + 60 ))
 n=0
-while [ "$(date +%s)" -lt "$end" ]; do
+while [ "$canopy" -lt 3 ] && [ "$(date +%s)" -lt "$end" ]; do
     n=$((n + 1))
     e2e_snapshot "after_$n" || continue
     read -r _ _ cfit < <(e2e_tool etsi "$E2E_SNAP" "$SK" 9 68 0 0 640 480)
@@ -103,8 +103,8 @@ e2e_check "the stick turned player 1 up and the removed pad let go: its pilot ca
 e2e_check "the game runs on without the pad" e2e_running
 
 e2e_hold Escape 300
-e2e_check "Esc ends the match: the menu comes back" e2e_wait_menu menu_after 15
-e2e_leave_with_escape 20
+e2e_check "Esc ends the match: the menu comes back" e2e_wait_menu menu_after 60
+e2e_leave_with_escape 60
 e2e_check "the game exits cleanly (status ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 e2e_check "nothing in kaarto.cfg was reported" bash -c "! grep kaarto.cfg \"$RUN.stderr\""
 exec {PADFD}>&-

@@ -13,7 +13,7 @@
 #   e2e_no_sound_capture          next e2e_start_game uses the machine's own ALSA set-up
 #   e2e_start_game DIR [ARGS...]  starts ./kaarto ARGS in DIR; stdout/stderr to DIR.stdout / DIR.stderr
 #   e2e_find_window [SECONDS]     waits for the drawing window; sets E2E_WIN, E2E_WIN_X/Y/W/H
-#   e2e_open_window [MENU_SHOT]   waits 20 s for the drawing window (and with MENU_SHOT 15 s more
+#   e2e_open_window [MENU_SHOT]   waits 60 s for the drawing window (and with MENU_SHOT 60 s more
 #                                 for the main menu); else records a failure, shows the game's
 #                                 console output and ends the test
 #   e2e_hold KEY [MS]             holds an X keysym (Return, Escape, Up, F1, Control_R ...) MS ms (300)
@@ -32,6 +32,9 @@
 #   e2e_p1_clear NAME [TRIES]     snapshots (e2e_snapshot NAME) until one shows player 1 flying right
 #                                 at y 100 clear of the side edges (x 70..590); 1 when none did
 #   e2e_shots_ahead SNAP          player 1 (flying right at y 100) has its shots streaming ahead of it
+#   e2e_snapshot_clear NAME [TRIES]  after a fire switch-off: snapshots (e2e_snapshot NAME) until one
+#                                 shows no shot in the sky, as the last shots run out in 26 frames
+#                                 however slow the machine; 1 when none did (E2E_SNAP: the last)
 #   e2e_no_shots SNAP             no shot pixel in the sky of a 640x480 snapshot
 #   e2e_settings DIR GMOODI PELAAJIA BONUSKO AANET LOPPUPIST PILVLAPI LAPIMAARA PILVIA
 #                                 writes DIR/vuoka.rsc with these and the default player blocks
@@ -78,8 +81,10 @@ e2e_init() {
     # The game runs on the test's own plain X server: a Wayland session of
     # the desktop the tests are started from would choose its display mode.
     unset WAYLAND_DISPLAY XDG_SESSION_TYPE
-    E2E_TMP=$(mktemp -d "/tmp/kaarto-e2e-$E2E_NAME.XXXXXX")
-    E2E_SHOTS="/tmp/kaarto-e2e-shots/$E2E_NAME"
+    # Under TMPDIR when it is set (tests/loaded.sh gives each run its own),
+    # so that runs side by side never share a folder.
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kaarto-e2e-$E2E_NAME.XXXXXX")
+    E2E_SHOTS="${TMPDIR:-/tmp}/kaarto-e2e-shots/$E2E_NAME"
     rm -rf "$E2E_SHOTS"
     mkdir -p "$E2E_SHOTS"
     trap e2e_cleanup EXIT
@@ -106,8 +111,14 @@ e2e_cleanup() {
 e2e_stop_game() {
     if [ -n "$E2E_GAME_PID" ]; then
         if kill -0 "$E2E_GAME_PID" 2>/dev/null; then
+            # SIGTERM ends the game's loops; its shutdown may take a few
+            # seconds on a busy machine before it would need SIGKILL.
             kill "$E2E_GAME_PID" 2>/dev/null
-            sleep 0.3
+            local i
+            for i in $(seq 1 100); do
+                kill -0 "$E2E_GAME_PID" 2>/dev/null || break
+                sleep 0.1
+            done
             kill -9 "$E2E_GAME_PID" 2>/dev/null
         fi
         wait "$E2E_GAME_PID" 2>/dev/null
@@ -115,25 +126,31 @@ e2e_stop_game() {
     fi
 }
 
+# Xvfb picks a free display number itself (-displayfd), so that servers
+# started side by side never race for the same one, and writes it once it
+# takes connections.
 e2e_start_x() {
-    local geometry=${1:-1024x768x24} n i
-    n=$(( $$ % 100 + 100 ))
-    for i in $(seq 0 99); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then break; fi
-        n=$(( (n - 100 + 1) % 100 + 100 ))
-    done
-    Xvfb ":$n" -screen 0 "$geometry" -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
+    local geometry=${1:-1024x768x24} n="" i
+    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset \
+        3>"$E2E_TMP/xvfb.display" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
-    export DISPLAY=":$n"
-    for i in $(seq 1 100); do
-        if xwininfo -root >/dev/null 2>&1; then
-            e2e_log "Xvfb on $DISPLAY ($geometry)"
-            return 0
-        fi
+    for i in $(seq 1 300); do
+        n=$(tr -dc 0-9 <"$E2E_TMP/xvfb.display" 2>/dev/null)
+        [ -n "$n" ] && break
         kill -0 "$E2E_XVFB_PID" 2>/dev/null || break
         sleep 0.1
     done
-    echo "Xvfb did not start on :$n" >&2
+    if [ -n "$n" ]; then
+        export DISPLAY=":$n"
+        for i in $(seq 1 100); do
+            if xwininfo -root >/dev/null 2>&1; then
+                e2e_log "Xvfb on $DISPLAY ($geometry)"
+                return 0
+            fi
+            sleep 0.1
+        done
+    fi
+    echo "Xvfb did not start (display '${n}')" >&2
     cat "$E2E_TMP/xvfb.log" >&2
     exit 1
 }
@@ -286,7 +303,7 @@ e2e_menu_box() {
 # (rows 431..466) and the spinning cursor planes of whichever item is selected.
 # The palette fades in, so the picture is polled until it is exact.
 e2e_wait_menu() {
-    local name=$1 timeout=${2:-15} end ppm exp="$E2E_TMP/menu_expected.pcx" skip
+    local name=$1 timeout=${2:-60} end ppm exp="$E2E_TMP/menu_expected.pcx" skip
     if [ ! -s "$exp" ]; then
         "$E2E_TOOL" piirra "$KAARTO_RUN_DIR/sk.dat" 68 640 480 0 "$exp" 109 0 0 || return 1
         convert "$exp" "$E2E_SHOTS/menu_expected.png"
@@ -335,7 +352,7 @@ e2e_snapshot() {
 
 # Player blocks: endurance 30, model 0, speed 6, turn rate 3, range 10, no free points.
 e2e_open_window() {
-    if e2e_find_window 20 && { [ -z "$1" ] || e2e_wait_menu "$1" 15 >/dev/null; }; then
+    if e2e_find_window 60 && { [ -z "$1" ] || e2e_wait_menu "$1" 60 >/dev/null; }; then
         return 0
     fi
     if [ -n "$1" ]; then e2e_fail "the game reaches its main menu"; else e2e_fail "the game opens its drawing window"; fi
@@ -358,7 +375,7 @@ e2e_settings() {
 }
 
 e2e_wait_exit() {
-    local timeout=${1:-20} end
+    local timeout=${1:-60} end
     end=$(( $(date +%s) + timeout ))
     while e2e_running; do
         [ "$(date +%s)" -gt "$end" ] && return 1
@@ -374,14 +391,14 @@ e2e_wait_exit() {
 # switch of the shutdown may be dropped with the old window, so the key is
 # pressed again every half second until the game is gone.
 e2e_leave_with_escape() {
-    local timeout=${1:-15} end
+    local timeout=${1:-60} end
     end=$(( $(date +%s) + timeout ))
     while e2e_running && [ "$(date +%s)" -le "$end" ]; do
         e2e_press Escape
         sleep 0.5
         e2e_release Escape
     done
-    e2e_wait_exit 2
+    e2e_wait_exit 10
 }
 
 e2e_tool() { "$E2E_TOOL" "$@"; }
@@ -417,19 +434,39 @@ e2e_p1_clear() {
 
 # Shots: single pixels of colour 2 on row 105 (plane y 100 + 5), ahead of player 1.
 # Relative to the plane a shot gains 1.5 px a frame (4.5 against 3) from 10 px
-# ahead, and lives 26 frames: it lies 11..48 px right of the plane's x.
+# ahead, and lives 26 frames: it lies 11..48 px right of the plane's x. One
+# leaves every 3 frames, now and then after 4 (its record still in flight), so
+# neighbours lie 4.5 px apart (4 or 5 on the screen), now and then 6.
 e2e_shots_ahead() {  # snapshot
-    local px py fit n x y off bad=0 row=0 list=""
+    local px py fit n x y off bad=0 row=0 list="" offs=() gaps="" i
     [ -s "$1" ] || { echo "no frame with player 1 clear of the edges"; return 1; }
     read -r px py fit < <(e2e_tool etsi "$1" "$KAARTO_RUN_DIR/sk.dat" 77 68 0 95 616 105)
     awk -v f="$fit" -v y="$py" 'BEGIN{exit !(f >= 0.95 && y == 100)}' || { echo "player 1 not found ($px,$py fit $fit)"; return 1; }
     { read -r n; while read -r x y; do
         off=$((x - px))
         list+=" $x,$y"
-        if [ "$y" = 105 ] && [ "$off" -ge 11 ] && [ "$off" -le 48 ]; then row=$((row + 1)); else bad=$((bad + 1)); fi
+        if [ "$y" = 105 ] && [ "$off" -ge 11 ] && [ "$off" -le 48 ]; then
+            row=$((row + 1)); offs+=("$off")
+        else
+            bad=$((bad + 1))
+        fi
     done; } < <(e2e_tool etsi-vari "$1" 2 --alue 0 25 640 406)
-    echo "player 1 at $px,$py; colour 2 in the sky at$list: $row ahead of it, $bad elsewhere"
+    mapfile -t offs < <(printf '%s\n' "${offs[@]}" | sort -n)
+    for i in $(seq 1 $(( ${#offs[@]} - 1 ))); do
+        gaps+=" $(( offs[i] - offs[i - 1] ))"
+        [ $(( offs[i] - offs[i - 1] )) -ge 4 ] && [ $(( offs[i] - offs[i - 1] )) -le 6 ] || bad=$((bad + 1))
+    done
+    echo "player 1 at $px,$py; colour 2 in the sky at$list: $row ahead of it, apart by$gaps; $bad out of place"
     [ "$row" -ge 4 ] && [ "$bad" = 0 ]
+}
+
+e2e_snapshot_clear() {
+    local k
+    for k in $(seq 1 "${2:-8}"); do
+        e2e_snapshot "$1" || continue
+        e2e_no_shots "$E2E_SNAP" >/dev/null && return 0
+    done
+    return 1
 }
 
 e2e_no_shots() {  # snapshot

@@ -21,7 +21,7 @@ e2e_check "drawing window is 640x480 (got ${E2E_WIN_W}x${E2E_WIN_H})" \
 e2e_check "drawing window is centred (at $E2E_WIN_X,$E2E_WIN_Y)" \
     [ "$E2E_WIN_X,$E2E_WIN_Y" = "$(( (E2E_ROOT_W - 640) / 2 )),$(( (E2E_ROOT_H - 480) / 2 ))" ]
 
-e2e_check "menu shows object 109 at the top-left of the drawing window" e2e_wait_menu menu 15
+e2e_check "menu shows object 109 at the top-left of the drawing window" e2e_wait_menu menu 60
 
 # ---- a match: Return launches it, F1 saves the frame, Esc ends it
 # Expected ground: the strip, object 100 at (0, 431) over the sky colour 125.
@@ -51,11 +51,11 @@ match_shown() {  # the match has faded in: the ground strip is on screen in full
 
 wav_menu=$(e2e_file_size "$WAV")
 e2e_hold Return 300
-e2e_check "Return in the menu starts a match (the ground strip appears)" match_shown 15
+e2e_check "Return in the menu starts a match (the ground strip appears)" match_shown 60
 wav_match=$(e2e_file_size "$WAV")
 rm -f "$RUN/snapshot.pcx"
 e2e_hold F1 300
-e2e_check "F1 in a match writes snapshot.pcx" e2e_wait_file "$RUN/snapshot.pcx" 5
+e2e_check "F1 in a match writes snapshot.pcx" e2e_wait_file "$RUN/snapshot.pcx" 20
 e2e_screenshot match_after_f1 >/dev/null
 sleep 0.5
 wav_match_end=$(e2e_file_size "$WAV")
@@ -78,7 +78,7 @@ if [ -s "$SNAP" ]; then
 fi
 
 # ---- back in the menu after the match
-e2e_check "the menu comes back after Esc in a match" e2e_wait_menu menu_after_match 15
+e2e_check "the menu comes back after Esc in a match" e2e_wait_menu menu_after_match 60
 e2e_check "the game still runs after the match" e2e_running
 
 # ---- leave by the third item: the credits scroll until Esc is held
@@ -86,23 +86,35 @@ e2e_hold Down 300
 e2e_hold Down 300
 e2e_screenshot menu_quit_selected >/dev/null
 e2e_hold Return 200
-sleep 3
-c1=$(e2e_screenshot credits_1) && read -r y1 fit1 < <(e2e_tool etsi-pysty "$c1" "$SK" 44 68 0 -1679 480)
+# The credits come after the menu's fade-out: looked for until they show.
+credits_at() {  # screenshot name: prints "y fit" of object 44 scrolling up the window
+    local ppm
+    ppm=$(e2e_screenshot "$1") && e2e_tool etsi-pysty "$ppm" "$SK" 44 68 0 -1679 480
+}
+end=$(( $(date +%s) + 60 ))
+while read -r y1 fit1 < <(credits_at credits_1); ! awk -v a="${fit1:-0}" 'BEGIN{exit !(a >= 0.95)}'; do
+    [ "$(date +%s)" -le "$end" ] && e2e_running || break
+    sleep 0.3
+done
 sleep 4
-c2=$(e2e_screenshot credits_2) && read -r y2 fit2 < <(e2e_tool etsi-pysty "$c2" "$SK" 44 68 0 -1679 480)
+read -r y2 fit2 < <(credits_at credits_2)
 echo "      credits picture at y=$y1 (fit $fit1), 4 s later at y=$y2 (fit $fit2)"
 e2e_check "the credits show object 44" awk -v a="$fit1" -v b="$fit2" 'BEGIN{exit !(a >= 0.95 && b >= 0.95)}'
-e2e_check "the credits scroll upward" [ "${y2:-0}" -lt "${y1:-0}" -a "${y1:-0}" -lt 480 ]
+e2e_check "the credits scroll upward from their start at y 480" [ "${y2:-0}" -lt "${y1:-0}" -a "${y1:-481}" -le 480 ]
 e2e_check "the game is still in the credits before Esc" e2e_running
 
 t0=$(date +%s.%N)
 e2e_press Escape
-e2e_wait_exit 20
+e2e_wait_exit 60
 t1=$(date +%s.%N)
 e2e_release Escape
 took=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.1f", b - a}')
-echo "      exit came ${took}s after Esc"
-e2e_check "a held Esc skips the rest of the credits" awk -v t="$took" 'BEGIN{exit !(t < 5)}'
+# The credits scroll 1 px a frame to y -1679, at most 60 frames a second: from
+# y2 on they would still take (y2 + 1679) / 60 seconds, never less.
+rest=$(awk -v y="${y2:-0}" 'BEGIN{printf "%.1f", (y + 1679) / 60}')
+echo "      exit came ${took}s after Esc; the rest of the credits takes at least ${rest}s"
+e2e_check "a held Esc skips the rest of the credits (exit in ${took}s, in under half of ${rest}s)" \
+    awk -v t="$took" -v r="$rest" 'BEGIN{exit !(t < r / 2)}'
 e2e_check "exit status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 
 # ---- console and sound

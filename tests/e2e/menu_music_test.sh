@@ -14,12 +14,12 @@ e2e_capture_sound "$WAV"
 e2e_start_game "$RUN"
 
 e2e_open_window
-e2e_check "the main menu is on screen" e2e_wait_menu menu 15
+e2e_check "the main menu is on screen" e2e_wait_menu menu 60
 # The music starts with the first menu frame; give it a few seconds of tune.
 from=$(e2e_file_size "$WAV")
 sleep 5
 to=$(e2e_file_size "$WAV")
-e2e_leave_with_escape 20
+e2e_leave_with_escape 60
 e2e_check "the game ends after Esc (status ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 
 e2e_check "sound was captured while the menu was shown (bytes $from..$to)" \

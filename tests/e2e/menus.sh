@@ -11,9 +11,10 @@
 #   menu_goto MENU ROW             taps Down/Up until ROW is selected
 #   menu_set MENU ROW VALUE        taps Right/Left until ROW shows VALUE
 #   menu_confirm MENU ROW TO TOROW taps Return on ROW of MENU until the screen shows row TOROW of
-#                                  menu TO (or the main menu: TO main); a tap that is missed is
-#                                  repeated, anything else is an error (a confirm repeated in a
-#                                  new menu may change a setting there)
+#                                  menu TO (or the main menu: TO main); Return is tapped again only
+#                                  while ROW is still seen (a missed tap: a confirm repeated in a new
+#                                  menu may change a setting there), screens that show neither (the
+#                                  fades) are looked at again, for a minute at most
 #   menu_wait_picture MENU [SECONDS]  polls until menu_picture_ok holds
 #   menu_picture_ok MENU PPM       the screenshot of the drawing window (any size) shows MENU's
 #                                  picture centred on black, apart from its help line, wavy copy,
@@ -128,13 +129,29 @@ menu_value() {
 
 menu_look() { MENU_LAST=$(e2e_menu_shot menu_step); }
 
+# Looks until the screen shows a row of MENU: MENU_ROW is that row (0, status
+# 1, when none came in 30 s), MENU_LAST the look. Between two menus the palette
+# fades, slowly on a busy machine, and a faded help line is no row.
+MENU_ROW=0
+menu_look_row() {
+    local menu=$1 end=$(( $(date +%s) + 30 ))
+    while :; do
+        MENU_ROW=0
+        menu_look || return 1
+        MENU_ROW=$(menu_row "$menu" "$MENU_LAST") && return 0
+        [ "$(date +%s)" -le "$end" ] && e2e_running || break
+        sleep 0.3
+    done
+    MENU_ROW=0
+    return 1
+}
+
 menu_goto() {
     local menu=$1 want=$2 i cur
     for i in $(seq 0 "$MENU_TRIES"); do
-        menu_look || return 1
-        cur=$(menu_row "$menu" "$MENU_LAST")
+        menu_look_row "$menu" || { echo "not in menu $menu"; return 1; }
+        cur=$MENU_ROW
         [ "$cur" = "$want" ] && return 0
-        [ "$cur" = 0 ] && { echo "not in menu $menu"; return 1; }
         if [ "$cur" -lt "$want" ]; then e2e_tap Down; else e2e_tap Up; fi
     done
     echo "row $want of $menu not reached (at $cur)"
@@ -144,8 +161,8 @@ menu_goto() {
 menu_set() {
     local menu=$1 row=$2 want=$3 i cur
     for i in $(seq 0 "$MENU_TRIES"); do
-        menu_look || return 1
-        [ "$(menu_row "$menu" "$MENU_LAST")" = "$row" ] || { echo "row $row of $menu is not selected"; return 1; }
+        menu_look_row "$menu"
+        [ "$MENU_ROW" = "$row" ] || { echo "row $row of $menu is not selected"; return 1; }
         cur=$(menu_value "$menu" "$row" "$MENU_LAST") || { echo "no value picture fits row $row"; return 1; }
         [ "$cur" = "$want" ] && return 0
         if [ "$cur" -lt "$want" ]; then e2e_tap Right; else e2e_tap Left; fi
@@ -154,31 +171,48 @@ menu_set() {
     return 1
 }
 
+# Return is tapped only while row ROW of MENU is seen, and again only when it
+# is still seen a while later (a missed tap): a second Return that reached the
+# next menu would act there. Between the two menus the screen may show neither
+# for a while (the fades, slow on a busy machine); the screen is looked at
+# again until one shows, for a minute at most.
 menu_confirm() {
-    local menu=$1 row=$2 to=$3 torow=$4 i cur
-    for i in $(seq 0 "$MENU_TRIES"); do
+    local menu=$1 row=$2 to=$3 torow=$4 taps=0 end=$(( $(date +%s) + 60 )) j from
+    while [ "$(date +%s)" -le "$end" ] && e2e_running; do
         menu_look || return 1
-        cur=$(menu_row "$to" "$MENU_LAST")
-        if [ "$cur" = "$torow" ]; then
+        if [ "$(menu_row "$to" "$MENU_LAST")" = "$torow" ]; then
             # The main menu fades in: wait for its full palette.
             [ "$to" = main ] || return 0
-            menu_wait_picture main 10 >/dev/null && return 0
+            menu_wait_picture main 60 >/dev/null && return 0
             echo "main menu picture not shown"
             return 1
         fi
-        if [ "$(menu_row "$menu" "$MENU_LAST")" != "$row" ]; then
-            echo "neither row $row of $menu nor row $torow of $to is shown"
-            return 1
+        from=$(menu_row "$menu" "$MENU_LAST")
+        if [ "$from" = "$row" ]; then
+            [ "$taps" -ge "$MENU_TRIES" ] && break
+            e2e_tap Return
+            taps=$((taps + 1))
+            for j in 1 2 3 4 5 6; do
+                menu_look || return 1
+                [ "$(menu_row "$menu" "$MENU_LAST")" = "$row" ] || break
+                sleep 0.3
+            done
+        elif [ "$taps" -gt 0 ] && [ "$from" != 0 ]; then
+            # Back in MENU on another row: a slow machine let two frames see
+            # the tap, and the next menu's first row confirmed back into this
+            # one (leaving those rows changes nothing). The way is taken again.
+            menu_goto "$menu" "$row" || return 1
+        else
+            sleep 0.3
         fi
-        e2e_tap Return
     done
-    echo "Return on row $row of $menu did not lead to $to"
+    echo "Return on row $row of $menu did not lead to row $torow of $to ($taps taps)"
     return 1
 }
 
 # Polls until menu_picture_ok holds (the main menu fades in after a match).
 menu_wait_picture() {
-    local menu=$1 end=$(( $(date +%s) + ${2:-10} )) ppm out=""
+    local menu=$1 end=$(( $(date +%s) + ${2:-60} )) ppm out=""
     while [ "$(date +%s)" -le "$end" ]; do
         # Scaled: the picture shrunk back to the game's size.
         if [ "$E2E_SCALE" = 1 ]; then ppm=$(e2e_screenshot menu_wait); else ppm=$(e2e_menu_shot menu_wait); fi &&

@@ -43,7 +43,7 @@ e2e_check "the menu still shows row 3 selected with 1024x768, and its other valu
 e2e_check "row 10 leaves the settings for the main menu" eval "menu_goto asetukset 10 && menu_confirm asetukset 10 main 2"
 ppm=$(e2e_screenshot main_1024)
 e2e_check "the main menu (object 109) is drawn at (192, 144) on black" menu_picture_ok main "$ppm"
-e2e_check "vuoka.rsc saves mode 3" eval "e2e_wait_file '$RSC' 3 && [ \"\$(head -1 '$RSC')\" = 3 ]"
+e2e_check "vuoka.rsc saves mode 3" eval "e2e_wait_file '$RSC' 20 && [ \"\$(head -1 '$RSC')\" = 3 ]"
 
 # ---- a match at 1024x768
 e2e_tool piirra "$SK" 68 1024 768 0 "$E2E_TMP/bg102.pcx" 102 0 0
@@ -66,7 +66,7 @@ match_shown() {
 }
 start_match() {
     menu_launch || return 1
-    match_shown 15
+    match_shown 60
 }
 e2e_check "Return on item 1 starts a match that fills 1024x768 with object 102" start_match
 ppm="$E2E_TMP/match.ppm"
@@ -76,7 +76,7 @@ e2e_check "its lowest 83 rows show the ground of object 102 exactly" \
     e2e_tool vertaa "$ppm" "$E2E_TMP/bg102.pcx" --alue 0 685 1024 83
 rm -f "$RUN/snapshot.pcx"
 e2e_hold F1 100
-if e2e_wait_file "$RUN/snapshot.pcx" 3; then
+if e2e_wait_file "$RUN/snapshot.pcx" 20; then
     sleep 0.2
     cp "$RUN/snapshot.pcx" "$E2E_TMP/snapshot.pcx"
     convert "$E2E_TMP/snapshot.pcx" "$E2E_SHOTS/snapshot.png"
@@ -88,9 +88,9 @@ fi
 
 # ---- Esc ends the match; the menu comes back centred; Esc leaves the game
 e2e_hold Escape 150
-e2e_check "Esc ends the match and the main menu comes back at (192, 144)" menu_wait_picture main 15
+e2e_check "Esc ends the match and the main menu comes back at (192, 144)" menu_wait_picture main 60
 e2e_check "the game still runs" e2e_running
-e2e_leave_with_escape 15
+e2e_leave_with_escape 60
 e2e_check "exit status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 e2e_check "the farewell line is all the console shows" \
     e2e_farewell_only

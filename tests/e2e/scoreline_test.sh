@@ -33,8 +33,8 @@ TREES=(36 100 455  36 50 440  36 140 446  82 300 455  82 330 445  82 400 440  82
 enter_match() {
     local dir=$1 tag=$2 i
     e2e_start_game "$dir"
-    e2e_find_window 20 || { echo "no drawing window" >&2; return 1; }
-    e2e_wait_menu "menu_$tag" 20 >/dev/null || { echo "no menu" >&2; return 1; }
+    e2e_find_window 60 || { echo "no drawing window" >&2; return 1; }
+    e2e_wait_menu "menu_$tag" 60 >/dev/null || { echo "no menu" >&2; return 1; }
     e2e_find_window 5  # the loading picture came first, in 640x480
     e2e_hold Return 300
     for i in $(seq 1 40); do

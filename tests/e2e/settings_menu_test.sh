@@ -34,7 +34,7 @@ shows() {
 }
 
 leave_game() {
-    e2e_leave_with_escape 15
+    e2e_leave_with_escape 60
     e2e_check "$1: exit status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
     e2e_check "$1: the farewell line is all the console shows" \
         e2e_farewell_only
@@ -83,7 +83,7 @@ e2e_check "Return on row 6 goes back to the settings menu, row 9" menu_confirm p
 e2e_check "vuoka.rsc is not written by leaving the player settings" [ ! -e "$RSC" ]
 e2e_check "row 10 is reached with Down" menu_goto asetukset 10
 e2e_check "Return on row 10 goes back to the main menu" menu_confirm asetukset 10 main 2
-e2e_check "vuoka.rsc is written when the settings menu is left" e2e_wait_file "$RSC" 5
+e2e_check "vuoka.rsc is written when the settings menu is left" e2e_wait_file "$RSC" 20
 
 # game-wide settings: mode, players, bonus, sound (captured: on), end score,
 # translucency, solidity, clouds; then per player endurance, model, speed,
@@ -100,7 +100,7 @@ if [ -s "$RSC" ]; then
         e2e_rsc_is "$RSC" $EXPECTED
     cp "$RSC" "$E2E_TMP/vuoka_first.rsc"
 fi
-e2e_check "the main menu is shown after the settings" menu_wait_picture main 5
+e2e_check "the main menu is shown after the settings" menu_wait_picture main 60
 leave_game "first run"
 
 # ---- second run: the saved settings are read back
@@ -129,7 +129,7 @@ RSC="$RUN/vuoka.rsc"
 e2e_run_folder "$RUN"
 e2e_no_sound
 e2e_start_game "$RUN"
-if e2e_find_window 20 && e2e_wait_menu menu_3 15 >/dev/null; then
+if e2e_find_window 60 && e2e_wait_menu menu_3 60 >/dev/null; then
     e2e_check "no sound: the settings menu shows sound OFF" \
         eval "menu_goto main 2 && menu_confirm main 2 asetukset 1 && shows asetukset '1 2' '2 0'"
     e2e_check "no sound: Right and Left on row 2 leave it OFF" \
@@ -142,8 +142,8 @@ if e2e_find_window 20 && e2e_wait_menu menu_3 15 >/dev/null; then
 30 0 6 3 10 0
 30 0 6 3 10 0"
     e2e_check "no sound: vuoka.rsc holds the defaults with sound 0 on line 4" \
-        eval "e2e_wait_file '$RSC' 5 && e2e_rsc_is '$RSC' \$EXPECTED"
-    e2e_leave_with_escape 15
+        eval "e2e_wait_file '$RSC' 20 && e2e_rsc_is '$RSC' \$EXPECTED"
+    e2e_leave_with_escape 60
     e2e_check "no sound: exit status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 else
     e2e_fail "no sound: the game reaches its main menu"

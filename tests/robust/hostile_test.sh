@@ -44,14 +44,24 @@ cursor_at() {
     shot=$(e2e_screenshot cursor) || return 1
     ! e2e_tool vertaa "$shot" "$bg" --alue $(( x + 10 )) $(( y + 3 )) 4 4 >/dev/null 2>&1
 }
-# Taps KEY until the cursor of menu BG is at (X, Y).
+# Taps KEY until the cursor of menu BG is at (X, Y), at most TRIES times.
 move_to() {
     local bg=$1 key=$2 x=$3 y=$4 i
-    for i in $(seq 40); do
+    for i in $(seq "${5:-40}"); do
         cursor_at "$bg" "$x" "$y" && return 0
         tap "$key"
     done
     echo "      the cursor did not reach ($x, $y)"
+    return 1
+}
+# To a row next to an end of menu BG: taps KEY1 to the end row (X1, Y1), where
+# the cursor stops, then KEY2 to (X2, Y2). A tap that a slow machine lets two
+# menu frames see moves two rows; then the way is taken again from the end.
+move_from_end() {
+    local bg=$1 k1=$2 x1=$3 y1=$4 k2=$5 x2=$6 y2=$7 a
+    for a in 1 2 3; do
+        move_to "$bg" "$k1" "$x1" "$y1" && move_to "$bg" "$k2" "$x2" "$y2" 4 && return 0
+    done
     return 1
 }
 # True when the title of menu BG is on the screen.
@@ -60,23 +70,31 @@ on_menu() {
     shot=$(e2e_screenshot title) || return 1
     e2e_tool vertaa "$shot" "$(menu_bg "$1")" --alue 170 30 300 40 >/dev/null 2>&1
 }
-# Taps Return until menu BG shows (or, with "!", until menu BG is gone).
+# Taps Return on menu FROM until menu TO shows (TO "!": until FROM is gone).
+# Return is tapped again only while FROM is still seen after a few seconds:
+# once FROM has gone, the fades may take long on a busy machine, and a second
+# Return reaching the next menu would act there.
 confirm() {
-    local i
-    for i in $(seq 20); do
-        if [ "$1" = "!" ]; then on_menu "$2" || return 0; else on_menu "$1" && return 0; fi
+    local from=$1 to=$2 i j
+    for i in $(seq 10); do
+        on_menu "$from" || break
         tap Return
+        for j in $(seq 10); do
+            on_menu "$from" || break
+            sleep 0.3
+        done
+    done
+    if on_menu "$from"; then echo "      Return did not leave the menu"; return 1; fi
+    [ "$to" = "!" ] && return 0
+    for i in $(seq 100); do
+        on_menu "$to" && return 0
+        e2e_running || { echo "      the game has left"; return 1; }
         sleep 0.3
     done
     echo "      Return did not lead where it should"
     return 1
 }
 MAIN=109 SETTINGS=4 PLAYERS=5
-main_settings() { move_to $MAIN Up 180 150 && move_to $MAIN Down 200 190 && confirm $SETTINGS; }
-main_play() { move_to $MAIN Up 180 150 && confirm ! $MAIN && sleep 1; }
-settings_players() { move_to $SETTINGS Down 240 410 && move_to $SETTINGS Up 160 380 && confirm $PLAYERS; }
-settings_back() { move_to $SETTINGS Down 240 410 && confirm $MAIN; }
-players_back() { move_to $PLAYERS Down 240 335 && confirm $SETTINGS; }
 # True while the match runs at its full palette: player 1's score label
 # (object 72 at (1, 1), drawn over everything) is exact. Not so in the fades
 # and the menu.
@@ -85,6 +103,22 @@ match_on() {
     shot=$(e2e_screenshot match_on) || return 1
     e2e_tool nakyy "$shot" "$KAARTO_RUN_DIR/sk.dat" 68 72 1 1 >"$E2E_TMP/match_on.txt" 2>&1
 }
+# Waits through the fade-in until the match runs.
+match_running() {
+    local i
+    for i in $(seq 100); do
+        match_on && return 0
+        e2e_running || break
+        sleep 0.3
+    done
+    echo "      the match is not seen running; the label: $(cat "$E2E_TMP/match_on.txt" 2>/dev/null)"
+    return 1
+}
+main_settings() { move_from_end $MAIN Up 180 150 Down 200 190 && confirm $MAIN $SETTINGS; }
+main_play() { move_to $MAIN Up 180 150 && confirm $MAIN ! && match_running; }
+settings_players() { move_from_end $SETTINGS Down 240 410 Up 160 380 && confirm $SETTINGS $PLAYERS; }
+settings_back() { move_to $SETTINGS Down 240 410 && confirm $SETTINGS $MAIN; }
+players_back() { move_to $PLAYERS Down 240 335 && confirm $PLAYERS $SETTINGS; }
 # A match ends on Esc: one short tap (match frames are 60 a second), so that
 # the menu after the fade-out does not see it too and quit. Esc is tapped
 # again only while the match is still seen running; once it is not, the fades
@@ -92,6 +126,7 @@ match_on() {
 # leave the game.
 match_end() {
     local i
+    match_running || return 1
     for i in $(seq 5); do
         match_on || break
         e2e_hold Escape 150
@@ -114,11 +149,11 @@ cp "$run/vuoka.rsc" "$E2E_TMP/readonly.orig"
 mkdir "$run/vuoka.rsc.uusi" "$run/snapshot.pcx"
 chmod a-w "$run"
 e2e_start_game "$run"
-e2e_check "read-only: the game reaches the menu" e2e_wait_menu ro_menu 20
+e2e_check "read-only: the game reaches the menu" e2e_wait_menu ro_menu 60
 # Settings menu (second item), straight to its last row and back: the save fails.
 e2e_check "read-only: into the settings menu" main_settings
 e2e_check "read-only: out of it by its last row" settings_back
-e2e_check "read-only: back in the main menu after the failed save" e2e_wait_menu ro_menu2 10
+e2e_check "read-only: back in the main menu after the failed save" e2e_wait_menu ro_menu2 60
 e2e_check "read-only: vuoka.rsc is left as it was" cmp "$E2E_TMP/readonly.orig" "$run/vuoka.rsc"
 e2e_check "read-only: no stray file beside it" bash -c "[ \$(ls -A '$run' | wc -l) = 7 ]"
 # A match with the snapshot key held: the snapshot cannot be written either.
@@ -126,8 +161,8 @@ e2e_check "read-only: a match starts" main_play
 e2e_hold F1 800
 e2e_check "read-only: the match goes on after a failed snapshot" e2e_running
 e2e_check "read-only: Esc ends the match" match_end
-e2e_check "read-only: the match ends to the menu" e2e_wait_menu ro_menu3 10
-e2e_leave_with_escape 15
+e2e_check "read-only: the match ends to the menu" e2e_wait_menu ro_menu3 60
+e2e_leave_with_escape 60
 e2e_check "read-only: leaves with status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 e2e_check "read-only: vuoka.rsc still as it was" cmp "$E2E_TMP/readonly.orig" "$run/vuoka.rsc"
 chmod u+w "$run"
@@ -136,12 +171,12 @@ chmod u+w "$run"
 run="$E2E_TMP/allkeys"
 e2e_run_folder "$run"
 e2e_start_game "$run"
-e2e_check "all keys: the game reaches the menu" e2e_wait_menu keys_menu 20
+e2e_check "all keys: the game reaches the menu" e2e_wait_menu keys_menu 60
 
 # Main menu: everything but the confirms (they would start a modal screen).
 hold_all 3 "${MENU_KEYS[@]}"
 e2e_check "all keys: alive after the main menu" e2e_running
-e2e_check "all keys: the main menu still draws" e2e_wait_menu keys_menu2 10
+e2e_check "all keys: the main menu still draws" e2e_wait_menu keys_menu2 60
 
 # Settings menu: everything, confirms too.
 e2e_check "all keys: into the settings menu" main_settings
@@ -153,17 +188,17 @@ e2e_check "all keys: alive after the player settings menu" e2e_running
 e2e_screenshot keys_peliaset >/dev/null
 e2e_check "all keys: back to the settings menu" players_back
 e2e_check "all keys: back to the main menu" settings_back
-e2e_check "all keys: back in the main menu" e2e_wait_menu keys_menu3 10
+e2e_check "all keys: back in the main menu" e2e_wait_menu keys_menu3 60
 
 # A match: everything for four seconds, the snapshot key included.
 e2e_check "all keys: a match starts" main_play
 hold_all 4 "${ALL_KEYS[@]}"
 e2e_check "all keys: alive after the match" e2e_running
-e2e_check "all keys: the held F1 wrote snapshot.pcx" e2e_wait_file "$run/snapshot.pcx" 2
+e2e_check "all keys: the held F1 wrote snapshot.pcx" e2e_wait_file "$run/snapshot.pcx" 20
 e2e_screenshot keys_match >/dev/null
 e2e_check "all keys: Esc ends the match" match_end
-e2e_check "all keys: the match ends to the menu" e2e_wait_menu keys_menu4 10
-e2e_leave_with_escape 15
+e2e_check "all keys: the match ends to the menu" e2e_wait_menu keys_menu4 60
+e2e_leave_with_escape 60
 e2e_check "all keys: leaves with status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
 e2e_check "all keys: the farewell line is printed" grep -q KIITOS "$run.stdout"
 
