@@ -62,7 +62,7 @@ std::string asennettu_datakansio(const std::string &ohjelma) {
 }
 
 std::string oma_kansio(const char *xdg_data_home, const char *home) {
-    // The base folder spec: a relative $XDG_DATA_HOME is to be ignored.
+    // The XDG base directory rules: a relative $XDG_DATA_HOME is to be ignored.
     if (xdg_data_home && xdg_data_home[0] == '/') return std::string(xdg_data_home) + "/kaarto";
     if (home && home[0] == '/') return std::string(home) + "/.local/share/kaarto";
     return "";
