@@ -73,25 +73,29 @@ start main
 close_and_check "main menu, window closed" WINDOW
 e2e_check "main menu: vuoka.rsc untouched" rsc_unchanged main
 
+# In the settings menu of a game started with NAME and ARGS: 3 players set,
+# then the window closed; the 3 players must be saved. LABEL heads the checks;
+# SIZE is the window's expected size, or - for the mode switch's.
+close_in_settings() {
+    local label=$1 size=$2 name=$3
+    shift 3
+    start "$name" "$@"
+    [ "$size" = - ] ||
+        e2e_check "${label}the window is $size (got ${E2E_WIN_W}x$E2E_WIN_H)" [ "${E2E_WIN_W}x$E2E_WIN_H" = "$size" ]
+    e2e_check "${label}the settings menu opens" eval "menu_goto main 2 && menu_confirm main 2 asetukset 1"
+    e2e_check "${label}Right on row 1 gives 3 players" menu_set asetukset 1 3
+    e2e_screenshot "${name}_before_close" >/dev/null
+    close_and_check "${label}settings menu, window closed" WINDOW
+    e2e_check "${label}vuoka.rsc holds the 3 players" \
+        e2e_rsc_is "$RUN/vuoka.rsc" 1 3 1 0 9 0 204 3 $(for k in 1 2 3 4; do echo 30 0 6 3 10 0; done)
+}
+
 # ---- settings menu: 3 players set, then the window closed
-start settings
-e2e_check "the settings menu opens" eval "menu_goto main 2 && menu_confirm main 2 asetukset 1"
-e2e_check "Right on row 1 gives 3 players" menu_set asetukset 1 3
-e2e_screenshot settings_before_close >/dev/null
-close_and_check "settings menu, window closed" WINDOW
-e2e_check "settings menu: vuoka.rsc holds the 3 players" \
-    e2e_rsc_is "$RUN/vuoka.rsc" 1 3 1 0 9 0 204 3 $(for k in 1 2 3 4; do echo 30 0 6 3 10 0; done)
+close_in_settings "" - settings
 
 # ---- the same in the window display mode at 2x: the window's close button
 E2E_SCALE=2
-start settings_window --naytto=ikkuna --skaala=2
-e2e_check "window mode: the window is 1280x960 (got ${E2E_WIN_W}x$E2E_WIN_H)" [ "${E2E_WIN_W}x$E2E_WIN_H" = 1280x960 ]
-e2e_check "window mode: the settings menu opens" eval "menu_goto main 2 && menu_confirm main 2 asetukset 1"
-e2e_check "window mode: Right on row 1 gives 3 players" menu_set asetukset 1 3
-e2e_screenshot settings_window_before_close >/dev/null
-close_and_check "window mode, settings menu, window closed" WINDOW
-e2e_check "window mode: vuoka.rsc holds the 3 players" \
-    e2e_rsc_is "$RUN/vuoka.rsc" 1 3 1 0 9 0 204 3 $(for k in 1 2 3 4; do echo 30 0 6 3 10 0; done)
+close_in_settings "window mode: " 1280x960 settings_window --naytto=ikkuna --skaala=2
 E2E_SCALE=1
 
 # ---- player settings menu: player 1's endurance up to 40, then SIGTERM

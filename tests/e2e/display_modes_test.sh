@@ -98,17 +98,19 @@ frame_matches() {  # name x y w h k
     return 1
 }
 
-# Return on the main menu's first item until its help line has gone.
-launch() {
-    local i ppm
-    menu_goto main 1 || return 1
-    for i in 1 2 3 4 5; do
-        e2e_tap Return
-        sleep 0.3
-        ppm=$(e2e_menu_shot menu_left) || return 1
-        [ "$(menu_row main "$ppm")" = 0 ] && return 0
-    done
-    return 1
+# A match from the main menu, one of its frames compared with its
+# snapshot.pcx, then Esc back to the menu. NAME WHERE X Y W H K; with black
+# bars around the picture they are checked too.
+match_round() {
+    local name=$1 where=$2 x=$3 y=$4 w=$5 h=$6 k=$7
+    e2e_check "Return on PELAA starts a match" menu_launch
+    e2e_check "the match fades in" match_shown "$x" "$y" "$w" "$h" "$k"
+    sleep 2
+    e2e_check "a match frame $where: snapshot.pcx of the same frame, doubled" \
+        frame_matches "$name" "$x" "$y" "$w" "$h" "$k"
+    [ "$x$y" = 00 ] || e2e_check "black around it" black_around "$E2E_TMP/$name.ppm" "$x" "$y" "$w" "$h"
+    e2e_hold Escape 150
+    e2e_check "Esc ends the match; the main menu comes back" e2e_wait_menu "${name}_menu_again" 20
 }
 
 # The match has faded in: a frame saved and shown alike, with colour in it.
@@ -152,13 +154,7 @@ E2E_SCALE=2
 e2e_check "the main menu fills it, each pixel doubled" e2e_wait_menu window_menu 20
 ppm=$(e2e_screenshot window_menu_whole)
 e2e_check "every 2x2 block of the menu is one colour" blocks_whole "$ppm" 0 0 1280 960 2
-e2e_check "Return on PELAA starts a match" launch
-e2e_check "the match fades in" match_shown 0 0 1280 960 2
-sleep 2
-e2e_check "a match frame fills the window: snapshot.pcx of the same frame, doubled" \
-    frame_matches window_match 0 0 1280 960 2
-e2e_hold Escape 150
-e2e_check "Esc ends the match; the main menu comes back doubled" e2e_wait_menu window_menu_again 20
+match_round window_match "fills the window" 0 0 1280 960 2
 
 e2e_check "the settings menu opens" eval "menu_goto main 2 && menu_confirm main 2 asetukset 1"
 e2e_check "800x600 confirmed in the settings menu: the window becomes 800x600 (twice would not fit)" \
@@ -185,14 +181,7 @@ e2e_check "the main menu is drawn doubled, centred" e2e_wait_menu desktop_menu 2
 ppm=$(e2e_screenshot desktop_menu_whole)
 e2e_check "black around the 1280x960 picture at (320, 60)" black_around "$ppm" 320 60 1280 960
 e2e_check "every 2x2 block of the menu is one colour" blocks_whole "$ppm" 320 60 1280 960 2
-e2e_check "Return on PELAA starts a match" launch
-e2e_check "the match fades in" match_shown 320 60 1280 960 2
-sleep 2
-e2e_check "a match frame at (320, 60): snapshot.pcx of the same frame, doubled" \
-    frame_matches desktop_match 320 60 1280 960 2
-e2e_check "black around it" black_around "$E2E_TMP/desktop_match.ppm" 320 60 1280 960
-e2e_hold Escape 150
-e2e_check "Esc ends the match; the main menu comes back" e2e_wait_menu desktop_menu_again 20
+match_round desktop_match "at (320, 60)" 320 60 1280 960 2
 
 # 800x600 in the settings menu: the same screen, the game's picture at 1x
 # (1080 rows hold 600 once) with the 640x480 menu in its centre.

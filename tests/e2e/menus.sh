@@ -210,13 +210,17 @@ menu_confirm() {
     return 1
 }
 
+# A screenshot for menu_picture_ok: scaled, the picture shrunk back to the
+# game's size; else the screen as it is.
+menu_shot() {
+    if [ "$E2E_SCALE" = 1 ]; then e2e_screenshot "$1"; else e2e_menu_shot "$1"; fi
+}
+
 # Polls until menu_picture_ok holds (the main menu fades in after a match).
 menu_wait_picture() {
     local menu=$1 end=$(( $(date +%s) + ${2:-60} )) ppm out=""
     while [ "$(date +%s)" -le "$end" ]; do
-        # Scaled: the picture shrunk back to the game's size.
-        if [ "$E2E_SCALE" = 1 ]; then ppm=$(e2e_screenshot menu_wait); else ppm=$(e2e_menu_shot menu_wait); fi &&
-            out=$(menu_picture_ok "$menu" "$ppm") && { echo "$out"; return 0; }
+        ppm=$(menu_shot menu_wait) && out=$(menu_picture_ok "$menu" "$ppm") && { echo "$out"; return 0; }
         e2e_running || break
         sleep 0.2
     done
@@ -254,7 +258,7 @@ menu_launch() {
     for i in 1 2 3 4 5; do
         e2e_tap Return
         sleep 0.2
-        ppm=$(e2e_screenshot menu_left) || return 1
+        ppm=$(menu_shot menu_left) || return 1
         menu_picture_ok main "$ppm" >/dev/null || return 0
     done
     return 0
