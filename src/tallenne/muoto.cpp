@@ -114,6 +114,7 @@ std::string lue_kentat(lukija &l, tallenne &t) {
     o.siemen = l.u32();
     o.leveys = l.u16();
     o.korkeus = l.u16();
+    o.alku = l.u64();
     if (l.vajaa) return vioittunut("otsake on kesken");
     if (!arvo_kelpaa(o.gmoodi)) return vioittunut(muotoile("näyttötila %" PRId32 " ei kelpaa", o.gmoodi));
     if (!arvo_kelpaa(o.aanet)) return vioittunut(muotoile("ääniasetus %" PRId32 " ei kelpaa", o.aanet));
@@ -277,6 +278,7 @@ std::vector<std::uint8_t> kirjoita(const tallenne &t) {
     k.u32(o.siemen);
     k.u16(o.leveys);
     k.u16(o.korkeus);
+    k.u64(o.alku);
     for (std::uint8_t v : o.lentajat) k.tavu(v);
     k.u16(static_cast<std::uint16_t>(o.vaihdot.size()));
     for (const vaihto &v : o.vaihdot) {

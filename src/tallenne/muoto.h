@@ -11,6 +11,7 @@
 //   i32 gmoodi, aanet   the match's screen mode and sound setting
 //   u32 siemen          the rules' seed
 //   u16 leveys, korkeus the screen size
+//   u64 alku            hash of the match state after its set-up
 //   u8 x 4              who flew each seat at the start (0 person, 1..3 pilot level)
 //   u16 n, n x (u32 ruutu, u8 paikka, u8 taso)   later changes of who flies a seat
 //   u32 ruutuja         frames in the match
@@ -67,6 +68,7 @@ struct otsake {
     std::int32_t aanet = 0;
     std::uint32_t siemen = 0;
     std::uint16_t leveys = 640, korkeus = 480;
+    std::uint64_t alku = 0;  // the state's hash before the first frame
     std::uint8_t lentajat[PAIKKOJA] = {};
     std::vector<vaihto> vaihdot;
 };

@@ -45,6 +45,7 @@ tallenne malli(const std::vector<std::uint32_t> &rr) {
     t.o.siemen = 4000000001u;
     t.o.leveys = 800;
     t.o.korkeus = 600;
+    t.o.alku = 0x0102030405060708ull;
     t.o.lentajat[1] = 3;
     pakkaaja p;
     for (std::uint32_t r : rr) p.lisaa(r);
@@ -102,6 +103,7 @@ TEST(Tallenne, AFileReadsBackAsWrittenFrameForFrame) {
         EXPECT_EQ(u.o.siemen, 4000000001u);
         EXPECT_EQ(u.o.leveys, 800);
         EXPECT_EQ(u.o.korkeus, 600);
+        EXPECT_EQ(u.o.alku, 0x0102030405060708ull);
         EXPECT_EQ(u.l.pisteet[0], 5);
         EXPECT_EQ(u.l.pisteet[3], -2);
         EXPECT_EQ(u.l.tiiviste, 0xfeedfacecafebeefull);
@@ -151,7 +153,7 @@ void aseta_u32(tavut &b, std::size_t kohta, std::uint32_t v) {
 void korjaa_summa(tavut &b) { aseta_u32(b, b.size() - 4, crc32(b.data(), b.size() - 4)); }
 
 // Offsets in the file of malli() with pelin_versio "1.0".
-constexpr std::size_t KOKO = 10, RUUTUJA = 14 + 1 + 3 + 8 + 4 * 32 + 12 + 4 + 4 + 2 + 3 * 6;
+constexpr std::size_t KOKO = 10, RUUTUJA = 14 + 1 + 3 + 8 + 4 * 32 + 12 + 4 + 8 + 4 + 2 + 3 * 6;
 
 TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
     const std::vector<std::uint32_t> rr = ruudut(2000, 5, true);
