@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "state/arpa.h"
 #include "lentajat/lentajat.h"
 #include "lisat/kansiot.h"
 #include "lisat/komentorivi.h"
@@ -76,7 +77,7 @@ bool aseta_gmoodi() {
 }
 
 int kaynnistys() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    kylva(arpa, static_cast<unsigned>(std::time(nullptr)));
     lentajat::aseta_siemen(static_cast<std::uint64_t>(std::time(nullptr)));
 
     if (!platform::tyhja()) {
