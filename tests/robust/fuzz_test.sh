@@ -1,11 +1,12 @@
 #!/bin/bash
 # Builds the fuzzers with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) in their own build folder and runs one of them:
-# asetukset (vuoka.rsc and a match, the default), lisat (kaarto.cfg read,
-# written and read again) or komentorivi (the command line).
+# UndefinedBehaviorSanitizer) in their own build folder and runs one: the
+# settings file (asetukset, the default), the match recording (tallenne), the
+# extras file kaarto.cfg read, written and read again (lisat) or the command
+# line (komentorivi).
 #
-# Usage: tests/robust/fuzz_test.sh [--target NAME] [SECONDS] [extra libFuzzer options]
-#        tests/robust/fuzz_test.sh [--target NAME] --runs N
+# Usage: tests/robust/fuzz_test.sh [--kohde NAME] [SECONDS] [extra libFuzzer options]
+#        tests/robust/fuzz_test.sh [--kohde NAME] --runs N
 #   SECONDS defaults to $KAARTO_FUZZ_SECONDS or 60: a random run of that long.
 #   --runs N is what make test runs: seed 1, exactly N inputs, starting from the
 #   committed seeds only and keeping nothing it finds, so every run of it does
@@ -13,10 +14,12 @@
 #   A longer run on demand, from the top of the source tree after a build:
 #     KAARTO_RUN_DIR=build/run KAARTO_BUILD_DIR=build tests/robust/fuzz_test.sh 3600
 #   or on four cores:   ... tests/robust/fuzz_test.sh 3600 -jobs=4 -workers=4
-#   Replay one input:   build/fuzz/NAME_fuzz FILE   (with KAARTO_RUN_DIR set)
-# New inputs found by a random run go to $KAARTO_BUILD_DIR/fuzz/corpus[-NAME]
-# (the committed seeds in tests/robust/corpus[-NAME] are read, never written);
-# a crash is saved under $KAARTO_BUILD_DIR/fuzz/artifacts/ and fails the run.
+#   Replay one input:   build/fuzz/asetukset_fuzz FILE   (with KAARTO_RUN_DIR set)
+#                       build/fuzz/NAME_fuzz FILE
+# New inputs found by a random run go to $KAARTO_BUILD_DIR/fuzz/corpus (or
+# corpus-NAME; the committed seeds in tests/robust/corpus and
+# tests/robust/corpus-NAME are read, never written); a crash is saved under
+# $KAARTO_BUILD_DIR/fuzz/artifacts/ (named after the fuzzer) and fails the run.
 set -euo pipefail
 
 src=${KAARTO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -28,15 +31,16 @@ src=$(cd "$src" && pwd)
 build=$(cd "$build" && pwd) || { echo "fuzz: no build folder $build: build the game first" >&2; exit 1; }
 run_dir=$(cd "$run_dir" && pwd) || { echo "fuzz: no run folder $run_dir: build the game first" >&2; exit 1; }
 export KAARTO_RUN_DIR=$run_dir
-target=asetukset
-if [ "${1:-}" = --target ]; then
-  target=${2:?--target needs a name}
+kohde=asetukset
+if [ "${1:-}" = --kohde ]; then
+  kohde=${2:?--kohde needs asetukset, tallenne, lisat or komentorivi}
   shift 2
 fi
-case $target in
-  asetukset) seeds=$src/tests/robust/corpus; found=$build/fuzz/corpus ;;
-  lisat|komentorivi) seeds=$src/tests/robust/corpus-$target; found=$build/fuzz/corpus-$target ;;
-  *) echo "fuzz: no fuzzer $target (asetukset, lisat, komentorivi)" >&2; exit 1 ;;
+case $kohde in
+  asetukset) seeds=$src/tests/robust/corpus found=corpus max_len=4096 ;;
+  tallenne) seeds=$src/tests/robust/corpus-tallenne found=corpus-tallenne max_len=16384 ;;
+  lisat|komentorivi) seeds=$src/tests/robust/corpus-$kohde found=corpus-$kohde max_len=4096 ;;
+  *) echo "fuzz: unknown target $kohde (asetukset, tallenne, lisat or komentorivi)" >&2; exit 2 ;;
 esac
 runs=""
 if [ "${1:-}" = --runs ]; then
@@ -57,7 +61,7 @@ echo "fuzz: building in $out"
 cmake -S "$src/tests/robust/fuzz" -B "$out" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$out" -j 2 >/dev/null
 
-mkdir -p "$found" "$out/artifacts"
+mkdir -p "$out/$found" "$out/artifacts"
 # Leaks of one input are real finds too; Allegro's own start-up allocations live for the process.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -70,11 +74,11 @@ if [ -n "$runs" ]; then
   # randomisation the same inputs come out of every run.
   fixed=()
   setarch "$(uname -m)" -R true 2>/dev/null && fixed=(setarch "$(uname -m)" -R)
-  echo "fuzz: $target: $runs inputs from seed 1 over the committed corpus"
-  "${fixed[@]}" "$out/${target}_fuzz" -seed=1 -runs="$runs" -max_len=4096 -timeout=30 -print_final_stats=1 \
-    -artifact_prefix="$out/artifacts/$target-" "$@" "$scratch" "$seeds"
+  echo "fuzz: $kohde: $runs inputs from seed 1 over the committed corpus"
+  "${fixed[@]}" "$out/${kohde}_fuzz" -seed=1 -runs="$runs" -max_len=$max_len -timeout=30 -print_final_stats=1 \
+    -artifact_prefix="$out/artifacts/$kohde-" "$@" "$scratch" "$seeds"
 else
-  echo "fuzz: $target: running for $secs s"
-  "$out/${target}_fuzz" -max_total_time="$secs" -max_len=4096 -timeout=30 -print_final_stats=1 \
-    -artifact_prefix="$out/artifacts/$target-" "$@" "$found" "$seeds"
+  echo "fuzz: $kohde: running for $secs s"
+  "$out/${kohde}_fuzz" -max_total_time="$secs" -max_len=$max_len -timeout=30 -print_final_stats=1 \
+    -artifact_prefix="$out/artifacts/$kohde-" "$@" "$out/$found" "$seeds"
 fi
