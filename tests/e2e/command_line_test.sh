@@ -57,9 +57,9 @@ BAD=(
     '--kansio|valinta "--kansio" tarvitsee arvon'
     '--help=1|valinta "--help" ei ota arvoa'
     '--kansio=/ei/ole/tata|--kansio: kansiota "/ei/ole/tata" ei ole'
-    '--naytto=kuu|--naytto: [naytto] tapa: arvo "kuu" ei kelpaa'
-    '--skaala=-1|--skaala: [naytto] skaala: arvo "-1" ei kelpaa'
-    '--tietokone=5|--tietokone: "5" ei ole pelaaja 1-4 eikä pelaaja:taso (taso 0-3, 0 = ihminen)'
+    '--naytto=kuu|--naytto: arvo "kuu" ei kelpaa (vaihto, ikkuna tai tyopoyta)'
+    '--skaala=-1|--skaala: arvo "-1" ei kelpaa (0..16)'
+    '--tietokone=5|--tietokone: lista "5" ei kelpaa: "5" ei ole pelaaja 1-4 eikä pelaaja:taso (taso 0-3, 0 = ihminen)'
     'pelaa|ylimääräinen argumentti "pelaa"'
     '--help pelaa|ylimääräinen argumentti "pelaa"'
 )

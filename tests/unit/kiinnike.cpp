@@ -12,6 +12,7 @@
 
 #include "match/match.h"
 #include "settings/settings.h"
+#include "shell/lisarivit.h"
 #include "shell/shell.h"
 
 namespace kaarto::testi {
@@ -41,6 +42,7 @@ void valmistele() {
     ASSERT_EQ(chdir(kansio.c_str()), 0);
     ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
     platform::kayta_tyhjaa();
+    kokoa_lisat();  // the real rows and options, as start-up has them
 }
 
 const std::string &tyokansio() { return kansio; }

@@ -45,8 +45,6 @@ class Komentorivi : public ::testing::Test {
         lisat::unohda();
     }
     void TearDown() override {
-        lisat::kayta_valintoja(nullptr);
-        lisat::kayta_taulua(nullptr);
         lisat::unohda();
     }
 };
@@ -64,10 +62,8 @@ TEST_F(Komentorivi, HelpListsEveryOptionInFinnish) {
         EXPECT_EQ(t.tila, 0) << pyynto;
         EXPECT_EQ(t.virheet, "");
         EXPECT_TRUE(sisaltaa(t.ulos, "Käyttö: kaarto [VALINNAT]")) << t.ulos;
-        for (const lisat::valinta &v : lisat::valinnat()) {
-            EXPECT_TRUE(sisaltaa(t.ulos, std::string("--") + v.nimi)) << v.nimi;
-            EXPECT_TRUE(sisaltaa(t.ulos, v.ohje)) << v.nimi;
-        }
+        for (const lisat::valitsin &v : lisat::valitsimet())
+            EXPECT_TRUE(sisaltaa(t.ulos, "--" + v.nimi)) << v.nimi;
         EXPECT_TRUE(sisaltaa(t.ulos, "--kansio=KANSIO"));
     }
 }
@@ -114,27 +110,18 @@ TEST_F(Komentorivi, BadOptionsExitWithStatus2AndAClearMessage) {
     }
 }
 
-// Options that set an extra for this run go through the extras file's checks.
+// The real options that set an extra for this run: what each sets, and the
+// display mapping the game then uses.
 TEST_F(Komentorivi, OptionsSetExtrasForThisRunOnly) {
-    static const std::vector<lisat::nimi> nimet = {
-        {"naytto", "tapa", lisat::yksi_naista({"vaihto", "ikkuna"})},
-        {"naytto", "skaala", lisat::kokonaisluku(1, 8)},
-    };
-    static const std::vector<lisat::valinta> valinnat = {
-        {"ikkuna", 'i', nullptr, "ikkunassa", "naytto", "tapa", "ikkuna", nullptr},
-        {"skaala", 0, "N", "suurennus", "naytto", "skaala", nullptr, nullptr},
-    };
-    lisat::kayta_taulua(&nimet);
-    lisat::kayta_valintoja(&valinnat);
-
-    tulos t = aja({"-i", "--skaala=3"});
+    tulos t = aja({"--naytto=ikkuna", "--skaala", "16", "--kuvasuhde"});
     ASSERT_EQ(t.tila, -1) << t.virheet;
     EXPECT_EQ(lisat::teksti("naytto", "tapa", ""), "ikkuna");
-    EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 3);
+    EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 16);
+    EXPECT_EQ(lisat::luku("naytto", "kuvasuhde", 0), 1);
 
-    t = aja({"--skaala", "9"});
+    t = aja({"--skaala", "99"});
     EXPECT_EQ(t.tila, 2);
-    EXPECT_TRUE(sisaltaa(t.virheet, "--skaala: [naytto] skaala: arvo \"9\" ei kelpaa")) << t.virheet;
+    EXPECT_TRUE(sisaltaa(t.virheet, "kaarto: --skaala: arvo \"99\" ei kelpaa (0..16)\n")) << t.virheet;
 }
 
 TEST_F(Komentorivi, BadOptionStopsTheProgramBeforeAnythingStarts) {

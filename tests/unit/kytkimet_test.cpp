@@ -115,7 +115,7 @@ TEST_F(Kytkimet, BadNamesAndValuesChangeNothing) {
         EXPECT_FALSE(aseta_ohjain(t.nimi, t.arvo)) << t.nimi << " = " << t.arvo;
         for (int i = 0; i < PELAAJIA_MAX; i++) {
             const pelaajatiedot &p = pelaajat[i];
-            const ohjainvalinta &v = valinta[i];
+            const ohjainvalinta &v = pelaajan_ohjaimet[i];
             EXPECT_EQ(v.nappain[MIINUS], p.kaanna_miinus);
             EXPECT_EQ(v.nappain[PLUS], p.kaanna_plus);
             EXPECT_EQ(v.nappain[TULI_PAALLE], p.tuli_paalle);
@@ -143,13 +143,13 @@ TEST_F(Kytkimet, TheExtrasFileSetsTheControlsAndReportsBadLinesOnce) {
     ota_ohjainvalinnat();
     std::remove("kaarto.cfg");
 
-    EXPECT_EQ(valinta[0].nappain[MIINUS], KEY_W);
-    EXPECT_EQ(valinta[0].nappain[PLUS], KEY_E);
-    EXPECT_EQ(valinta[1].nappain[TULI_PAALLE], KEY_Q) << "a bad key keeps the default";
-    EXPECT_EQ(valinta[1].peliohjain, 0);
-    EXPECT_EQ(valinta[2].nappi_pois, 2);
-    EXPECT_EQ(valinta[2].nappi_paalle, 4);
-    EXPECT_EQ(valinta[3].nappain[TULI_POIS], KEY_DEL);
+    EXPECT_EQ(pelaajan_ohjaimet[0].nappain[MIINUS], KEY_W);
+    EXPECT_EQ(pelaajan_ohjaimet[0].nappain[PLUS], KEY_E);
+    EXPECT_EQ(pelaajan_ohjaimet[1].nappain[TULI_PAALLE], KEY_Q) << "a bad key keeps the default";
+    EXPECT_EQ(pelaajan_ohjaimet[1].peliohjain, 0);
+    EXPECT_EQ(pelaajan_ohjaimet[2].nappi_pois, 2);
+    EXPECT_EQ(pelaajan_ohjaimet[2].nappi_paalle, 4);
+    EXPECT_EQ(pelaajan_ohjaimet[3].nappain[TULI_POIS], KEY_DEL);
     for (const char *nimi : {"pelaaja2_tuli_paalle", "pelaaja3_nappi_pois", "pelaaja4_tuli_pois", "pelaaja4_kaasu"}) {
         int n = 0;
         for (const std::string &v : lisat::ilmoitukset()) n += v.find(nimi) != std::string::npos;
@@ -161,13 +161,13 @@ TEST_F(Kytkimet, TheExtrasFileSetsTheControlsAndReportsBadLinesOnce) {
     EXPECT_EQ(lisat::aseta_ajoksi("ohjaimet", "pelaaja1_vastapaivaan", "SPACE"), "");
     EXPECT_NE(lisat::aseta_ajoksi("ohjaimet", "pelaaja1_tuli_pois", "F1"), "");
     ota_ohjainvalinnat();
-    EXPECT_EQ(valinta[0].nappain[MIINUS], KEY_SPACE);
-    EXPECT_EQ(valinta[0].nappain[TULI_POIS], KEY_RSHIFT);
+    EXPECT_EQ(pelaajan_ohjaimet[0].nappain[MIINUS], KEY_SPACE);
+    EXPECT_EQ(pelaajan_ohjaimet[0].nappain[TULI_POIS], KEY_RSHIFT);
     lisat::unohda();
     lisat::lue();
     ota_ohjainvalinnat();
-    EXPECT_EQ(valinta[0].nappain[MIINUS], KEY_LEFT);
-    EXPECT_EQ(valinta[1].peliohjain, 2);
+    EXPECT_EQ(pelaajan_ohjaimet[0].nappain[MIINUS], KEY_LEFT);
+    EXPECT_EQ(pelaajan_ohjaimet[1].peliohjain, 2);
 }
 
 TEST_F(Kytkimet, StickDpadAndButtonsOfTheGamepad) {

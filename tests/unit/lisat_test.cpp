@@ -12,24 +12,15 @@
 namespace kaarto {
 namespace {
 
-// A small table of names of the kinds the game uses: a choice and a number.
-const std::vector<lisat::nimi> TAULU = {
-    {"naytto", "tapa", lisat::yksi_naista({"vaihto", "ikkuna", "tyopoyta"})},
-    {"naytto", "skaala", lisat::kokonaisluku(0, 8)},
-    {"ohjaimet", "ylos1", lisat::kokonaisluku(1, 126)},
-};
-
 class Lisatiedosto : public ::testing::Test {
    protected:
     void SetUp() override {
         testi::valmistele();
         poista();
-        lisat::kayta_taulua(&TAULU);
         lisat::unohda();
     }
     void TearDown() override {
         poista();
-        lisat::kayta_taulua(nullptr);
         lisat::unohda();
     }
     static void poista() {
@@ -57,11 +48,11 @@ TEST_F(Lisatiedosto, MissingFileMeansTheDefaultsAndIsNotMade) {
 }
 
 TEST_F(Lisatiedosto, GoodFileIsReadWithCommentsCaseAndSpacing) {
-    tiedosto("# my display\n[NAYTTO]\n  tapa=Ikkuna\nSkaala =   3\n\n[ohjaimet]\n# up key\nylos1 = 84\n");
+    tiedosto("# my display\n[NAYTTO]\n  tapa=Ikkuna\nSkaala =   3\n\n[ohjaimet]\n# up key\npelaaja1_vastapaivaan = UP\n");
     lisat::lue();
     EXPECT_EQ(lisat::teksti("naytto", "tapa", ""), "Ikkuna");
     EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 3);
-    EXPECT_EQ(lisat::luku("ohjaimet", "ylos1", 0), 84);
+    EXPECT_EQ(lisat::teksti("ohjaimet", "pelaaja1_vastapaivaan", ""), "UP");
     EXPECT_TRUE(lisat::ilmoitukset().empty());
 }
 
@@ -70,28 +61,30 @@ TEST_F(Lisatiedosto, DamagedFileKeepsTheGoodValuesAndReportsEachFaultOnce) {
         "vapaa = 1\n"
         "[naytto]\n"
         "tapa = pyorea\n"
-        "skaala = 9\n"
-        "skaala = 2\n"  // a repeated name: the first is the one read
+        "skaala = 99\n"
+        "skaala = 2\n"  // a repeated name: the first is the one read, the other reported
         "tuntematon = 1\n"
         "tuntematon = 2\n"
         "roskaa ilman yhtasuuruutta\n"
         "[ohjaimet]\n"
-        "ylos1 = 84 # a comment after a value is part of the value\n"
+        "pelaaja1_vastapaivaan = UP # a comment after a value is part of the value\n"
         "[vieras]\n"
         "x = y\n");
     lisat::lue();
     EXPECT_EQ(lisat::teksti("naytto", "tapa", "vaihto"), "vaihto");
     EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 0);
-    EXPECT_EQ(lisat::luku("ohjaimet", "ylos1", 5), 5);
+    EXPECT_EQ(lisat::teksti("ohjaimet", "pelaaja1_vastapaivaan", "-"), "-");
 
     EXPECT_EQ(mainintoja("vapaa"), 1);
     EXPECT_EQ(mainintoja("\"pyorea\""), 1);
-    EXPECT_EQ(mainintoja("[naytto] skaala"), 1);
-    EXPECT_EQ(mainintoja("[naytto] tuntematon"), 1);
+    EXPECT_EQ(mainintoja("rivi 4: [naytto] skaala: arvo \"99\" ei kelpaa (0..16)"), 1);
+    EXPECT_EQ(mainintoja("rivi 5: [naytto] skaala toistuu, voimassa on rivin 4 arvo"), 1);
+    EXPECT_EQ(mainintoja("rivi 6: tuntematon asetus [naytto] tuntematon"), 1);
+    EXPECT_EQ(mainintoja("rivi 7: [naytto] tuntematon toistuu"), 1);
     EXPECT_EQ(mainintoja("roskaa"), 1);
-    EXPECT_EQ(mainintoja("[ohjaimet] ylos1"), 1);
+    EXPECT_EQ(mainintoja("[ohjaimet] pelaaja1_vastapaivaan"), 1);
     EXPECT_EQ(mainintoja("[vieras] x"), 1);
-    EXPECT_EQ(lisat::ilmoitukset().size(), 7u);
+    EXPECT_EQ(lisat::ilmoitukset().size(), 9u);
     for (const std::string &v : lisat::ilmoitukset()) EXPECT_EQ(v.rfind("kaarto.cfg: ", 0), 0u) << v;
 }
 
@@ -164,11 +157,11 @@ TEST_F(Lisatiedosto, WriteChangesOneLineAndKeepsTheRest) {
         {"the first of a repeated name",
          "[naytto]\nskaala = 1\nskaala = 6\n", "naytto", "skaala", "2", "[naytto]\nskaala = 2\nskaala = 6\n"},
         {"added after the section's last line",
-         "[naytto]\ntapa = ikkuna\n\n# controls\n[ohjaimet]\nylos1 = 84\n", "naytto", "skaala", "2",
-         "[naytto]\ntapa = ikkuna\nskaala = 2\n\n# controls\n[ohjaimet]\nylos1 = 84\n"},
+         "[naytto]\ntapa = ikkuna\n\n# controls\n[ohjaimet]\npelaaja1_vastapaivaan = UP\n", "naytto", "skaala", "2",
+         "[naytto]\ntapa = ikkuna\nskaala = 2\n\n# controls\n[ohjaimet]\npelaaja1_vastapaivaan = UP\n"},
         {"a new section after an unterminated last line, unknown lines kept",
-         "roskaa ilman\n;x\n[vieras]\nfoo=bar", "ohjaimet", "ylos1", "30",
-         "roskaa ilman\n;x\n[vieras]\nfoo=bar\n\n[ohjaimet]\nylos1 = 30\n"},
+         "roskaa ilman\n;x\n[vieras]\nfoo=bar", "ohjaimet", "pelaaja1_vastapaivaan", "UP",
+         "roskaa ilman\n;x\n[vieras]\nfoo=bar\n\n[ohjaimet]\npelaaja1_vastapaivaan = UP\n"},
         {"a name in a later section is not the section's",
          "[ohjaimet]\nskaala = 1\n[naytto]\n", "naytto", "skaala", "2",
          "[ohjaimet]\nskaala = 1\n[naytto]\nskaala = 2\n"},
