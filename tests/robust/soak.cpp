@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "state/arpa.h"
 #include "lentajat/lentajat.h"
 #include "match/match.h"
 #include "platform/platform.h"
@@ -98,7 +99,7 @@ int soak(long ruutuja, int leveys, const char *nimi) {
         napit[4 * i + 2] = t.tuli_paalle;
         napit[4 * i + 3] = t.tuli_pois;
     }
-    std::mt19937 arpa(20240601u);
+    std::mt19937 sattuma(20240601u);  // the held keys; the rules draw from their own
 
     laukaisu();
     peli_alku();
@@ -107,11 +108,11 @@ int soak(long ruutuja, int leveys, const char *nimi) {
     int lensi[PELAAJIA_MAX] = {1, 1, 1, 1};
     for (ruutu = 0; ruutu < ruutuja && virheita == 0; ruutu++) {
         if (--vaihto <= 0) {
-            vaihto = 2 + static_cast<int>(arpa() % 7);
+            vaihto = 2 + static_cast<int>(sattuma() % 7);
             for (int j = 0; j < 16; j++) {
                 // Fire on is held more often than fire off, so that planes shoot.
                 const unsigned kynnys = j % 4 == 2 ? 60 : j % 4 == 3 ? 25 : 45;
-                key[napit[j]] = arpa() % 100 < kynnys;
+                key[napit[j]] = sattuma() % 100 < kynnys;
             }
         }
         const alkutila t = ennen();
@@ -193,7 +194,7 @@ int main(int argc, char **argv) {
         }
         alusta_tila();
         if (kaynnistys() != 0) return 2;
-        std::srand(12345);
+        kylva(arpa, 12345);
         lentajat::aseta_siemen(1);
         for (int i = 0; i < PELAAJIA_MAX; i++) lentajat::aseta(i, tietokone && i > 0 ? i : lentajat::IHMINEN);
 
