@@ -8,7 +8,9 @@
 #include <string>
 
 #include "kiinnike.h"
+#include "lisat/jasennin.h"
 #include "lisat/lisat.h"
+#include "lisat/nakyva.h"
 
 namespace kaarto {
 namespace {
@@ -206,6 +208,59 @@ TEST_F(Lisatiedosto, ReadingAndWritingAgreeOnEveryKindOfLine) {
         lisat::lue();
         EXPECT_EQ(lisat::luku("naytto", "kuvasuhde", 1), 0) << sisalto();
     }
+}
+
+// What the writer refuses: a value that would not read back as itself (a line
+// end in it, spaces at its ends), and any control byte, which no row takes and
+// which would reach the terminal when the value is echoed. What it takes reads back.
+TEST(Lisamuoto, AValueFitToWriteReadsBackAsItself) {
+    struct tapaus {
+        std::string arvo;
+        bool kelpaa;
+    };
+    const tapaus tapaukset[] = {
+        {"ikkuna", true},   {"", true},          {"a = b # c", true}, {"[x]", true},  {"ty\303\266", true},
+        {"a\nb", false},    {"a\r", false},      {" a", false},       {"a\t", false}, {"a\0b"s, false},
+        {"\033[2J", false}, {"a\177", false},
+    };
+    for (const tapaus &t : tapaukset) {
+        SCOPED_TRACE(lisat::lainaus(t.arvo));
+        EXPECT_EQ(lisat::arvo_kirjoitettavissa(t.arvo), t.kelpaa);
+        if (!t.kelpaa) continue;
+        std::vector<lisat::tiedostorivi> rivit = lisat::jasenna("# x\n[naytto]\ntapa = y\n");
+        lisat::muuta(rivit, "naytto", "tapa", t.arvo);
+        const std::vector<lisat::tiedostorivi> luettu = lisat::jasenna(lisat::kokoa(rivit));
+        const long i = lisat::voimassa(luettu, "naytto", "tapa");
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(luettu[static_cast<size_t>(i)].arvo, t.arvo);
+    }
+}
+
+// Quoting for messages: printable UTF-8 kept, everything else escaped, cut
+// after 60 characters.
+TEST(Lisamuoto, QuotedTextIsEscapedAndCut) {
+    struct tapaus {
+        std::string teksti, lainattu;
+    };
+    const tapaus tapaukset[] = {
+        {"työpöytä", "työpöytä"},
+        {"\033[2J\a\x7f", "\\x1b[2J\\x07\\x7f"},
+        {"ty\366", "ty\\xf6"},                       // Latin-1
+        {"\375\200\200\200\200\200", "\\xfd\\x80\\x80\\x80\\x80\\x80"},
+        {"\302\233x", "\\xc2\\x9bx"},                // C1 control as UTF-8
+        {"\300\257", "\\xc0\\xaf"},                  // overlong '/'
+        {"\355\240\200", "\\xed\\xa0\\x80"},         // a surrogate
+        {"a\\b", "a\\\\b"},
+        {"a\0b"s, "a\\x00b"},
+        {std::string(60, 'x'), std::string(60, 'x')},
+        {std::string(61, 'x'), std::string(60, 'x') + "..."},
+        {std::string(100, '\001'), [] {
+             std::string s;
+             for (int i = 0; i < 60; i++) s += "\\x01";
+             return s + "...";
+         }()},
+    };
+    for (const tapaus &t : tapaukset) EXPECT_EQ(lisat::lainaus(t.teksti), t.lainattu);
 }
 
 // A value echoed in a message is cut short and shows no raw control byte.
