@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kiinnike.h"
+#include "lentajat/lentajat.h"
 #include "lisat/jasennin.h"
 #include "lisat/lisat.h"
 #include "lisat/nakyva.h"
@@ -313,6 +314,8 @@ TEST(Lisarivit, EveryNameOfTheExtrasFile) {
 // The accepted and refused edges of each kind of value, through the real rows.
 TEST(Lisarivit, RangesAcceptTheirEdgesAndRefuseBeyond) {
     testi::valmistele();
+    // The pilots' levels end where the pilots say.
+    const std::string TASO_MAX = std::to_string(lentajat::TASO_MAX), YLI_TASON = std::to_string(lentajat::TASO_MAX + 1);
     struct tapaus {
         const char *osio, *nimi, *arvo;
         bool kelpaa;
@@ -322,8 +325,8 @@ TEST(Lisarivit, RangesAcceptTheirEdgesAndRefuseBeyond) {
         {"naytto", "skaala", "17", false},       {"naytto", "skaala", "-1", false},
         {"naytto", "kuvasuhde", "1", true},      {"naytto", "kuvasuhde", "2", false},
         {"naytto", "tapa", "TYOPOYTA", true},    {"naytto", "tapa", "ikkunat", false},
-        {"tietokone", "pelaaja4", "0", true},    {"tietokone", "pelaaja4", "3", true},
-        {"tietokone", "pelaaja4", "4", false},   {"tietokone", "pelaaja1", "-1", false},
+        {"tietokone", "pelaaja4", "0", true},    {"tietokone", "pelaaja4", TASO_MAX.c_str(), true},
+        {"tietokone", "pelaaja4", YLI_TASON.c_str(), false}, {"tietokone", "pelaaja1", "-1", false},
         {"ohjaimet", "pelaaja4_peliohjain", "0", true},   {"ohjaimet", "pelaaja4_peliohjain", "8", true},
         {"ohjaimet", "pelaaja4_peliohjain", "9", false},  {"ohjaimet", "pelaaja1_nappi_pois", "1", true},
         {"ohjaimet", "pelaaja1_nappi_pois", "32", true},  {"ohjaimet", "pelaaja1_nappi_pois", "33", false},
