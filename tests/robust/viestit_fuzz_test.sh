@@ -1,15 +1,15 @@
 #!/bin/bash
 # Builds the network message fuzzer with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) into the fuzzers' build folder and runs it.
+# UndefinedBehaviorSanitizer) into a build folder of its own and runs it.
 #
 # Usage: tests/robust/viestit_fuzz_test.sh [SECONDS] [extra libFuzzer options]
 #        tests/robust/viestit_fuzz_test.sh --runs N
 #   SECONDS defaults to $KAARTO_FUZZ_SECONDS or 60: a random run of that long.
 #   --runs N is what make test runs: seed 1, exactly N inputs, from the
 #   committed seeds (tests/robust/viestit_corpus) only, keeping nothing found.
-#   Replay one input:   build/fuzz/viestit_fuzz FILE
-# New inputs of a random run go to $KAARTO_BUILD_DIR/fuzz/viestit_corpus; a
-# crash is saved under $KAARTO_BUILD_DIR/fuzz/artifacts/ and fails the run.
+#   Replay one input:   build/fuzz_viestit/viestit_fuzz FILE
+# New inputs of a random run go to $KAARTO_BUILD_DIR/fuzz_viestit/viestit_corpus; a
+# crash is saved under $KAARTO_BUILD_DIR/fuzz_viestit/artifacts/ and fails the run.
 set -euo pipefail
 
 src=${KAARTO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -27,7 +27,8 @@ else
 fi
 command -v clang++ >/dev/null || { echo "viestit_fuzz: clang++ not found" >&2; exit 1; }
 
-out=$build/fuzz
+# A folder of its own: the settings fuzzer may be building in build/fuzz at the same time.
+out=$build/fuzz_viestit
 echo "viestit_fuzz: building in $out"
 cmake -S "$src/tests/robust/fuzz" -B "$out" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$out" -j 2 --target viestit_fuzz >/dev/null
