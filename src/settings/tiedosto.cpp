@@ -31,7 +31,7 @@ struct raja {
 constexpr raja YLEINEN = {-RAJA, RAJA};
 constexpr raja LENTO = {0, LENTORAJA};
 
-bool tyhja(int ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
+bool valilyonti(int ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
 
 int numero(int ch, int kanta) {
     int n = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : 99;
@@ -62,7 +62,7 @@ class lukija {
                 ch = roskaa_ ? 'x' : std::fgetc(f_);
                 roskaa_ = false;
                 if (ch == '\n' || ch == EOF) rivin_alussa_ = true;
-                else if (!tyhja(ch)) ohita_rivi();
+                else if (!valilyonti(ch)) ohita_rivi();
                 return true;
             }
             ohita_rivi();
@@ -74,7 +74,7 @@ class lukija {
     // Skips blanks and blank lines; returns the first character of the next word.
     int seuraava_sana() {
         int ch;
-        while ((ch = std::fgetc(f_)) != EOF && (ch == '\n' || tyhja(ch)))
+        while ((ch = std::fgetc(f_)) != EOF && (ch == '\n' || valilyonti(ch)))
             if (ch == '\n') rivin_alussa_ = true;
         return ch;
     }
