@@ -121,7 +121,9 @@ TEST_F(Askel, KeraaLukeeNappaimetJaLopetuksen) {
             const kytkimet &k = s.kytkin[i];
             const int paalla = k.miinus + k.plus + k.tuli_paalle + k.tuli_pois;
             EXPECT_EQ(paalla, i == t.pelaaja ? 1 : 0) << "player " << i + 1;
-            if (i == t.pelaaja) EXPECT_TRUE(k.*t.kytkin);
+            if (i == t.pelaaja) {
+                EXPECT_TRUE(k.*t.kytkin);
+            }
         }
     }
     irrota_napit();
