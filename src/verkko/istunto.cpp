@@ -240,7 +240,7 @@ void istunto::vertaa(int kone, int ruutu, std::uint64_t arvo) {
         // before the snapshot reaches them are not held against them.
         tilannekuva k;
         k.ruutu = static_cast<std::uint32_t>(c_);
-        p_.vie(lokero(c_), k.data);
+        p_.vie(c_, k.data);
         tavut viesti = koodaa(k);
         for (vertaistieto &w : vertaiset_) {
             k_.laheta(w.vertainen, viesti.data(), viesti.size(), true);
@@ -279,7 +279,7 @@ void istunto::kelaa() {
     int alku = vaara_;
     if (korjaus_odottaa_ && korjaus_ruutu_ <= f_) {
         korjaus_odottaa_ = false;
-        if (korjaus_ruutu_ >= f_ - RENGAS + 1 && p_.tuo(lokero(korjaus_ruutu_), korjaus_)) {
+        if (korjaus_ruutu_ >= f_ - RENGAS + 1 && p_.tuo(korjaus_ruutu_, korjaus_)) {
             alku = alku < 0 ? korjaus_ruutu_ : std::min(alku, korjaus_ruutu_);
             korjattu_asti_ = korjaus_ruutu_;
             // Confirmed frames from the snapshot on come again with its hashes.
@@ -295,7 +295,7 @@ void istunto::kelaa() {
     vaara_ = -1;
     if (alku < 0) return;
     int n = f_ - alku;
-    p_.palauta(lokero(alku));
+    p_.palauta(alku);
     tiivisteet_[lokero(alku)] = p_.tiiviste();
     for (int g = alku; g < f_; g++) pelaa(g, false);
     if (n > 0) {
@@ -309,8 +309,8 @@ void istunto::pelaa(int ruutu, bool nayta) {
     ruudun_kytkimet k;
     for (int s = 0; s < PAIKKOJA; s++) k[static_cast<std::size_t>(s)] = syote(s, ruutu);
     kaytetty_[lokero(ruutu)] = k;
-    p_.tallenna(lokero(ruutu));
-    p_.askel(k, nayta);
+    p_.tallenna(ruutu);
+    p_.askel(ruutu, k, nayta);
     tiivisteet_[lokero(ruutu + 1)] = p_.tiiviste();
 }
 
