@@ -238,17 +238,21 @@ void istunto::vertaa(int kone, int ruutu, std::uint64_t arvo) {
         if (h_.epatahti) h_.epatahti(ruutu);
         // Every machine goes on from our confirmed state; their hashes made
         // before the snapshot reaches them are not held against them.
+        // The newest confirmed state that is saved: the one before the frame
+        // being played next is not saved until that frame is played.
+        if (f_ == 0) return;
+        const int r = c_ < f_ ? c_ : f_ - 1;
         tilannekuva k;
-        k.ruutu = static_cast<std::uint32_t>(c_);
-        p_.vie(c_, k.data);
+        k.ruutu = static_cast<std::uint32_t>(r);
+        p_.vie(r, k.data);
         tavut viesti = koodaa(k);
         for (vertaistieto &w : vertaiset_) {
             k_.laheta(w.vertainen, viesti.data(), viesti.size(), true);
             int kierto = static_cast<int>(k_.kiertoaika_ms(w.vertainen) / RUUTU_MS) + 1;
-            w.korjaus_ruutu = c_ + ENNUSTE_MAX + VIIVE_MAX + 2 * TARKISTUSVALI + 2 * kierto;
+            w.korjaus_ruutu = r + ENNUSTE_MAX + VIIVE_MAX + 2 * TARKISTUSVALI + 2 * kierto;
         }
         t_.korjauksia++;
-        if (h_.korjattu) h_.korjattu(c_);
+        if (h_.korjattu) h_.korjattu(r);
     } else if (!epatahti_auki_) {
         epatahti_auki_ = true;
         t_.epatahteja++;

@@ -103,6 +103,7 @@ TEST(Istunto, AOneBitFaultIsFoundOnBothSidesWithinSixtyFramesAndMendedFromTheHos
         {2, 1, 300, {50, 10, 0.01, 0, 0}},
         {4, 2, 413, {30, 10, 0.05, 0, 0.02}},
         {3, 0, 250, {125, 10, 0.01, 0, 0}},  // the host itself at 250 ms round trip
+        {2, 1, 200, {0, 0, 0, 0, 0}},        // no delay: the host has every switch of its newest frame
     };
     for (const auto &c : taulu) {
         SCOPED_TRACE(c.koneita);
