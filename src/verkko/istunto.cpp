@@ -297,7 +297,10 @@ void istunto::kelaa() {
         tavut().swap(korjaus_);
     }
     vaara_ = -1;
-    if (alku < 0) return;
+    // The host's state already holds every true switch before its frame: a
+    // late one from before it must not take this machine back to its own.
+    if (alku >= 0 && alku < korjattu_asti_) alku = korjattu_asti_;
+    if (alku < 0 || alku > f_) return;
     int n = f_ - alku;
     p_.palauta(alku);
     tiivisteet_[lokero(alku)] = p_.tiiviste();
