@@ -115,6 +115,7 @@ class koneisto {
     bool kirjaa = true;
     bool yhdistetty = true;  // every machine joined the host
     std::function<void(int kone, int ruutu, const ruudun_kytkimet &k, std::uint64_t h)> vahvistettu;
+    std::function<void(int kone, int ruutu)> epatahti_kuulija;
 
     koneisto(int n, std::uint64_t verkon_siemen, const linkin_ehdot &e, int viive, const paikkataulu *taulu, pelit p)
         : verkko(verkon_siemen), vahvistetut(static_cast<std::size_t>(n)), epatahdit(static_cast<std::size_t>(n)),
@@ -159,6 +160,7 @@ class koneisto {
             h.epatahti = [this, j](int r) {
                 epatahdit[j].push_back(r);
                 epatahtien_ruudut[j].push_back(istunnot[j]->nykyinen());
+                if (epatahti_kuulija) epatahti_kuulija(static_cast<int>(j), r);
             };
             h.korjattu = [this, j](int r) { korjaukset[j].push_back(r); };
             if (p_.sisaan) p_.sisaan(i);
