@@ -7,6 +7,7 @@
 #include "ohjaimet/kytkimet.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
+#include "state/kulmat.h"
 #include "state/pelaajat.h"
 #include "state/state.h"
 
@@ -70,9 +71,8 @@ void resoluutiobonus(int leveys, int &kaantyvyys, int &nopeus) {
 }
 
 void lenna(pelaaja &k) {
-    double t = k.suunta * SUUNTAKERROIN;
-    k.paikkax += std::cos(t) * k.nopeus / 2.0;
-    k.paikkay += std::sin(t) * k.nopeus / 2.0;
+    k.paikkax += kosini(k.suunta) * k.nopeus / 2.0;
+    k.paikkay += sini(k.suunta) * k.nopeus / 2.0;
 }
 
 void snapshot() { save_pcx("snapshot.pcx", buffer2, paletti()); }
