@@ -37,6 +37,9 @@ const char *const HYVASTI = "PELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!";
 int tiedostovirhe(const char *nimi, const std::string &syy) {
     if (!platform::tyhja()) allegro_exit();
     std::fprintf(stderr, "\nVIRHE LADATESSA TIEDOSTOA \"%s\": %s!!!\n", nimi, syy.c_str());
+    if (access(nimi, F_OK) != 0 && !lisat::etsityt_kansiot().empty())
+        std::fprintf(stderr, "kaarto: pelin tiedostoja (sk.dat, l.pcx) etsittiin kansioista %s\n",
+                     lisat::etsityt_kansiot().c_str());
     return 1;
 }
 
