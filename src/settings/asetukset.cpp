@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lisat/nakyva.h"
 #include "ohjaimet/peliohjaimet.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -185,7 +186,8 @@ void asetukset() {
         char kansio[PATH_MAX];
         std::fprintf(stderr, "kaarto: asetuksia ei voitu tallentaa tiedostoon \"%s/vuoka.rsc\" (%s); "
                      "ne ovat voimassa vain tämän pelin ajan\n",
-                     getcwd(kansio, sizeof kansio) ? kansio : ".", std::strerror(syy));
+                     lisat::lainaus(getcwd(kansio, sizeof kansio) ? kansio : ".", lisat::POLKU).c_str(),
+                     std::strerror(syy));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "lisat/kansiot.h"
 #include "lisat/komentorivi.h"
 #include "lisat/lisat.h"
+#include "lisat/nakyva.h"
 #include "ohjaimet/lisarivit.h"
 #include "platform/ohjain.h"
 #include "platform/platform.h"
@@ -36,7 +37,8 @@ const char *const HYVASTI = "PELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!";
 // language.
 int tiedostovirhe(const char *nimi, const std::string &syy) {
     if (!platform::tyhja()) allegro_exit();
-    std::fprintf(stderr, "\nVIRHE LADATESSA TIEDOSTOA \"%s\": %s!!!\n", nimi, syy.c_str());
+    std::fprintf(stderr, "\nVIRHE LADATESSA TIEDOSTOA \"%s\": %s!!!\n", lisat::lainaus(nimi, lisat::POLKU).c_str(),
+                 syy.c_str());
     if (access(nimi, F_OK) != 0 && !lisat::etsityt_kansiot().empty())
         std::fprintf(stderr, "kaarto: pelin tiedostoja (sk.dat, l.pcx) etsittiin kansioista %s\n",
                      lisat::etsityt_kansiot().c_str());
@@ -116,6 +118,11 @@ int kaynnista_laitteet() {
         std::printf("%s", AANIVIRHE);
         std::fflush(stdout);
         platform::viive(1000);
+        // Two things: this machine stays silent (its own mute), and on one
+        // machine the sound setting goes off with it, as it always has. The
+        // setting changes some of the rules' draws, so a match between
+        // machines agrees on it (ottelun_asetukset) while each mutes alone.
+        platform::mykista(true);
         onkoaanet = 0;
         aanet = 0;
     }
@@ -259,7 +266,8 @@ int ohjelma(int argc, char **argv) {
     int tila = lisat::lue_komentorivi(argc, argv);
     if (tila >= 0) return tila;
     if (!lisat::kansio().empty() && chdir(lisat::kansio().c_str()) != 0) {
-        std::fprintf(stderr, "kaarto: kansioon \"%s\" ei voi siirtyä: %s\n", lisat::kansio().c_str(),
+        std::fprintf(stderr, "kaarto: kansioon \"%s\" ei voi siirtyä: %s\n",
+                     lisat::lainaus(lisat::kansio(), lisat::POLKU).c_str(),
                      std::strerror(errno));
         return 2;
     }
