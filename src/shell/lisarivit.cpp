@@ -6,6 +6,7 @@
 #include "lisat/komentorivi.h"
 #include "lisat/lisat.h"
 #include "ohjaimet/lisarivit.h"
+#include "tallenne/lisarivit.h"
 
 namespace kaarto {
 
@@ -53,6 +54,7 @@ void kokoa_lisat() {
     nayttorivit();
     lentajat::rekisteroi_lisat();
     rekisteroi_ohjainrivit();
+    tallenne::rekisteroi_lisat();
 }
 
 platform::nayttoasetus nayttoasetus() {

@@ -304,16 +304,15 @@ TEST_F(TallenneLevy, WrittenWholeOrNotAtAllWithTheReason) {
     EXPECT_EQ(std::distance(fs::directory_iterator(juuri), fs::directory_iterator{}), 2);
 }
 
-TEST_F(TallenneLevy, FilesThatCannotBePlayedSayWhichAndWhy) {
-    const std::string alku = "tallennetta \"" + juuri;
+TEST_F(TallenneLevy, FilesThatCannotBePlayedSayWhy) {
     tallenne t;
-    EXPECT_EQ(lue_tiedosto(juuri + "/ei", 0, t), alku + "/ei\" ei voi toistaa: tiedostoa tai kansiota ei ole");
-    EXPECT_EQ(lue_tiedosto(juuri, 0, t), alku + "\" ei voi toistaa: se ei ole tavallinen tiedosto");
+    EXPECT_EQ(lue_tiedosto(juuri + "/ei", 0, t), "tiedostoa tai kansiota ei ole");
+    EXPECT_EQ(lue_tiedosto(juuri, 0, t), "se ei ole tavallinen tiedosto");
     std::ofstream(juuri + "/iso").close();
     ASSERT_EQ(truncate((juuri + "/iso").c_str(), KOKO_MAX + 1), 0);
-    EXPECT_EQ(lue_tiedosto(juuri + "/iso", 0, t), alku + "/iso\" ei voi toistaa: tiedosto on liian suuri tallenteeksi");
+    EXPECT_EQ(lue_tiedosto(juuri + "/iso", 0, t), "tiedosto on liian suuri tallenteeksi");
     std::ofstream(juuri + "/tyhja").close();
-    EXPECT_EQ(lue_tiedosto(juuri + "/tyhja", 0, t), alku + "/tyhja\" ei voi toistaa: tiedosto on tyhjä");
+    EXPECT_EQ(lue_tiedosto(juuri + "/tyhja", 0, t), "tiedosto on tyhjä");
 }
 
 TEST_F(TallenneLevy, TheFolderKeepsTheNewestMatchesAndNothingElseIsTouched) {
@@ -327,12 +326,12 @@ TEST_F(TallenneLevy, TheFolderKeepsTheNewestMatchesAndNothingElseIsTouched) {
     }
     EXPECT_NE(tehdyt[0], tehdyt[1]);
     EXPECT_EQ(tehdyt[11].substr(tehdyt[11].size() - 6), "-2.ktl");
-    for (const char *oma : {"oma.ktl", "ottelu-tarina.txt", "ottelu-20260101-000000.ktl.uusi"})
+    for (const char *oma : {"oma.ktl", "ottelu-tarina.txt", "ottelu-20260101-000000.ktl.uusi", "ottelu-20260101-kopio1.ktl"})
         std::ofstream(juuri + "/" + oma) << "x";
     siivoa(juuri, SAILYTETAAN);
     for (int i = 0; i < 23; i++)
         EXPECT_EQ(fs::exists(juuri + "/" + tehdyt[i]), i >= 3) << tehdyt[i];
-    for (const char *oma : {"oma.ktl", "ottelu-tarina.txt", "ottelu-20260101-000000.ktl.uusi"})
+    for (const char *oma : {"oma.ktl", "ottelu-tarina.txt", "ottelu-20260101-000000.ktl.uusi", "ottelu-20260101-kopio1.ktl"})
         EXPECT_TRUE(fs::exists(juuri + "/" + oma)) << oma;
 }
 
