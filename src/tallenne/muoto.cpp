@@ -157,6 +157,12 @@ std::string lue_kentat(lukija &l, tallenne &t) {
     if (pk.virhe() || !pk.lopussa()) return vioittunut("ohjaustiedot eivät täsmää ruutujen määrään");
     if (lopetus && lopetus != t.ruutuja) return vioittunut("lopetus kesken ottelun");
 
+    std::uint32_t tn = l.u32();
+    if (l.vajaa || tn != tarkistuksia(t.ruutuja) || !l.saa(std::size_t{tn} * 2))
+        return vioittunut("tarkistuspisteitä ei ole oikeaa määrää");
+    t.tarkistukset.resize(tn);
+    for (std::uint16_t &v : t.tarkistukset) v = l.u16();
+
     if (!l.sama(LOPPUMERKKI, sizeof LOPPUMERKKI)) return vioittunut("loppumerkki puuttuu");
     for (std::int32_t &p : t.l.pisteet) {
         p = l.i32();
@@ -289,6 +295,8 @@ std::vector<std::uint8_t> kirjoita(const tallenne &t) {
     k.u32(t.ruutuja);
     k.u32(static_cast<std::uint32_t>(t.ruudut.size()));
     k.tavut(t.ruudut.data(), t.ruudut.size());
+    k.u32(static_cast<std::uint32_t>(t.tarkistukset.size()));
+    for (std::uint16_t v : t.tarkistukset) k.u16(v);
     k.tavut(LOPPUMERKKI, sizeof LOPPUMERKKI);
     for (std::int32_t p : t.l.pisteet) k.i32(p);
     k.u64(t.l.tiiviste);

@@ -16,6 +16,9 @@
 //   u16 n, n x (u32 ruutu, u8 paikka, u8 taso)   later changes of who flies a seat
 //   u32 ruutuja         frames in the match
 //   u32 n, n bytes      the frames' switches, compressed (below)
+//   u32 n, n x u16      checkpoints: the low 16 bits of the state's hash after
+//                       every TARKISTUSVALI-th frame before the last (a match
+//                       that goes otherwise is caught within a second or two)
 //   "LOPP"              end mark
 //   i32 x 4             final score of each seat
 //   u64 tiiviste        hash of the final match state
@@ -52,6 +55,12 @@ constexpr std::size_t VERSIO_MAX = 32;             // game version text
 constexpr std::size_t MUUTOKSIA_MAX = 4096;        // seat changes
 constexpr std::uint32_t RUUTUJA_MAX = 60u * 60 * 60 * 24;  // a day of frames
 constexpr std::int32_t ARVO_MAX = 1000000;         // settings values are kept within +-this
+constexpr std::uint32_t TARKISTUSVALI = 60;         // frames between checkpoints
+
+// Checkpoints a match of `ruutuja` frames has.
+constexpr std::uint32_t tarkistuksia(std::uint32_t ruutuja) {
+    return ruutuja == 0 ? 0 : (ruutuja - 1) / TARKISTUSVALI;
+}
 
 // From frame `ruutu` on (0-based), seat `paikka` is flown by `taso`.
 struct vaihto {
@@ -82,6 +91,7 @@ struct tallenne {
     otsake o;
     std::uint32_t ruutuja = 0;
     std::vector<std::uint8_t> ruudut;  // the compressed frames
+    std::vector<std::uint16_t> tarkistukset;  // tarkistuksia(ruutuja) of them
     loppu l;
 };
 

@@ -52,6 +52,7 @@ tallenne malli(const std::vector<std::uint32_t> &rr) {
     t.ruutuja = p.ruutuja();
     if (t.ruutuja > 50) t.o.vaihdot = {{10, 2, 1}, {10, 3, 2}, {50, 2, 0}};
     t.ruudut = p.valmis();
+    for (std::uint32_t i = 0; i < tarkistuksia(t.ruutuja); i++) t.tarkistukset.push_back(static_cast<std::uint16_t>(40503u * (i + 1)));
     t.l.pisteet[0] = 5;
     t.l.pisteet[3] = -2;
     t.l.tiiviste = 0xfeedfacecafebeefull;
@@ -108,6 +109,7 @@ TEST(Tallenne, AFileReadsBackAsWrittenFrameForFrame) {
         EXPECT_EQ(u.l.pisteet[3], -2);
         EXPECT_EQ(u.l.tiiviste, 0xfeedfacecafebeefull);
         EXPECT_EQ(puretut(u), c.r);
+        EXPECT_EQ(u.tarkistukset, t.tarkistukset);
         // Who flew each seat, frame by frame.
         EXPECT_EQ(lentaja(u.o, 1, 0), 3);
         ASSERT_EQ(u.o.vaihdot.size(), t.o.vaihdot.size());
@@ -127,7 +129,8 @@ TEST(Tallenne, HeldSwitchesCostNothingAndChangesAFewBytes) {
     std::size_t muutoksia = 0;
     for (std::size_t i = 1; i < r.size(); i++) muutoksia += r[i] != r[i - 1];
     EXPECT_LE(p.valmis().size(), muutoksia * 2 + 2);
-    EXPECT_LT(kirjoita(malli(r)).size(), 4000u);
+    // About 1800 changes and 600 checkpoints: a few kilobytes.
+    EXPECT_LT(kirjoita(malli(r)).size(), 6000u);
 }
 
 TEST(Tallenne, AnEndlessMatchStopsGrowingAtItsBound) {
@@ -183,6 +186,7 @@ TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
         return [ruutuja, ruudut_](tallenne &t) {
             t.ruutuja = ruutuja, t.ruudut = ruudut_;
             t.o.vaihdot.clear();
+            t.tarkistukset.resize(tarkistuksia(ruutuja));
         };
     };
     const tapaus tapaukset[] = {
@@ -229,10 +233,19 @@ TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
          "tallenne on vioittunut: lentäjien vaihtoja on liikaa"},
         {"no frames", muutettu(omat_ruudut(0, {})),
          "tallenne on vioittunut: ruutujen määrä 0 ei kelpaa"},
-        {"a frame more than the switches hold", muutettu([](tallenne &t) { t.ruutuja++; }),
+        {"a frame more than the switches hold", muutettu([](tallenne &t) { t.ruutuja += TARKISTUSVALI; }),
          "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
         {"a frame fewer than the switches hold", muutettu([](tallenne &t) { t.ruutuja--; }),
          "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
+        {"a checkpoint missing", muutettu([](tallenne &t) { t.tarkistukset.pop_back(); }),
+         "tallenne on vioittunut: tarkistuspisteitä ei ole oikeaa määrää"},
+        {"a checkpoint too many", muutettu([](tallenne &t) { t.tarkistukset.push_back(1); }),
+         "tallenne on vioittunut: tarkistuspisteitä ei ole oikeaa määrää"},
+        {"a million checkpoints claimed", tavuittain([](tavut &b) {
+             aseta_u32(b, RUUTUJA + 8 + (b[RUUTUJA + 4] | b[RUUTUJA + 5] << 8), 1000000);
+             korjaa_summa(b);
+         }),
+         "tallenne on vioittunut: tarkistuspisteitä ei ole oikeaa määrää"},
         {"a varint past 32 bits", muutettu(omat_ruudut(2000, {0xff, 0xff, 0xff, 0xff, 0x7f, 1})),
          "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
         {"a change of no switch", muutettu(omat_ruudut(1, {MONTA, 0})),
