@@ -18,8 +18,9 @@ const char *const AVAIMET[PELAAJIA_MAX] = {"pelaaja1", "pelaaja2", "pelaaja3", "
 std::string komentorivilta(const char *arvo) {
     int tasot[PELAAJIA_MAX] = {-1, -1, -1, -1};
     std::string virhe;
+    // The reason quotes the part of the list that is wrong: escaped too.
     if (!lue_valinta(arvo, tasot, virhe))
-        return "lista \"" + lisat::lainaus(arvo ? arvo : "") + "\" ei kelpaa: " + virhe;
+        return "lista \"" + lisat::lainaus(arvo ? arvo : "") + "\" ei kelpaa: " + lisat::lainaus(virhe, 100);
     for (int i = 0; i < PELAAJIA_MAX; i++)
         if (tasot[i] >= 0) {
             std::string syy = lisat::aseta_ajoksi(OSIO, AVAIMET[i], std::to_string(tasot[i]));

@@ -11,26 +11,6 @@ namespace kaarto {
 namespace {
 const char *const OSIO = "ohjaimet";
 
-// Each key held by two or more players, once, with the names that hold it.
-void kerro_yhteiset_nappaimet() {
-    const std::vector<ohjainnimi> &nimet = ohjainnimet();
-    for (size_t i = 0; i < nimet.size(); i++) {
-        if (nimet[i].kentta != ohjainkentta::NAPPAIN) continue;
-        const int k = pelaajan_ohjaimet[nimet[i].pelaaja].nappain[nimet[i].kytkin];
-        bool aiempi = false;
-        std::string muut;
-        for (size_t j = 0; j < nimet.size(); j++) {
-            if (j == i || nimet[j].kentta != ohjainkentta::NAPPAIN || nimet[j].pelaaja == nimet[i].pelaaja) continue;
-            if (pelaajan_ohjaimet[nimet[j].pelaaja].nappain[nimet[j].kytkin] != k) continue;
-            if (j < i) aiempi = true;
-            muut += ", " + nimet[j].nimi;
-        }
-        if (!aiempi && !muut.empty())
-            std::fprintf(stderr, "%s: [%s] näppäin %s on usealla pelaajalla: %s%s\n", lisat::TIEDOSTO, OSIO,
-                         nappaimen_nimi(k), nimet[i].nimi.c_str(), muut.c_str());
-    }
-}
-
 }  // namespace
 
 void rekisteroi_ohjainrivit() {
@@ -51,7 +31,32 @@ void ota_ohjainvalinnat() {
         const std::string arvo = lisat::teksti(OSIO, n.nimi.c_str(), "");
         if (!arvo.empty()) aseta_ohjain(n.nimi, arvo);
     }
-    kerro_yhteiset_nappaimet();
+    for (const std::string &v : yhteiset_nappaimet()) std::fprintf(stderr, "%s\n", v.c_str());
+}
+
+}  // namespace kaarto
+
+namespace kaarto {
+
+std::vector<std::string> yhteiset_nappaimet() {
+    std::vector<std::string> viestit;
+    const std::vector<ohjainnimi> &nimet = ohjainnimet();
+    auto nappain = [&](size_t i) { return pelaajan_ohjaimet[nimet[i].pelaaja].nappain[nimet[i].kytkin]; };
+    for (size_t i = 0; i < nimet.size(); i++) {
+        if (nimet[i].kentta != ohjainkentta::NAPPAIN) continue;
+        bool aiempi = false, toinen = false;
+        std::string haltijat;
+        for (size_t j = 0; j < nimet.size(); j++) {
+            if (nimet[j].kentta != ohjainkentta::NAPPAIN || nappain(j) != nappain(i)) continue;
+            if (j < i) aiempi = true;
+            if (nimet[j].pelaaja != nimet[i].pelaaja) toinen = true;
+            haltijat += (haltijat.empty() ? "" : ", ") + nimet[j].nimi;
+        }
+        if (!aiempi && toinen)
+            viestit.push_back(std::string(lisat::TIEDOSTO) + ": [" + OSIO + "] näppäin " + nappaimen_nimi(nappain(i)) +
+                              " on usealla pelaajalla: " + haltijat);
+    }
+    return viestit;
 }
 
 }  // namespace kaarto

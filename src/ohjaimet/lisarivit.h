@@ -2,6 +2,9 @@
 // it makes applied at start-up.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace kaarto {
 
 // Registers every player's rows of [ohjaimet] (at start-up, by the shell).
@@ -11,5 +14,7 @@ void rekisteroi_ohjainrivit();
 // command line) set; call after lisat::lue(). A key given to two players is
 // reported on stderr, once for each such key.
 void ota_ohjainvalinnat();
+// The message for each key two or more players hold, with the names that hold it.
+std::vector<std::string> yhteiset_nappaimet();
 
 }  // namespace kaarto

@@ -36,7 +36,7 @@ for o in --help --version --kansio --naytto --skaala --kuvasuhde --tietokone; do
     e2e_check "--help lists $o" eval "echo '$options' | grep -qx -- '$o'"
 done
 for o in $options; do
-    e2e_check "the manual page documents $o" grep -q -- "\\\\-\\\\-${o#--}" "$KAARTO_SOURCE_DIR/asennus/kaarto.6"
+    e2e_check "the manual page documents $o" grep -q -- "\\\\-\\\\-${o#--}" "$KAARTO_SOURCE_DIR/asennus/kaarto.6.in"
     e2e_check "the README documents $o" grep -q -- "\`$o" "$KAARTO_SOURCE_DIR/README.md"
 done
 run -h

@@ -1,7 +1,9 @@
 #!/bin/bash
 # Builds the fuzzers with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) in their own build folder and runs one: the
-# settings file (asetukset, the default) or the match recording (tallenne).
+# settings file (asetukset, the default), the match recording (tallenne), the
+# extras file kaarto.cfg read, written and read again (lisat) or the command
+# line (komentorivi).
 #
 # Usage: tests/robust/fuzz_test.sh [--kohde NAME] [SECONDS] [extra libFuzzer options]
 #        tests/robust/fuzz_test.sh [--kohde NAME] --runs N
@@ -13,11 +15,11 @@
 #     KAARTO_RUN_DIR=build/run KAARTO_BUILD_DIR=build tests/robust/fuzz_test.sh 3600
 #   or on four cores:   ... tests/robust/fuzz_test.sh 3600 -jobs=4 -workers=4
 #   Replay one input:   build/fuzz/asetukset_fuzz FILE   (with KAARTO_RUN_DIR set)
-#                       build/fuzz/tallenne_fuzz FILE
+#                       build/fuzz/NAME_fuzz FILE
 # New inputs found by a random run go to $KAARTO_BUILD_DIR/fuzz/corpus (or
-# corpus-tallenne; the committed seeds in tests/robust/corpus and
-# tests/robust/corpus-tallenne are read, never written); a crash is saved
-# under $KAARTO_BUILD_DIR/fuzz/artifacts/ and fails the run.
+# corpus-NAME; the committed seeds in tests/robust/corpus and
+# tests/robust/corpus-NAME are read, never written); a crash is saved under
+# $KAARTO_BUILD_DIR/fuzz/artifacts/ (named after the fuzzer) and fails the run.
 set -euo pipefail
 
 src=${KAARTO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -31,13 +33,14 @@ run_dir=$(cd "$run_dir" && pwd) || { echo "fuzz: no run folder $run_dir: build t
 export KAARTO_RUN_DIR=$run_dir
 kohde=asetukset
 if [ "${1:-}" = --kohde ]; then
-  kohde=${2:?--kohde needs asetukset or tallenne}
+  kohde=${2:?--kohde needs asetukset, tallenne, lisat or komentorivi}
   shift 2
 fi
 case $kohde in
   asetukset) seeds=$src/tests/robust/corpus found=corpus max_len=4096 ;;
   tallenne) seeds=$src/tests/robust/corpus-tallenne found=corpus-tallenne max_len=16384 ;;
-  *) echo "fuzz: unknown target $kohde (asetukset or tallenne)" >&2; exit 2 ;;
+  lisat|komentorivi) seeds=$src/tests/robust/corpus-$kohde found=corpus-$kohde max_len=4096 ;;
+  *) echo "fuzz: unknown target $kohde (asetukset, tallenne, lisat or komentorivi)" >&2; exit 2 ;;
 esac
 runs=""
 if [ "${1:-}" = --runs ]; then
@@ -73,9 +76,9 @@ if [ -n "$runs" ]; then
   setarch "$(uname -m)" -R true 2>/dev/null && fixed=(setarch "$(uname -m)" -R)
   echo "fuzz: $kohde: $runs inputs from seed 1 over the committed corpus"
   "${fixed[@]}" "$out/${kohde}_fuzz" -seed=1 -runs="$runs" -max_len=$max_len -timeout=30 -print_final_stats=1 \
-    -artifact_prefix="$out/artifacts/" "$@" "$scratch" "$seeds"
+    -artifact_prefix="$out/artifacts/$kohde-" "$@" "$scratch" "$seeds"
 else
   echo "fuzz: $kohde: running for $secs s"
   "$out/${kohde}_fuzz" -max_total_time="$secs" -max_len=$max_len -timeout=30 -print_final_stats=1 \
-    -artifact_prefix="$out/artifacts/" "$@" "$out/$found" "$seeds"
+    -artifact_prefix="$out/artifacts/$kohde-" "$@" "$out/$found" "$seeds"
 fi

@@ -7,6 +7,7 @@
 #include "kiinnike.h"
 #include "lisat/komentorivi.h"
 #include "lisat/lisat.h"
+#include "shell/lisarivit.h"
 #include "shell/shell.h"
 
 namespace kaarto {
@@ -122,6 +123,71 @@ TEST_F(Komentorivi, OptionsSetExtrasForThisRunOnly) {
     t = aja({"--skaala", "99"});
     EXPECT_EQ(t.tila, 2);
     EXPECT_TRUE(sisaltaa(t.virheet, "kaarto: --skaala: arvo \"99\" ei kelpaa (0..16)\n")) << t.virheet;
+}
+
+// What the display takes from the real options: each way by its name, and
+// with nothing given the window's scale is the largest that fits.
+TEST_F(Komentorivi, TheDisplayTakesWhatTheOptionsSet) {
+    platform::nayttoasetus a = nayttoasetus();
+    EXPECT_EQ(a.tapa, platform::nayttotapa::valitsematta);
+    EXPECT_EQ(a.skaala, 0) << "0: the largest scale that fits";
+    EXPECT_FALSE(a.kuvasuhde);
+
+    struct tapaus {
+        const char *nimi;
+        platform::nayttotapa tapa;
+    };
+    const tapaus tavat[] = {{"vaihto", platform::nayttotapa::vaihto},
+                            {"IKKUNA", platform::nayttotapa::ikkuna},
+                            {"tyopoyta", platform::nayttotapa::tyopoyta}};
+    for (const tapaus &t : tavat) {
+        lisat::unohda();
+        ASSERT_EQ(aja({std::string("--naytto=") + t.nimi, "--skaala=3", "--kuvasuhde"}).tila, -1) << t.nimi;
+        a = nayttoasetus();
+        EXPECT_EQ(a.tapa, t.tapa) << t.nimi;
+        EXPECT_EQ(a.skaala, 3);
+        EXPECT_TRUE(a.kuvasuhde);
+    }
+}
+
+// --help fits a terminal of 80 columns, every line of it.
+TEST_F(Komentorivi, HelpFitsEightyColumns) {
+    const std::string ohje = aja({"--help"}).ulos;
+    size_t alku = 0;
+    while (alku < ohje.size()) {
+        size_t loppu = ohje.find('\n', alku);
+        const std::string rivi = ohje.substr(alku, loppu - alku);
+        size_t sarakkeita = 0;
+        for (char c : rivi) sarakkeita += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        EXPECT_LE(sarakkeita, 80u) << rivi;
+        alku = loppu + 1;
+    }
+}
+
+// A bad value names the option and what it allows, not the file's row; a bad
+// list names the list; raw bytes of an option never reach the terminal.
+TEST_F(Komentorivi, BadValuesSayWhatIsAllowed) {
+    struct tapaus {
+        std::vector<std::string> argumentit;
+        const char *viesti;
+    };
+    const tapaus tapaukset[] = {
+        {{"--skaala", "99"}, "kaarto: --skaala: arvo \"99\" ei kelpaa (0..16)\n"},
+        {{"--naytto=kuu"}, "kaarto: --naytto: arvo \"kuu\" ei kelpaa (vaihto, ikkuna tai tyopoyta)\n"},
+        {{"--tietokone", ",,"}, "kaarto: --tietokone: lista \",,\" ei kelpaa: \"\" ei ole pelaaja"},
+        {{"--tietokone=2:4"}, "kaarto: --tietokone: lista \"2:4\" ei kelpaa: \"2:4\" ei ole pelaaja"},
+        {{"--kansio=\033]0;x\a"}, "kaarto: --kansio: kansiota \"\\x1b]0;x\\x07\" ei ole\n"},
+        {{"--\033[2J"}, "kaarto: tuntematon valinta \"--\\x1b[2J\"\n"},
+    };
+    for (const tapaus &t : tapaukset) {
+        tulos r = aja(t.argumentit);
+        EXPECT_EQ(r.tila, 2) << t.viesti;
+        EXPECT_TRUE(sisaltaa(r.virheet, t.viesti)) << r.virheet;
+        EXPECT_FALSE(sisaltaa(r.virheet, "[naytto]")) << r.virheet;
+        EXPECT_FALSE(sisaltaa(r.virheet, "\033")) << r.virheet;
+    }
+    // The accepted edges.
+    EXPECT_EQ(aja({"--skaala=16", "--tietokone=1:3,4:0"}).tila, -1);
 }
 
 TEST_F(Komentorivi, BadOptionStopsTheProgramBeforeAnythingStarts) {

@@ -231,6 +231,39 @@ TEST_F(Kytkimet, TheExtrasChooseWhichPadAndWhichButtons) {
     EXPECT_EQ(bitit(kytkin[2]), 1) << "pad 1 went to player 3";
 }
 
+// The last pad and its last button, chosen in the extras file, are read.
+TEST_F(Kytkimet, TheLastPadAndItsLastButtonAreRead) {
+    platform::peliohjain p = tavallinen_ohjain();
+    p.nappeja = platform::NAPPEJA_MAX;
+    p.nappi[platform::NAPPEJA_MAX - 1] = true;
+    aseta(platform::OHJAIMIA_MAX - 1, p);
+    std::ofstream("kaarto.cfg") << "[ohjaimet]\npelaaja1_peliohjain = 8\npelaaja1_nappi_pois = 32\n";
+    lisat::unohda();
+    lisat::lue();
+    ota_ohjainvalinnat();
+    std::remove("kaarto.cfg");
+    ASSERT_TRUE(lisat::ilmoitukset().empty()) << lisat::ilmoitukset()[0];
+    EXPECT_EQ(tayta_ja_lue(0), 8) << "pad 8, button 32 switches fire off";
+}
+
+// Two players on one key: said once at start-up, for each such key.
+TEST_F(Kytkimet, AKeyGivenToTwoPlayersIsReportedOnce) {
+    std::ofstream("kaarto.cfg") << "[ohjaimet]\npelaaja1_vastapaivaan = Q\n"  // player 2's fire on
+                                   "pelaaja3_tuli_pois = q\npelaaja4_myotapaivaan = RIGHT\n";
+    lisat::unohda();
+    lisat::lue();
+    ota_ohjainvalinnat();
+    std::remove("kaarto.cfg");
+    const std::vector<std::string> v = yhteiset_nappaimet();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0], "kaarto.cfg: [ohjaimet] näppäin Q on usealla pelaajalla: pelaaja1_vastapaivaan, "
+                    "pelaaja2_tuli_paalle, pelaaja3_tuli_pois");
+    EXPECT_EQ(v[1], "kaarto.cfg: [ohjaimet] näppäin RIGHT on usealla pelaajalla: pelaaja1_myotapaivaan, "
+                    "pelaaja4_myotapaivaan");
+    oletusohjaimet();
+    EXPECT_TRUE(yhteiset_nappaimet().empty()) << "the defaults share no key";
+}
+
 TEST_F(Kytkimet, KeysAndGamepadTogether) {
     struct tapaus {
         int nappain;   // a key of player 1 held (0: none)

@@ -472,5 +472,25 @@ TEST_F(Lentajat, MenuKeyTogglesThePilotShowsItAndWritesTheExtrasFileOnly) {
     EXPECT_EQ(lentajat::taso(0), 1);
 }
 
+// A file the player wrote in another encoding: T in the player settings menu
+// still saves the choice where the next start finds it, and keeps the rest.
+TEST_F(Lentajat, MenuKeySavesBesideALatin1File) {
+    const std::string vanha = "# Pelaajat ja ty\366\n[tietokone]\npelaaja2 = 3\n";
+    std::FILE *f = std::fopen((tyokansio() + "/kaarto.cfg").c_str(), "wb");
+    std::fputs(vanha.c_str(), f);
+    std::fclose(f);
+    kaynnista_tyhjana();
+    ASSERT_EQ(lentajat::taso(1), 3) << "the line after the Latin-1 letter is read";
+    peliaset_alku();
+    irrota_napit();
+    peliaset_ruutu();
+    napein({KEY_T}, peliaset_ruutu);
+    ASSERT_EQ(lentajat::taso(0), 1);
+    EXPECT_EQ(lue_tiedosto("kaarto.cfg").compare(0, vanha.size(), vanha), 0) << lue_tiedosto("kaarto.cfg");
+    kaynnista_tyhjana();
+    EXPECT_EQ(lentajat::taso(0), 1) << "the choice is there at the next start";
+    EXPECT_EQ(lentajat::taso(1), 3);
+}
+
 }  // namespace
 }  // namespace kaarto::testi

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -11,6 +12,8 @@
 
 namespace kaarto {
 namespace {
+
+using namespace std::string_literals;
 
 class Lisatiedosto : public ::testing::Test {
    protected:
@@ -89,7 +92,7 @@ TEST_F(Lisatiedosto, DamagedFileKeepsTheGoodValuesAndReportsEachFaultOnce) {
 }
 
 TEST_F(Lisatiedosto, BadNumbersAreNotNumbers) {
-    for (const char *arvo : {"", "abc", "3x", "0x3", "99999999999999999999", "-1"}) {
+    for (const char *arvo : {"", "abc", "3x", "0x3", "0X3", "99999999999999999999", "4294967299", "-1", "17"}) {
         lisat::unohda();
         tiedosto(std::string("[naytto]\nskaala = ") + arvo + "\n");
         lisat::lue();
@@ -98,8 +101,7 @@ TEST_F(Lisatiedosto, BadNumbersAreNotNumbers) {
     }
 }
 
-// Junk of every byte: Allegro's reader gives up where the text stops being
-// UTF-8, but nothing crashes and a write keeps every byte of it.
+// Junk of every byte: nothing crashes and a write keeps every byte of it.
 TEST_F(Lisatiedosto, BinaryJunkIsSurvivedAndKeptOnAWrite) {
     std::string roska;
     for (int i = 0; i < 200000; i++) roska += static_cast<char>((i * 7919 + i / 13) % 256);
@@ -128,6 +130,155 @@ TEST_F(Lisatiedosto, TextJunkDoesNotHideTheGoodValuesAfterIt) {
     lisat::lue();
     EXPECT_EQ(lisat::teksti("naytto", "tapa", ""), "ikkuna");
     EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 5);
+}
+
+// Bytes that once hung the reader or made it lose a line: a byte taken for
+// the start of a six-byte character (even in a comment), and a Latin-1
+// letter at a line's end.
+TEST_F(Lisatiedosto, NoByteHangsTheReaderOrSwallowsALine) {
+    struct tapaus {
+        const char *nimi;
+        std::string sisalto;
+    };
+    const tapaus tapaukset[] = {
+        {"0xFD and five continuation bytes in a comment", "# \375\200\200\200\200\200\n"},
+        {"the same before a section", "# \375\200\200\200\200\200\n[tietokone]\npelaaja2 = 3\n"},
+        {"Latin-1 letter at a comment's end", "# Pelaajat ja ty\366\n[tietokone]\npelaaja2 = 3\n"},
+        {"Latin-1 letter at a value's end", "[naytto]\ntapa = ikkun\344\n[tietokone]\npelaaja2 = 3\n"},
+        {"0xFF at a line's end", "\377\n[tietokone]\npelaaja2 = 3\n"},
+    };
+    for (const tapaus &t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        lisat::unohda();
+        tiedosto(t.sisalto);
+        lisat::lue();  // a hang here is a timeout of the test
+        const bool osio = t.sisalto.find("[tietokone]") != std::string::npos;
+        EXPECT_EQ(lisat::luku("tietokone", "pelaaja2", 0), osio ? 3 : 0);
+        // The player changes player 3 (T in the player settings menu): it reads back.
+        ASSERT_TRUE(lisat::kirjoita("tietokone", "pelaaja3", "1"));
+        lisat::unohda();
+        lisat::lue();
+        EXPECT_EQ(lisat::luku("tietokone", "pelaaja3", 0), 1);
+        EXPECT_EQ(lisat::luku("tietokone", "pelaaja2", 0), osio ? 3 : 0);
+        EXPECT_EQ(sisalto().compare(0, t.sisalto.size(), t.sisalto), 0) << "the old bytes are kept";
+    }
+}
+
+// Lines the reader and the writer must agree on: each file is read, one value
+// written, and read again; the value is there and the good one beside it stays.
+TEST_F(Lisatiedosto, ReadingAndWritingAgreeOnEveryKindOfLine) {
+    struct tapaus {
+        const char *nimi;
+        std::string sisalto;
+        int skaala;  // [naytto] skaala as read, before and after
+    };
+    const tapaus tapaukset[] = {
+        {"text after ]: no section, its rows not read", "[naytto] x\nskaala = 2\n", 0},
+        {"a comment after ] is fine", "[naytto]  # display\nskaala = 2\n", 2},
+        {"missing ]", "[naytto\nskaala = 2\n", 0},
+        {"a damaged section after a good one ends it", "[naytto]\nskaala = 2\n[naytto\nskaala = 3\n", 2},
+        {"a lone CR is text, not a line end", "[naytto]\nskaala = 2\rtapa = ikkuna\n", 0},
+        {"a CR before the file's end is a line end", "[naytto]\nskaala = 2\r", 2},
+        {"CR LF", "[naytto]\r\nskaala = 2\r\n", 2},
+        {"a NUL byte in a value", "[naytto]\nskaala = 2\0x\n"s, 0},
+        {"a NUL byte in a name", "[naytto]\nska\0la = 2\nskaala = 3\n"s, 3},
+        {"# inside a name", "[naytto]\nska#la = 2\nskaala = 3\n", 3},
+        {"# after a value is part of it", "[naytto]\nskaala = 2 # two\n", 0},
+        {"an empty section name", "[]\nskaala = 2\n[naytto]\nskaala = 4\n", 4},
+        {"a section again later: the first row of a name counts",
+         "[naytto]\nskaala = 2\n[ohjaimet]\n[NAYTTO]\nskaala = 5\ntapa = ikkuna\n", 2},
+        {"no line end at all", "[naytto]\nskaala = 2", 2},
+    };
+    for (const tapaus &t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        lisat::unohda();
+        tiedosto(t.sisalto);
+        lisat::lue();
+        EXPECT_EQ(lisat::luku("naytto", "skaala", 0), t.skaala);
+        ASSERT_TRUE(lisat::kirjoita("naytto", "kuvasuhde", "1"));
+        lisat::unohda();
+        lisat::lue();
+        EXPECT_EQ(lisat::luku("naytto", "kuvasuhde", 0), 1) << sisalto();
+        EXPECT_EQ(lisat::luku("naytto", "skaala", 0), t.skaala) << sisalto();
+        // And a value replaced where it stands reads back too.
+        ASSERT_TRUE(lisat::kirjoita("naytto", "kuvasuhde", "0"));
+        lisat::unohda();
+        lisat::lue();
+        EXPECT_EQ(lisat::luku("naytto", "kuvasuhde", 1), 0) << sisalto();
+    }
+}
+
+// A value echoed in a message is cut short and shows no raw control byte.
+TEST_F(Lisatiedosto, MessagesQuoteTheFileCutAndEscaped) {
+    tiedosto("[naytto]\ntapa = \033[2J" + std::string(100000, 'x') + "\n\033]0;nimi\a = 1\n");
+    lisat::lue();
+    ASSERT_EQ(lisat::ilmoitukset().size(), 2u);
+    for (const std::string &v : lisat::ilmoitukset()) {
+        EXPECT_LT(v.size(), 200u) << v;
+        for (char c : v) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << v;
+    }
+    EXPECT_EQ(mainintoja("arvo \"\\x1b[2Jxxxx"), 1);
+    EXPECT_EQ(mainintoja("xxx...\" ei kelpaa"), 1);
+    EXPECT_EQ(mainintoja("[naytto] \\x1b]0;nimi\\x07"), 1);
+}
+
+// A file of nothing but faults gives a bounded number of messages.
+TEST_F(Lisatiedosto, EndlessFaultsGiveFewMessages) {
+    std::string roska;
+    for (int i = 0; i < 5000; i++) roska += "roskaa " + std::to_string(i) + "\n";
+    tiedosto(roska + "[naytto]\nskaala = 3\n");
+    lisat::lue();
+    EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 3);
+    ASSERT_LE(lisat::ilmoitukset().size(), 31u);
+    EXPECT_NE(lisat::ilmoitukset().back().find("ja 4970 muuta"), std::string::npos) << lisat::ilmoitukset().back();
+}
+
+// Every name of kaarto.cfg, written out once by hand: a name the code builds
+// wrongly, or one missing or added, fails here.
+TEST(Lisarivit, EveryNameOfTheExtrasFile) {
+    testi::valmistele();
+    std::vector<std::string> odotetut = {
+        "naytto tapa", "naytto skaala", "naytto kuvasuhde",
+        "tietokone pelaaja1", "tietokone pelaaja2", "tietokone pelaaja3", "tietokone pelaaja4",
+    };
+    for (const char *p : {"1", "2", "3", "4"})
+        for (const char *n : {"vastapaivaan", "myotapaivaan", "tuli_paalle", "tuli_pois", "peliohjain",
+                              "nappi_paalle", "nappi_pois"})
+            odotetut.push_back(std::string("ohjaimet pelaaja") + p + "_" + n);
+    std::vector<std::string> rekisterissa;
+    for (const lisat::rivi &r : lisat::rivit()) {
+        rekisterissa.push_back(r.osio + " " + r.nimi);
+        EXPECT_FALSE(r.kuvaus.empty()) << r.nimi;
+    }
+    std::sort(odotetut.begin(), odotetut.end());
+    std::sort(rekisterissa.begin(), rekisterissa.end());
+    EXPECT_EQ(rekisterissa, odotetut);
+}
+
+// The accepted and refused edges of each kind of value, through the real rows.
+TEST(Lisarivit, RangesAcceptTheirEdgesAndRefuseBeyond) {
+    testi::valmistele();
+    struct tapaus {
+        const char *osio, *nimi, *arvo;
+        bool kelpaa;
+    };
+    const tapaus tapaukset[] = {
+        {"naytto", "skaala", "0", true},         {"naytto", "skaala", "16", true},
+        {"naytto", "skaala", "17", false},       {"naytto", "skaala", "-1", false},
+        {"naytto", "kuvasuhde", "1", true},      {"naytto", "kuvasuhde", "2", false},
+        {"naytto", "tapa", "TYOPOYTA", true},    {"naytto", "tapa", "ikkunat", false},
+        {"tietokone", "pelaaja4", "0", true},    {"tietokone", "pelaaja4", "3", true},
+        {"tietokone", "pelaaja4", "4", false},   {"tietokone", "pelaaja1", "-1", false},
+        {"ohjaimet", "pelaaja4_peliohjain", "0", true},   {"ohjaimet", "pelaaja4_peliohjain", "8", true},
+        {"ohjaimet", "pelaaja4_peliohjain", "9", false},  {"ohjaimet", "pelaaja1_nappi_pois", "1", true},
+        {"ohjaimet", "pelaaja1_nappi_pois", "32", true},  {"ohjaimet", "pelaaja1_nappi_pois", "33", false},
+        {"ohjaimet", "pelaaja1_nappi_paalle", "0", false}, {"ohjaimet", "pelaaja2_tuli_pois", "F1", false},
+    };
+    for (const tapaus &t : tapaukset) {
+        lisat::unohda();
+        EXPECT_EQ(lisat::aseta_ajoksi(t.osio, t.nimi, t.arvo).empty(), t.kelpaa) << t.nimi << " = " << t.arvo;
+    }
+    lisat::unohda();
 }
 
 TEST_F(Lisatiedosto, UnreadableFileIsReportedAndNotReplaced) {
