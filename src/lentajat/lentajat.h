@@ -2,7 +2,7 @@
 // here, once per frame, after the keys have filled them. A pilot reads the
 // match state and writes only its own player's switches; it draws nothing and
 // changes nothing else. It draws its random numbers from a generator of its
-// own, never rand(), so the match's draws keep their order.
+// own, never the rules' generator (state/arpa.h), so the match's draws keep their order.
 #pragma once
 
 #include <cstdint>

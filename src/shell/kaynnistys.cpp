@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "state/arpa.h"
 #include "lentajat/lentajat.h"
 #include "lisat/kansiot.h"
 #include "lisat/komentorivi.h"
@@ -80,7 +81,7 @@ namespace {
 
 // The rules' draws and the computer pilots' seeds, from the clock.
 void kylva_arvonnat() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    kylva(arpa, static_cast<unsigned>(std::time(nullptr)));
     lentajat::aseta_siemen(static_cast<std::uint64_t>(std::time(nullptr)));
 }
 

@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "state/arpa.h"
 #include "match/match.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -100,7 +101,7 @@ int main(int argc, char **argv) {
     platform::kayta_tyhjaa();
     alusta_tila();
     if (kaynnistys() != 0) return 2;
-    std::srand(12345);
+    kylva(arpa, 12345);
 
     pelaajia = 4;
     bonusko = 1;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "state/arpa.h"
 #include "lento_apu.h"
 #include "ohjainapu.h"
 #include "lisat/lisat.h"
@@ -356,11 +357,11 @@ TEST_F(Kytkimet, OnePollAFrameAndNoRandomDraw) {
     pida(KEY_Q);
 
     // The layer with keys and pads in use leaves the rules' random stream alone.
-    std::srand(7);
-    const int seuraava = std::rand();
-    std::srand(7);
+    kylva(arpa, 7);
+    const int seuraava = arvo(arpa);
+    kylva(arpa, 7);
     for (int i = 0; i < 50; i++) tayta_kytkimet();
-    EXPECT_EQ(std::rand(), seuraava);
+    EXPECT_EQ(arvo(arpa), seuraava);
 
     aloita_ottelu();
     const int ennen = platform::tyhja_kyselyja();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "state/arpa.h"
 #include "kiinnike.h"
 #include "lentajat/lentajat.h"
 #include "lento_apu.h"
@@ -100,7 +101,7 @@ class Lentajat : public Peli {
         pelaajia = static_cast<int>(tasot.size());
         for (int i = 0; i < static_cast<int>(tasot.size()); i++) lentajat::aseta(i, tasot[i]);
         lentajat::aseta_siemen(siemen);
-        std::srand(siemen);
+        kylva(arpa, siemen);
         aloita_ottelu(w, h);
     }
 };
