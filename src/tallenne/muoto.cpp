@@ -54,6 +54,26 @@ void varint(std::vector<std::uint8_t> &t, std::uint32_t v) {
     t.push_back(static_cast<std::uint8_t>(v));
 }
 
+// Runs of zero bytes and the bytes between them, as varint pairs.
+std::vector<std::uint8_t> nollat_pois(const std::vector<std::uint8_t> &b) {
+    std::vector<std::uint8_t> t;
+    std::size_t i = 0;
+    while (i < b.size()) {
+        std::size_t nollia = 0, muita = 0;
+        while (i + nollia < b.size() && b[i + nollia] == 0) nollia++;
+        // A lone zero between other bytes costs less kept than coded.
+        while (i + nollia + muita < b.size() &&
+               (b[i + nollia + muita] != 0 ||
+                (i + nollia + muita + 1 < b.size() && b[i + nollia + muita + 1] != 0)))
+            muita++;
+        varint(t, static_cast<std::uint32_t>(nollia));
+        varint(t, static_cast<std::uint32_t>(muita));
+        t.insert(t.end(), b.begin() + static_cast<long>(i + nollia), b.begin() + static_cast<long>(i + nollia + muita));
+        i += nollia + muita;
+    }
+    return t;
+}
+
 // ---- reading: every read checks what is left
 
 struct lukija {
@@ -75,6 +95,17 @@ struct lukija {
     std::uint16_t u16() { return static_cast<std::uint16_t>(luku(2)); }
     std::uint32_t u32() { return static_cast<std::uint32_t>(luku(4)); }
     std::uint64_t u64() { return luku(8); }
+    bool varint(std::uint32_t &v) {
+        v = 0;
+        for (int siirto = 0; siirto < 35; siirto += 7) {
+            if (!saa(1)) return false;
+            std::uint8_t b = p[kohta++];
+            if (siirto == 28 && b > 0x0f) return false;
+            v |= static_cast<std::uint32_t>(b & 0x7f) << siirto;
+            if (!(b & 0x80)) return true;
+        }
+        return false;
+    }
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
     bool sama(const char *odotettu, std::size_t m) {
         if (!saa(m)) return false;
@@ -115,7 +146,24 @@ std::string lue_kentat(lukija &l, tallenne &t) {
     o.leveys = l.u16();
     o.korkeus = l.u16();
     o.alku = l.u64();
+    std::uint32_t tilaa = l.u32(), pakattu = l.u32();
     if (l.vajaa) return vioittunut("otsake on kesken");
+    if (tilaa > ALKUTILA_MAX || !l.saa(pakattu)) return vioittunut("alkutila ei kelpaa");
+    {
+        lukija a{l.p + l.kohta, pakattu};
+        o.alkutila.reserve(tilaa);
+        while (a.kohta < a.n) {
+            std::uint32_t nollia, muita;
+            if (!a.varint(nollia) || !a.varint(muita) || nollia > tilaa - o.alkutila.size() ||
+                muita > tilaa - o.alkutila.size() - nollia || !a.saa(muita))
+                return vioittunut("alkutila ei kelpaa");
+            o.alkutila.insert(o.alkutila.end(), nollia, 0);
+            o.alkutila.insert(o.alkutila.end(), a.p + a.kohta, a.p + a.kohta + muita);
+            a.kohta += muita;
+        }
+        if (o.alkutila.size() != tilaa) return vioittunut("alkutila ei kelpaa");
+        l.kohta += pakattu;
+    }
     if (!arvo_kelpaa(o.gmoodi)) return vioittunut(muotoile("näyttötila %" PRId32 " ei kelpaa", o.gmoodi));
     if (!arvo_kelpaa(o.aanet)) return vioittunut(muotoile("ääniasetus %" PRId32 " ei kelpaa", o.aanet));
     if (!koko_kelpaa(o.leveys, o.korkeus, o.gmoodi))
@@ -285,6 +333,10 @@ std::vector<std::uint8_t> kirjoita(const tallenne &t) {
     k.u16(o.leveys);
     k.u16(o.korkeus);
     k.u64(o.alku);
+    const std::vector<std::uint8_t> alkutila = nollat_pois(o.alkutila);
+    k.u32(static_cast<std::uint32_t>(o.alkutila.size()));
+    k.u32(static_cast<std::uint32_t>(alkutila.size()));
+    k.tavut(alkutila.data(), alkutila.size());
     for (std::uint8_t v : o.lentajat) k.tavu(v);
     k.u16(static_cast<std::uint16_t>(o.vaihdot.size()));
     for (const vaihto &v : o.vaihdot) {

@@ -12,6 +12,10 @@
 //   u32 siemen          the rules' seed
 //   u16 leveys, korkeus the screen size
 //   u64 alku            hash of the match state after its set-up
+//   u32 m, u32 n, n bytes  that state itself, m bytes (a match may start with
+//                       shots and smoke left from the one before), its runs of
+//                       zero bytes coded as varint pairs (zeros, then that
+//                       many bytes as they are) until the m bytes are given
 //   u8 x 4              who flew each seat at the start (0 person, 1..3 pilot level)
 //   u16 n, n x (u32 ruutu, u8 paikka, u8 taso)   later changes of who flies a seat
 //   u32 ruutuja         frames in the match
@@ -56,6 +60,7 @@ constexpr std::size_t MUUTOKSIA_MAX = 4096;        // seat changes
 constexpr std::uint32_t RUUTUJA_MAX = 60u * 60 * 60 * 24;  // a day of frames
 constexpr std::int32_t ARVO_MAX = 1000000;         // settings values are kept within +-this
 constexpr std::uint32_t TARKISTUSVALI = 60;         // frames between checkpoints
+constexpr std::size_t ALKUTILA_MAX = 1u << 16;      // bytes of the state at the start
 
 // Checkpoints a match of `ruutuja` frames has.
 constexpr std::uint32_t tarkistuksia(std::uint32_t ruutuja) {
@@ -78,6 +83,7 @@ struct otsake {
     std::uint32_t siemen = 0;
     std::uint16_t leveys = 640, korkeus = 480;
     std::uint64_t alku = 0;  // the state's hash before the first frame
+    std::vector<std::uint8_t> alkutila;  // the state before the first frame
     std::uint8_t lentajat[PAIKKOJA] = {};
     std::vector<vaihto> vaihdot;
 };

@@ -46,6 +46,7 @@ tallenne malli(const std::vector<std::uint32_t> &rr) {
     t.o.leveys = 800;
     t.o.korkeus = 600;
     t.o.alku = 0x0102030405060708ull;
+    t.o.alkutila = {7, 0, 9, 0, 0, 0, 0, 5, 0, 0};  // 10 bytes coded
     t.o.lentajat[1] = 3;
     pakkaaja p;
     for (std::uint32_t r : rr) p.lisaa(r);
@@ -105,6 +106,7 @@ TEST(Tallenne, AFileReadsBackAsWrittenFrameForFrame) {
         EXPECT_EQ(u.o.leveys, 800);
         EXPECT_EQ(u.o.korkeus, 600);
         EXPECT_EQ(u.o.alku, 0x0102030405060708ull);
+        EXPECT_EQ(u.o.alkutila, t.o.alkutila);
         EXPECT_EQ(u.l.pisteet[0], 5);
         EXPECT_EQ(u.l.pisteet[3], -2);
         EXPECT_EQ(u.l.tiiviste, 0xfeedfacecafebeefull);
@@ -118,6 +120,29 @@ TEST(Tallenne, AFileReadsBackAsWrittenFrameForFrame) {
         EXPECT_EQ(lentaja(u.o, 2, 10), 1);
         EXPECT_EQ(lentaja(u.o, 3, 10), 2);
         EXPECT_EQ(lentaja(u.o, 2, 50), 0);
+    }
+}
+
+TEST(Tallenne, TheStateAtTheStartComesBackByteForByte) {
+    std::vector<std::uint8_t> kokonaisluvut;
+    for (int i = 0; i < 700; i++)
+        for (int k = 0; k < 4; k++) kokonaisluvut.push_back(k == 0 ? static_cast<std::uint8_t>(i % 7) : 0);
+    std::mt19937 g(3);
+    std::vector<std::uint8_t> sekalainen(3000);
+    for (std::uint8_t &b : sekalainen) b = g() % 3 == 0 ? 0 : static_cast<std::uint8_t>(g());
+    const std::vector<std::uint8_t> tilat[] = {
+        {}, std::vector<std::uint8_t>(3000, 0), std::vector<std::uint8_t>(3000, 0xff), kokonaisluvut, sekalainen, {0},
+        {5}, {0, 5}, {5, 0}};
+    for (const auto &tila : tilat) {
+        tallenne t = malli({0, 1});
+        t.o.alkutila = tila;
+        std::vector<std::uint8_t> b = kirjoita(t);
+        tallenne u;
+        ASSERT_EQ(lue(b.data(), b.size(), SORMENJALKI, u), "") << tila.size();
+        EXPECT_EQ(u.o.alkutila, tila);
+        if (&tila == &tilat[1]) {
+            EXPECT_LT(b.size(), 300u) << "zeros cost next to nothing";
+        }
     }
 }
 
@@ -156,7 +181,7 @@ void aseta_u32(tavut &b, std::size_t kohta, std::uint32_t v) {
 void korjaa_summa(tavut &b) { aseta_u32(b, b.size() - 4, crc32(b.data(), b.size() - 4)); }
 
 // Offsets in the file of malli() with pelin_versio "1.0".
-constexpr std::size_t KOKO = 10, RUUTUJA = 14 + 1 + 3 + 8 + 4 * 32 + 12 + 4 + 8 + 4 + 2 + 3 * 6;
+constexpr std::size_t KOKO = 10, RUUTUJA = 14 + 1 + 3 + 8 + 4 * 32 + 12 + 4 + 8 + 8 + 10 + 4 + 2 + 3 * 6;
 
 TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
     const std::vector<std::uint32_t> rr = ruudut(2000, 5, true);
@@ -218,6 +243,18 @@ TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
          "tallenne on vioittunut: ruudun koko 700x600 ei kelpaa"},
         {"a screen size against the mode", muutettu([](tallenne &t) { t.o.gmoodi = 3; }),
          "tallenne on vioittunut: ruudun koko 800x600 ei kelpaa"},
+        {"a start state past its bound", muutettu([](tallenne &t) { t.o.alkutila.assign(ALKUTILA_MAX + 1, 1); }),
+         "tallenne on vioittunut: alkutila ei kelpaa"},
+        {"a start state longer than told", tavuittain([](tavut &b) {
+             b[RUUTUJA - 18 - 2 - 4 - 10 - 4 - 4] = 9;  // 10 bytes told as 9
+             korjaa_summa(b);
+         }),
+         "tallenne on vioittunut: alkutila ei kelpaa"},
+        {"a start state shorter than told", tavuittain([](tavut &b) {
+             b[RUUTUJA - 18 - 2 - 4 - 10 - 4 - 4] = 11;
+             korjaa_summa(b);
+         }),
+         "tallenne on vioittunut: alkutila ei kelpaa"},
         {"a pilot level past the hardest", muutettu([](tallenne &t) { t.o.lentajat[2] = 4; }),
          "tallenne on vioittunut: pelaajan 3 lentäjä ei kelpaa"},
         {"a seat change for seat 5", muutettu([](tallenne &t) { t.o.vaihdot[1].paikka = 4; }),
