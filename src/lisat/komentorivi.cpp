@@ -26,7 +26,7 @@ bool ohje_pyydetty = false, versio_pyydetty = false;
 
 std::string kansioon(const char *arvo) {
     struct stat st;
-    if (stat(arvo, &st) != 0 || !S_ISDIR(st.st_mode)) return "kansiota \"" + lainaus(arvo) + "\" ei ole";
+    if (stat(arvo, &st) != 0 || !S_ISDIR(st.st_mode)) return "kansiota \"" + lainaus(arvo, POLKU) + "\" ei ole";
     valittu_kansio = arvo;
     return "";
 }

@@ -13,5 +13,7 @@ namespace kaarto::lisat {
 // not valid UTF-8 as \xHH; a backslash as \\. At most `pisin` characters are
 // kept, then "..." ends it. Never writes a raw control byte.
 std::string lainaus(std::string_view teksti, std::size_t pisin = 60);
+// Paths are quoted longer: a path cut short names no file.
+constexpr std::size_t POLKU = 200;
 
 }  // namespace kaarto::lisat

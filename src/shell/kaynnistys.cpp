@@ -13,6 +13,7 @@
 #include "lisat/kansiot.h"
 #include "lisat/komentorivi.h"
 #include "lisat/lisat.h"
+#include "lisat/nakyva.h"
 #include "ohjaimet/lisarivit.h"
 #include "platform/ohjain.h"
 #include "platform/platform.h"
@@ -36,7 +37,8 @@ const char *const HYVASTI = "PELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!";
 // language.
 int tiedostovirhe(const char *nimi, const std::string &syy) {
     if (!platform::tyhja()) allegro_exit();
-    std::fprintf(stderr, "\nVIRHE LADATESSA TIEDOSTOA \"%s\": %s!!!\n", nimi, syy.c_str());
+    std::fprintf(stderr, "\nVIRHE LADATESSA TIEDOSTOA \"%s\": %s!!!\n", lisat::lainaus(nimi, lisat::POLKU).c_str(),
+                 syy.c_str());
     return 1;
 }
 
@@ -256,7 +258,8 @@ int ohjelma(int argc, char **argv) {
     int tila = lisat::lue_komentorivi(argc, argv);
     if (tila >= 0) return tila;
     if (!lisat::kansio().empty() && chdir(lisat::kansio().c_str()) != 0) {
-        std::fprintf(stderr, "kaarto: kansioon \"%s\" ei voi siirtyä: %s\n", lisat::kansio().c_str(),
+        std::fprintf(stderr, "kaarto: kansioon \"%s\" ei voi siirtyä: %s\n",
+                     lisat::lainaus(lisat::kansio(), lisat::POLKU).c_str(),
                      std::strerror(errno));
         return 2;
     }

@@ -175,7 +175,7 @@ TEST_F(Komentorivi, BadValuesSayWhatIsAllowed) {
         {{"--skaala", "99"}, "kaarto: --skaala: arvo \"99\" ei kelpaa (0..16)\n"},
         {{"--naytto=kuu"}, "kaarto: --naytto: arvo \"kuu\" ei kelpaa (vaihto, ikkuna tai tyopoyta)\n"},
         {{"--tietokone", ",,"}, "kaarto: --tietokone: lista \",,\" ei kelpaa: \"\" ei ole pelaaja"},
-        {{"--tietokone=2:4"}, "kaarto: --tietokone: lista \"2:4\" ei kelpaa: \"2:4\" ei ole pelaaja"},
+        {{"--tietokone=2:9"}, "kaarto: --tietokone: lista \"2:9\" ei kelpaa: \"2:9\" ei ole pelaaja"},
         {{"--kansio=\033]0;x\a"}, "kaarto: --kansio: kansiota \"\\x1b]0;x\\x07\" ei ole\n"},
         {{"--\033[2J"}, "kaarto: tuntematon valinta \"--\\x1b[2J\"\n"},
     };

@@ -8,7 +8,10 @@
 #include <string>
 
 #include "kiinnike.h"
+#include "lentajat/lentajat.h"
+#include "lisat/jasennin.h"
 #include "lisat/lisat.h"
+#include "lisat/nakyva.h"
 
 namespace kaarto {
 namespace {
@@ -208,6 +211,59 @@ TEST_F(Lisatiedosto, ReadingAndWritingAgreeOnEveryKindOfLine) {
     }
 }
 
+// What the writer refuses: a value that would not read back as itself (a line
+// end in it, spaces at its ends), and any control byte, which no row takes and
+// which would reach the terminal when the value is echoed. What it takes reads back.
+TEST(Lisamuoto, AValueFitToWriteReadsBackAsItself) {
+    struct tapaus {
+        std::string arvo;
+        bool kelpaa;
+    };
+    const tapaus tapaukset[] = {
+        {"ikkuna", true},   {"", true},          {"a = b # c", true}, {"[x]", true},  {"ty\303\266", true},
+        {"a\nb", false},    {"a\r", false},      {" a", false},       {"a\t", false}, {"a\0b"s, false},
+        {"\033[2J", false}, {"a\177", false},
+    };
+    for (const tapaus &t : tapaukset) {
+        SCOPED_TRACE(lisat::lainaus(t.arvo));
+        EXPECT_EQ(lisat::arvo_kirjoitettavissa(t.arvo), t.kelpaa);
+        if (!t.kelpaa) continue;
+        std::vector<lisat::tiedostorivi> rivit = lisat::jasenna("# x\n[naytto]\ntapa = y\n");
+        lisat::muuta(rivit, "naytto", "tapa", t.arvo);
+        const std::vector<lisat::tiedostorivi> luettu = lisat::jasenna(lisat::kokoa(rivit));
+        const long i = lisat::voimassa(luettu, "naytto", "tapa");
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(luettu[static_cast<size_t>(i)].arvo, t.arvo);
+    }
+}
+
+// Quoting for messages: printable UTF-8 kept, everything else escaped, cut
+// after 60 characters.
+TEST(Lisamuoto, QuotedTextIsEscapedAndCut) {
+    struct tapaus {
+        std::string teksti, lainattu;
+    };
+    const tapaus tapaukset[] = {
+        {"työpöytä", "työpöytä"},
+        {"\033[2J\a\x7f", "\\x1b[2J\\x07\\x7f"},
+        {"ty\366", "ty\\xf6"},                       // Latin-1
+        {"\375\200\200\200\200\200", "\\xfd\\x80\\x80\\x80\\x80\\x80"},
+        {"\302\233x", "\\xc2\\x9bx"},                // C1 control as UTF-8
+        {"\300\257", "\\xc0\\xaf"},                  // overlong '/'
+        {"\355\240\200", "\\xed\\xa0\\x80"},         // a surrogate
+        {"a\\b", "a\\\\b"},
+        {"a\0b"s, "a\\x00b"},
+        {std::string(60, 'x'), std::string(60, 'x')},
+        {std::string(61, 'x'), std::string(60, 'x') + "..."},
+        {std::string(100, '\001'), [] {
+             std::string s;
+             for (int i = 0; i < 60; i++) s += "\\x01";
+             return s + "...";
+         }()},
+    };
+    for (const tapaus &t : tapaukset) EXPECT_EQ(lisat::lainaus(t.teksti), t.lainattu);
+}
+
 // A value echoed in a message is cut short and shows no raw control byte.
 TEST_F(Lisatiedosto, MessagesQuoteTheFileCutAndEscaped) {
     tiedosto("[naytto]\ntapa = \033[2J" + std::string(100000, 'x') + "\n\033]0;nimi\a = 1\n");
@@ -258,6 +314,8 @@ TEST(Lisarivit, EveryNameOfTheExtrasFile) {
 // The accepted and refused edges of each kind of value, through the real rows.
 TEST(Lisarivit, RangesAcceptTheirEdgesAndRefuseBeyond) {
     testi::valmistele();
+    // The pilots' levels end where the pilots say.
+    const std::string TASO_MAX = std::to_string(lentajat::TASO_MAX), YLI_TASON = std::to_string(lentajat::TASO_MAX + 1);
     struct tapaus {
         const char *osio, *nimi, *arvo;
         bool kelpaa;
@@ -267,8 +325,8 @@ TEST(Lisarivit, RangesAcceptTheirEdgesAndRefuseBeyond) {
         {"naytto", "skaala", "17", false},       {"naytto", "skaala", "-1", false},
         {"naytto", "kuvasuhde", "1", true},      {"naytto", "kuvasuhde", "2", false},
         {"naytto", "tapa", "TYOPOYTA", true},    {"naytto", "tapa", "ikkunat", false},
-        {"tietokone", "pelaaja4", "0", true},    {"tietokone", "pelaaja4", "3", true},
-        {"tietokone", "pelaaja4", "4", false},   {"tietokone", "pelaaja1", "-1", false},
+        {"tietokone", "pelaaja4", "0", true},    {"tietokone", "pelaaja4", TASO_MAX.c_str(), true},
+        {"tietokone", "pelaaja4", YLI_TASON.c_str(), false}, {"tietokone", "pelaaja1", "-1", false},
         {"ohjaimet", "pelaaja4_peliohjain", "0", true},   {"ohjaimet", "pelaaja4_peliohjain", "8", true},
         {"ohjaimet", "pelaaja4_peliohjain", "9", false},  {"ohjaimet", "pelaaja1_nappi_pois", "1", true},
         {"ohjaimet", "pelaaja1_nappi_pois", "32", true},  {"ohjaimet", "pelaaja1_nappi_pois", "33", false},
