@@ -37,6 +37,7 @@ int pilvlapi = 0;
 int lapimaara = 204;
 
 int onkoaanet = 1;
+bool naytettava = true;
 int kunpeliloppuu = 0;
 int iloasoi = 0;
 int soiko = 0;
@@ -108,6 +109,7 @@ void alusta_tila() {
     pilvlapi = 0;
     lapimaara = 204;
     onkoaanet = 1;
+    naytettava = true;
     kunpeliloppuu = 0;
     iloasoi = 0;
     soiko = 0;

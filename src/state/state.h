@@ -108,6 +108,9 @@ extern int lapimaara;  // translucency weight 132..240
 // ---------------------------------------------------------------- match and menus
 
 extern int onkoaanet;      // the sound system started
+// The frame being stepped is shown: it draws into buffer2 and starts its
+// sounds. False while frames are played again (rules only, the same draws).
+extern bool naytettava;
 extern int kunpeliloppuu;  // frames left once someone has won
 extern int iloasoi;        // victory sounds started in this match
 extern int soiko;          // menu music playing

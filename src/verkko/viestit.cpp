@@ -148,6 +148,14 @@ bool pura(const std::uint8_t *p, std::size_t n, tervehdys &v) {
     return true;
 }
 
+bool tervehdyksen_protokolla(const std::uint8_t *p, std::size_t n, std::uint16_t &protokolla) {
+    if (n < 1 + sizeof TUNNUS + 2 || p[0] != static_cast<std::uint8_t>(laji::TERVEHDYS) ||
+        std::memcmp(p + 1, TUNNUS, sizeof TUNNUS) != 0)
+        return false;
+    protokolla = static_cast<std::uint16_t>(p[5] | (p[6] << 8));
+    return true;
+}
+
 // --- tervetuloa, torjunta
 
 tavut koodaa(const tervetuloa &v) {

@@ -65,6 +65,10 @@ struct tervehdys {
     std::uint8_t paikkoja = 1;    // seats asked for, 0..4 (0: to watch)
 };
 
+// The magic and the protocol of a hello, all that another protocol's hello
+// is sure to share with this one's; false when it is no hello at all.
+bool tervehdyksen_protokolla(const std::uint8_t *p, std::size_t n, std::uint16_t &protokolla);
+
 struct tervetuloa {
     std::uint8_t kone = 1;  // the joiner's machine number, 1..3
 };

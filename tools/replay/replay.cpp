@@ -248,7 +248,7 @@ int main(int argc, char **argv) {
     }
     gmoodi = w == 640 ? 1 : w == 800 ? 2 : 3;
     platform::aseta_tila(w, h);
-    kylva(arpa, siemen);
+    kylva_ottelu(siemen);
     for (int i = 0; i < PELAAJIA_MAX; i++) lentajat::aseta(i, tasot[i]);
     lentajat::aseta_siemen(siemen);
     laukaisu();
