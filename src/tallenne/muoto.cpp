@@ -241,77 +241,129 @@ std::uint32_t crc32(const std::uint8_t *p, std::size_t n, std::uint32_t jatka) {
     return c ^ 0xFFFFFFFFu;
 }
 
+namespace {
+constexpr int TARKKUUS = 11;  // bits of a probability
+constexpr std::uint16_t PUOLI = 1u << (TARKKUUS - 1);
+constexpr int SOPEUTUMINEN = 4;  // how fast a probability follows what it sees
+constexpr std::uint32_t YLA = 1u << 24;
+}  // namespace
+
+ruutumalli::ruutumalli() {
+    for (std::uint16_t &p : erilainen) p = PUOLI;
+    for (auto &b : bitti)
+        for (std::uint16_t &p : b) p = PUOLI;
+}
+
+int ruutumalli::bitin_yhteys(int j, std::uint32_t ero_tahan) const {
+    const int muuttui = ero1 >> j & 1, arvo = edellinen >> j & 1, ennen = ero2 >> j & 1;
+    const int viereinen = j % 4 ? ero_tahan >> (j - 1) & 1 : 0;  // the seat's switch before it, this frame
+    const int jokin = (ero_tahan & ((1u << j) - 1)) != 0;
+    return muuttui | arvo << 1 | viereinen << 2 | jokin << 3 | ennen << 4;
+}
+
+void ruutumalli::seuraava(std::uint32_t ruutu) {
+    ero2 = ero1;
+    ero1 = ruutu ^ edellinen;
+    edellinen = ruutu;
+}
+
+void pakkaaja::koodari::siirra(std::vector<std::uint8_t> &t) {
+    if (static_cast<std::uint32_t>(ala) < 0xFF000000u || (ala >> 32) != 0) {
+        const std::uint8_t siirto = static_cast<std::uint8_t>(ala >> 32);
+        std::uint8_t tavu = valimuisti;
+        do {
+            t.push_back(static_cast<std::uint8_t>(tavu + siirto));
+            tavu = 0xFF;
+        } while (--odottavia != 0);
+        valimuisti = static_cast<std::uint8_t>(ala >> 24);
+    }
+    odottavia++;
+    ala = (ala & 0x00FFFFFFu) << 8;
+}
+
+void pakkaaja::koodari::bitti(std::vector<std::uint8_t> &t, std::uint16_t &p, bool b) {
+    const std::uint32_t raja = (vali >> TARKKUUS) * p;
+    if (!b) {
+        vali = raja;
+        p = static_cast<std::uint16_t>(p + (((1u << TARKKUUS) - p) >> SOPEUTUMINEN));
+    } else {
+        ala += raja;
+        vali -= raja;
+        p = static_cast<std::uint16_t>(p - (p >> SOPEUTUMINEN));
+    }
+    while (vali < YLA) {
+        vali <<= 8;
+        siirra(t);
+    }
+}
+
 void pakkaaja::lisaa(std::uint32_t ruutu) {
     if (taynna_) return;
-    if (ruutuja_ >= RUUTUJA_MAX || tavut_.size() + 10 > RUUDUT_MAX) {
+    if (ruutuja_ >= RUUTUJA_MAX || tavut_.size() + 16 > RUUDUT_MAX) {
         taynna_ = true;
         return;
     }
     ruutu &= (1u << RUUDUN_BITIT) - 1;
     ruutuja_++;
-    const std::uint32_t ero = ruutu ^ edellinen_;
-    if (ero == 0) {
-        toistoja_++;
-        return;
-    }
-    const bool yksi = (ero & (ero - 1)) == 0;
-    std::uint32_t koodi = MONTA;
-    if (yksi)
-        for (koodi = 0; !(ero >> koodi & 1); koodi++) {
-        }
-    varint(tavut_, toistoja_ * 32 + koodi);
-    if (!yksi) varint(tavut_, ero);
-    edellinen_ = ruutu;
-    toistoja_ = 0;
+    const std::uint32_t ero = ruutu ^ m_.edellinen;
+    k_.bitti(tavut_, m_.erilainen[m_.erilaisen_yhteys()], ero != 0);
+    if (ero != 0)
+        for (int j = 0; j < RUUDUN_BITIT; j++) k_.bitti(tavut_, m_.bitti[j][m_.bitin_yhteys(j, ero)], ero >> j & 1);
+    m_.seuraava(ruutu);
 }
 
 std::vector<std::uint8_t> pakkaaja::valmis() const {
     std::vector<std::uint8_t> t = tavut_;
-    if (toistoja_ > 0) varint(t, toistoja_ * 32 + VAIN_TOISTO);
+    koodari k = k_;
+    for (int i = 0; i < 5; i++) k.siirra(t);
     return t;
 }
 
-bool purkaja::varint(std::uint32_t &v) {
-    v = 0;
-    for (int siirto = 0; siirto < 35; siirto += 7) {
-        if (kohta_ >= t_.size()) return false;
-        std::uint8_t b = t_[kohta_++];
-        if (siirto == 28 && b > 0x0f) return false;  // more than 32 bits
-        v |= static_cast<std::uint32_t>(b & 0x7f) << siirto;
-        if (!(b & 0x80)) return true;
+purkaja::purkaja(const std::vector<std::uint8_t> &tavut, std::uint32_t ruutuja) : t_(tavut), jaljella_(ruutuja) {
+    // The coder's first byte is always zero; the next four fill the code.
+    if (t_.size() < 5 || t_[0] != 0) {
+        virhe_ = true;
+        return;
     }
-    return false;
+    for (kohta_ = 1; kohta_ < 5; kohta_++) koodi_ = koodi_ << 8 | t_[kohta_];
+}
+
+bool purkaja::bitti(std::uint16_t &p) {
+    const std::uint32_t raja = (vali_ >> TARKKUUS) * p;
+    bool b;
+    if (koodi_ < raja) {
+        vali_ = raja;
+        p = static_cast<std::uint16_t>(p + (((1u << TARKKUUS) - p) >> SOPEUTUMINEN));
+        b = false;
+    } else {
+        koodi_ -= raja;
+        vali_ -= raja;
+        p = static_cast<std::uint16_t>(p - (p >> SOPEUTUMINEN));
+        b = true;
+    }
+    while (vali_ < YLA) {
+        if (kohta_ >= t_.size()) {
+            virhe_ = true;  // past the end: the bytes are short
+            return false;
+        }
+        vali_ <<= 8;
+        koodi_ = koodi_ << 8 | t_[kohta_++];
+    }
+    return b;
 }
 
 bool purkaja::seuraava(std::uint32_t &ruutu) {
     if (virhe_ || jaljella_ == 0) return false;
-    if (!toisto_luettu_) {
-        std::uint32_t v;
-        if (!varint(v)) return !(virhe_ = true);
-        const std::uint32_t koodi = v & 31;
-        toistoja_ = v >> 5;
-        if (koodi == VAIN_TOISTO) {
-            // Only the last token, and it must hold the last frames.
-            if (toistoja_ == 0 || toistoja_ != jaljella_) return !(virhe_ = true);
-        } else if (koodi == MONTA) {
-            if (toistoja_ >= jaljella_ || !varint(ero_) || ero_ == 0 || ero_ >= (1u << RUUDUN_BITIT))
-                return !(virhe_ = true);
-        } else if (koodi < RUUDUN_BITIT) {
-            if (toistoja_ >= jaljella_) return !(virhe_ = true);
-            ero_ = 1u << koodi;
-        } else {
-            return !(virhe_ = true);
-        }
-        toisto_luettu_ = true;
+    std::uint32_t ero = 0;
+    if (bitti(m_.erilainen[m_.erilaisen_yhteys()])) {
+        for (int j = 0; j < RUUDUN_BITIT; j++)
+            if (bitti(m_.bitti[j][m_.bitin_yhteys(j, ero)])) ero |= 1u << j;
+        if (ero == 0) virhe_ = true;  // a frame said to differ that does not
     }
-    if (toistoja_ > 0) {
-        toistoja_--;
-    } else {
-        nyt_ ^= ero_;
-        toisto_luettu_ = false;
-    }
+    if (virhe_) return false;
     jaljella_--;
-    ruutu = nyt_;
+    ruutu = m_.edellinen ^ ero;
+    m_.seuraava(ruutu);
     return true;
 }
 

@@ -153,15 +153,18 @@ TEST(Tallenne, HeldSwitchesCostNothingAndChangesAFewBytes) {
     for (std::uint32_t x : r) p.lisaa(x);
     std::size_t muutoksia = 0;
     for (std::size_t i = 1; i < r.size(); i++) muutoksia += r[i] != r[i - 1];
-    EXPECT_LE(p.valmis().size(), muutoksia * 2 + 2);
-    // About 1800 changes and 600 checkpoints: a few kilobytes.
-    EXPECT_LT(kirjoita(malli(r)).size(), 6000u);
+    // About 1800 changes of one switch each: a byte or so each.
+    EXPECT_LE(p.valmis().size(), muutoksia * 3 / 2);
+    // With 600 checkpoints: a few kilobytes.
+    EXPECT_LT(kirjoita(malli(r)).size(), 5000u);
 }
 
 TEST(Tallenne, AnEndlessMatchStopsGrowingAtItsBound) {
+    // Switches at random cost the most: about 17 bits a frame.
     pakkaaja p;
+    std::mt19937 g(1);
     std::uint32_t lisatty = 0;
-    while (!p.taynna() && lisatty < 20000000) p.lisaa(lisatty++ % 2 ? 0x1ffff : 0);
+    while (!p.taynna() && lisatty < 20000000) p.lisaa(g()), lisatty++;
     EXPECT_TRUE(p.taynna());
     EXPECT_LE(p.valmis().size(), pakkaaja::RUUDUT_MAX);
     const std::uint32_t ennen = p.ruutuja();
@@ -270,9 +273,18 @@ TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
          "tallenne on vioittunut: lentäjien vaihtoja on liikaa"},
         {"no frames", muutettu(omat_ruudut(0, {})),
          "tallenne on vioittunut: ruutujen määrä 0 ei kelpaa"},
-        {"a frame more than the switches hold", muutettu([](tallenne &t) { t.ruutuja += TARKISTUSVALI; }),
+        {"far more frames than the switches hold", muutettu([](tallenne &t) {
+             t.ruutuja += 5000;
+             t.tarkistukset.resize(tarkistuksia(t.ruutuja));
+         }),
          "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
-        {"a frame fewer than the switches hold", muutettu([](tallenne &t) { t.ruutuja--; }),
+        {"the switches cut short", muutettu([](tallenne &t) { t.ruudut.resize(t.ruudut.size() / 2); }),
+         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
+        {"bytes left after the last frame's switches", muutettu([](tallenne &t) { t.ruudut.insert(t.ruudut.end(), 3, 7); }),
+         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
+        {"switches that do not start as the coder starts", muutettu([](tallenne &t) { t.ruudut[0] = 1; }),
+         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
+        {"no switches at all", muutettu([](tallenne &t) { t.ruudut.clear(); }),
          "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
         {"a checkpoint missing", muutettu([](tallenne &t) { t.tarkistukset.pop_back(); }),
          "tallenne on vioittunut: tarkistuspisteitä ei ole oikeaa määrää"},
@@ -283,18 +295,6 @@ TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
              korjaa_summa(b);
          }),
          "tallenne on vioittunut: tarkistuspisteitä ei ole oikeaa määrää"},
-        {"a varint past 32 bits", muutettu(omat_ruudut(2000, {0xff, 0xff, 0xff, 0xff, 0x7f, 1})),
-         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
-        {"a change of no switch", muutettu(omat_ruudut(1, {MONTA, 0})),
-         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
-        {"a switch past the seventeenth",
-         muutettu(omat_ruudut(1, {MONTA, 0x80, 0x80, 0x08})),
-         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
-        {"a code the format has not", muutettu(omat_ruudut(1, {19})),
-         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
-        {"a closing run short of the frames",
-         muutettu(omat_ruudut(5, {3 * 32 + VAIN_TOISTO})),
-         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
         {"the end key before the last frame", muutettu([&](tallenne &t) {
              pakkaaja p;
              for (std::uint32_t i = 0; i < 10; i++) p.lisaa(i == 4 ? LOPETA_BITTI : 0);
