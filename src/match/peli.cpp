@@ -14,9 +14,6 @@ namespace kaarto {
 
 namespace {
 
-bool voitti[PELAAJIA_MAX];  // sticky once a player has reached loppupist
-bool loppu;
-
 // Clears buffer2 and draws the background of the screen width.
 void tausta() {
     switch (platform::leveys()) {
@@ -58,7 +55,7 @@ void voittajat() {
                 platform::soita_naytetta(aani(VOITTOAANI2), 160, 128, 1000, 1);
             }
         }
-        if (kunpeliloppuu < 1) loppu = true;
+        if (kunpeliloppuu < 1) ottelu_ohi = true;
     }
 }
 
@@ -125,7 +122,7 @@ void peli_alku() {
     platform::haivyta_sisaan(paletti(), 1);
 
     for (bool &v : voitti) v = false;
-    loppu = false;
+    ottelu_ohi = false;
 }
 
 void keraa(ruudun_syote &s) {
@@ -169,14 +166,14 @@ bool askel(const ruudun_syote &s, bool nayta) {
     if (nayta && pilvia > 0) pilvet();
     if (nayta) energiapalkit();
 
-    if (s.lopeta) loppu = true;
+    if (s.lopeta) ottelu_ohi = true;
     voittajat();
     if (nayta) {
         pisteet();
         platform::nayta(buffer2, 0, 0, 0, 0, platform::leveys(), platform::korkeus());
     }
     naytettava = true;
-    return loppu;
+    return ottelu_ohi;
 }
 
 bool peli_ruutu() {
