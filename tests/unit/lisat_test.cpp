@@ -339,6 +339,18 @@ TEST(Lisarivit, RangesAcceptTheirEdgesAndRefuseBeyond) {
     lisat::unohda();
 }
 
+// A file beyond any the game writes is not read, and not written over.
+TEST_F(Lisatiedosto, AHugeFileIsReportedAndKept) {
+    const std::string valtava = "[naytto]\nskaala = 2\n# " + std::string(1 << 20, 'x') + "\n";
+    tiedosto(valtava);
+    lisat::lue();
+    EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 0);
+    ASSERT_EQ(lisat::ilmoitukset().size(), 1u);
+    EXPECT_EQ(mainintoja("yli 1 Mt"), 1);
+    EXPECT_FALSE(lisat::kirjoita("naytto", "skaala", "3"));
+    EXPECT_EQ(sisalto(), valtava);
+}
+
 TEST_F(Lisatiedosto, UnreadableFileIsReportedAndNotReplaced) {
     ASSERT_EQ(mkdir("kaarto.cfg", 0755), 0);
     lisat::lue();
