@@ -54,7 +54,9 @@ std::string lue_toistettava(const std::string &polku, tallenne::tallenne &t) {
 
 int toista(const tallenne::tallenne &t) {
     tallenne::ota_otsake(t.o);
-    if (!aseta_gmoodi() || platform::leveys() != t.o.leveys || platform::korkeus() != t.o.korkeus) {
+    // Setting the mode again would replace the window: only another size is set.
+    const bool koko = platform::leveys() == t.o.leveys && platform::korkeus() == t.o.korkeus;
+    if ((!koko && !aseta_gmoodi()) || platform::leveys() != t.o.leveys || platform::korkeus() != t.o.korkeus) {
         std::fprintf(stderr, "kaarto: tallenteen näyttötilaa %dx%d ei saatu\n", t.o.leveys, t.o.korkeus);
         return 1;
     }
@@ -67,10 +69,13 @@ int toista(const tallenne::tallenne &t) {
     }
 
     BITMAP *rivi = create_bitmap(platform::leveys(), RIVI);
-    if (!rivi) return 1;
+    if (!rivi) {
+        peli_loppu();
+        return 1;
+    }
     std::printf("kaarto: toistetaan ottelua, %u ruutua (%dx%d)\n", t.ruutuja, t.o.leveys, t.o.korkeus);
     std::fflush(stdout);
-    tallenne::purkaja p(t.ruudut, t.ruutuja);
+    tallenne::purkaja p(t.ruudut, t.ruutuja);  // read and checked whole before
     napit n;
     bool tauko = false, nopea = false, loppui = false;
     std::uint32_t ruutu = 0;
@@ -78,7 +83,10 @@ int toista(const tallenne::tallenne &t) {
     char teksti[160];
     platform::tahti_alkaa();
     while (!platform::lopetuspyynto()) {
-        if (n.painettu(LOPETA)) break;
+        if (n.painettu(LOPETA)) {
+            if (!loppui) std::printf("kaarto: toisto lopetettiin ruudussa %u/%u\n", ruutu, t.ruutuja);
+            break;
+        }
         if (!loppui) {
             if (n.painettu(TAUKO)) tauko = !tauko;
             if (n.painettu(NOPEA)) nopea = !nopea;
@@ -100,15 +108,20 @@ int toista(const tallenne::tallenne &t) {
                         std::printf("kaarto: toisto päättyi ruutuun %u: lopputila on sama kuin tallennettaessa\n",
                                     ruutu);
                     } else {
-                        std::fprintf(stderr, "kaarto: toisto keskeytyi ruutuun %u: ottelu eteni toisin kuin tallennettaessa\n",
+                        std::fprintf(stderr,
+                                     "kaarto: toisto keskeytyi ruutuun %u: ottelu eteni toisin kuin tallennettaessa\n",
                                      ruutu);
                         tila = 1;
                     }
                     std::fflush(stdout);
                 }
             }
-            std::snprintf(teksti, sizeof teksti, "TOISTO %u/%u%s  V\xC3\x84LI: TAUKO  OIKEA: RUUTU  F: NOPEASTI  ESC: POIS",
-                          ruutu, t.ruutuja, tauko ? " TAUKO" : nopea ? " 4X" : "");
+            char tila_nyt[16] = "";
+            if (tauko) std::snprintf(tila_nyt, sizeof tila_nyt, " TAUKO");
+            else if (nopea) std::snprintf(tila_nyt, sizeof tila_nyt, " %dX", NOPEASTI);
+            std::snprintf(teksti, sizeof teksti,
+                          "TOISTO %u/%u%s  V\xC3\x84LI: TAUKO  OIKEA: RUUTU  F: NOPEASTI  ESC: POIS", ruutu, t.ruutuja,
+                          tila_nyt);
         }
         if (loppui)
             std::snprintf(teksti, sizeof teksti, "TALLENNE LOPPUI RUUTUUN %u: %s  ESC: POIS", ruutu,
