@@ -68,7 +68,8 @@ ruudun_syote syotteeksi(std::uint32_t r) {
 otsake otsake_nyt() {
     otsake o;
     o.pelin_versio = lisat::VERSIO;
-    o.sormenjalki = sormenjalki();
+    static const std::uint64_t tama = sormenjalki();  // the same for every match of this build
+    o.sormenjalki = tama;
     ottelun_asetukset a;
     ottelun_asetukset_nyt(a);
     for (int i = 0; i < ASETUKSIA; i++) o.arvot[i] = a.arvot[i];
