@@ -39,7 +39,7 @@ pilots: build
 # Headless network matches over every machine count, round trip and loss
 # (the rollback session's figures; seconds).
 verkko-matriisi: build
-	@$(BUILD)/kaarto_verkkoajo --matriisi
+	@$(BUILD)/kaarto_verkkoajo --matriisi --ottelu $(BUILD)/run
 
 # Installing: the binary, the data, a desktop entry, the icons and the manual
 # page under $(DESTDIR)$(PREFIX). The installed game keeps the player's own

@@ -35,6 +35,9 @@ void tausta() {
     }
 }
 
+// This machine's own, not the match's: the victory sounds have been started.
+bool voittoaanet_soivat = false;
+
 void voittajat() {
     const int W = platform::leveys(), H = platform::korkeus();
     for (int i = 0; i < PELAAJIA_MAX; i++) {
@@ -49,14 +52,15 @@ void voittajat() {
             draw_rle_sprite(buffer2, rle(t.voittaja), W / 2 - 150, H / 2);
             draw_rle_sprite(buffer2, rle(VOITTO), W / 2 + 10, H / 2);
         }
-        if (aanet == 1 && iloasoi == 0) {
-            iloasoi = 1;
-            if (naytettava) {
-                platform::soita_naytetta(aani(VOITTOAANI1), 160, 128, 1000, 1);
-                platform::soita_naytetta(aani(VOITTOAANI2), 160, 128, 1000, 1);
-            }
-        }
+        if (aanet == 1 && iloasoi == 0) iloasoi = 1;
         if (kunpeliloppuu < 1) ottelu_ohi = true;
+    }
+    // The looped victory sounds start in the first shown frame of the victory,
+    // also when frames played again unseen reached it first.
+    if (naytettava && aanet == 1 && iloasoi == 1 && !voittoaanet_soivat) {
+        voittoaanet_soivat = true;
+        platform::soita_naytetta(aani(VOITTOAANI1), 160, 128, 1000, 1);
+        platform::soita_naytetta(aani(VOITTOAANI2), 160, 128, 1000, 1);
     }
 }
 
@@ -118,6 +122,7 @@ void alkuarvot(int leveys) {
 }
 
 void peli_alku() {
+    voittoaanet_soivat = false;
     platform::haivyta_pois(1);
 
     int w, h;
