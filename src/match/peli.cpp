@@ -17,26 +17,6 @@ namespace {
 bool voitti[PELAAJIA_MAX];  // sticky once a player has reached loppupist
 bool loppu;
 
-// Clears buffer2 and draws the background of the screen width.
-void tausta() {
-    switch (platform::leveys()) {
-        case 640:
-            clear_to_color(buffer2, 125);
-            draw_rle_sprite(buffer2, rle(MAA640), 0, 431);
-            break;
-        case 800:
-            clear_to_color(buffer2, 125);
-            draw_rle_sprite(buffer2, rle(MAA800), 0, 568);
-            break;
-        case 1024:
-            clear_to_color(buffer2, 0);
-            draw_rle_sprite(buffer2, rle(TAUSTA1024), 0, 0);
-            break;
-        default:
-            break;
-    }
-}
-
 void voittajat() {
     const int W = platform::leveys(), H = platform::korkeus();
     for (int i = 0; i < PELAAJIA_MAX; i++) {

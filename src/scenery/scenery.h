@@ -1,11 +1,13 @@
-// Clouds and trees.
+// The background, clouds and trees.
 #pragma once
 
 namespace kaarto {
 
-void teepilvet();      // makes the six clouds of a match launch (the old ones released first)
-void vapautapilvet();  // releases the clouds that exist
-void pilvet();         // draws the clouds
-void puut();           // draws the trees of the 640x480 field
+void tausta();          // clears buffer2 and draws the background of the screen width
+void vapauta_tausta();  // releases the ready copy of the background
+void teepilvet();       // makes the six clouds of a match launch (the old ones released first)
+void vapautapilvet();   // releases the clouds that exist
+void pilvet();          // draws the clouds
+void puut();            // draws the trees of the 640x480 field
 
 }  // namespace kaarto

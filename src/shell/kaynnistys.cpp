@@ -15,6 +15,7 @@
 #include "lisat/naytto.h"
 #include "ohjaimet/lisarivit.h"
 #include "platform/ohjain.h"
+#include "platform/kuviot.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
 #include "settings/settings.h"
@@ -192,6 +193,8 @@ void vapauta_kaikki() {
     if (posahdus2) destroy_rle_sprite(posahdus2);
     posahdus2 = nullptr;
     vapautapilvet();
+    vapauta_tausta();
+    platform::unohda_kuviot();
 }
 
 void sammutus() {
