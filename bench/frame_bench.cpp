@@ -40,7 +40,7 @@ void valmistele() {
     }
     if (chdir(malli) != 0) std::abort();
     install_allegro(SYSTEM_NONE, &errno, atexit);
-    platform::kayta_tyhjaa();
+    platform::kayta_paatonta();
 }
 
 void kaynnista() {

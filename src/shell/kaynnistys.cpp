@@ -34,19 +34,19 @@ const char *const HYVASTI = "PELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!";
 
 // A file the game cannot run without: say which and why, in the game's own language.
 int tiedostovirhe(const char *nimi, const std::string &syy) {
-    if (!platform::tyhja()) allegro_exit();
+    platform::sulje();
     std::fprintf(stderr, "\nVIRHE LADATESSA TIEDOSTOA \"%s\": %s!!!\n", nimi, syy.c_str());
     return 1;
 }
 
 int muistivirhe() {
-    if (!platform::tyhja()) allegro_exit();
+    platform::sulje();
     std::fprintf(stderr, "\nVIRHE: MUISTI LOPPUI KUVIA LUOTAESSA!!!\n");
     return 1;
 }
 
 int tilavirhe() {
-    if (!platform::tyhja()) allegro_exit();
+    platform::sulje();
     std::printf("%s", TILAVIRHE);
     std::fflush(stdout);
     return 1;
@@ -80,7 +80,7 @@ int kaynnistys() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     lentajat::aseta_siemen(static_cast<std::uint64_t>(std::time(nullptr)));
 
-    if (!platform::tyhja()) {
+    if (!platform::paaton()) {
         // Without a display allegro_init fails, and the timer would crash.
         // A SIGTERM or SIGINT meanwhile waits for the game's own handlers.
         platform::pidata_lopetus();
@@ -199,7 +199,7 @@ void vapauta_kaikki() {
 
 void sammutus() {
     vapauta_kaikki();
-    if (!platform::tyhja()) allegro_exit();
+    platform::sulje();
     std::printf("%s", HYVASTI);
     std::fflush(stdout);
 }

@@ -97,7 +97,7 @@ int main(int argc, char **argv) {
     if (chdir(kansio.c_str()) != 0) return 2;
 
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 2;
-    platform::kayta_tyhjaa();
+    platform::kayta_paatonta();
     alusta_tila();
     if (kaynnistys() != 0) return 2;
     std::srand(12345);

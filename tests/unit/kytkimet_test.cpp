@@ -330,9 +330,9 @@ TEST_F(Kytkimet, OnePollAFrameAndNoRandomDraw) {
     EXPECT_EQ(std::rand(), seuraava);
 
     aloita_ottelu();
-    const int ennen = platform::tyhja_kyselyja();
+    const int ennen = platform::paaton_kyselyja();
     ruutuja(12);
-    EXPECT_EQ(platform::tyhja_kyselyja() - ennen, 12);
+    EXPECT_EQ(platform::paaton_kyselyja() - ennen, 12);
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
 class NayttoTapa : public testi::Peli {
    protected:
     void SetUp() override {
-        platform::tyhja_tyopoyta(1920, 1080, 1920, 1050);
+        platform::paaton_tyopoyta(1920, 1080, 1920, 1050);
         testi::Peli::SetUp();
         // The start-up took the display way of the (missing) extras file.
         platform::aseta_nayttoasetus(asetus());
@@ -254,13 +254,13 @@ class NayttoTapa : public testi::Peli {
     void TearDown() override {
         testi::Peli::TearDown();
         platform::aseta_nayttoasetus({});
-        platform::tyhja_tyopoyta(1920, 1080, 1920, 1080);
+        platform::paaton_tyopoyta(1920, 1080, 1920, 1080);
     }
     virtual platform::nayttoasetus asetus() const = 0;
 
     // The monitor picture holds buffer2 scaled k times at (x, y) and is black around it.
     void naytto_on_kuva(int k, int x, int y) {
-        BITMAP *n = platform::tyhja_naytto();
+        BITMAP *n = platform::paaton_naytto();
         int vaarin = 0;
         for (int Y = 0; Y < n->h; Y++)
             for (int X = 0; X < n->w; X++) {
@@ -280,8 +280,8 @@ class Ikkuna : public NayttoTapa {
 TEST_F(Ikkuna, TheGameKeepsItsSizeAndAMatchFrameFillsTheWindowDoubled) {
     EXPECT_EQ(platform::leveys(), 640);
     EXPECT_EQ(platform::korkeus(), 480);
-    ASSERT_EQ(platform::tyhja_naytto()->w, 1280);
-    ASSERT_EQ(platform::tyhja_naytto()->h, 960);
+    ASSERT_EQ(platform::paaton_naytto()->w, 1280);
+    ASSERT_EQ(platform::paaton_naytto()->h, 960);
     aloita_ottelu();
     ruutuja(30);
     EXPECT_EQ(buffer2->w, 640);
@@ -307,12 +307,12 @@ TEST_F(Ikkuna, TheWindowTakesTheLargestScaleThatFitsTheFreeAreaForEachGameSize) 
         {3, 640, 480, 3840, 2100, 1920, 1440},
     };
     for (const tapaus &t : tapaukset) {
-        platform::tyhja_tyopoyta(t.vapaa_w, t.vapaa_h, t.vapaa_w, t.vapaa_h);
+        platform::paaton_tyopoyta(t.vapaa_w, t.vapaa_h, t.vapaa_w, t.vapaa_h);
         platform::aseta_nayttoasetus({platform::nayttotapa::ikkuna, t.skaala, false});
         ASSERT_EQ(platform::aseta_tila(t.w, t.h), 0);
         EXPECT_EQ(platform::leveys(), t.w);
-        EXPECT_EQ(platform::tyhja_naytto()->w, t.ikkuna_w) << t.w << " in " << t.vapaa_w << "x" << t.vapaa_h;
-        EXPECT_EQ(platform::tyhja_naytto()->h, t.ikkuna_h) << t.w << " in " << t.vapaa_w << "x" << t.vapaa_h;
+        EXPECT_EQ(platform::paaton_naytto()->w, t.ikkuna_w) << t.w << " in " << t.vapaa_w << "x" << t.vapaa_h;
+        EXPECT_EQ(platform::paaton_naytto()->h, t.ikkuna_h) << t.w << " in " << t.vapaa_w << "x" << t.vapaa_h;
     }
 }
 
@@ -320,11 +320,11 @@ TEST_F(Ikkuna, TheSettingsMenusModeChoiceResizesTheWindow) {
     gmoodi = 2;
     ASSERT_TRUE(aseta_gmoodi());
     EXPECT_EQ(platform::leveys(), 800);
-    EXPECT_EQ(platform::tyhja_naytto()->w, 800);  // 2 x 600 does not fit 1050 rows
+    EXPECT_EQ(platform::paaton_naytto()->w, 800);  // 2 x 600 does not fit 1050 rows
     gmoodi = 1;
     ASSERT_TRUE(aseta_gmoodi());
-    EXPECT_EQ(platform::tyhja_naytto()->w, 1280);
-    EXPECT_EQ(platform::tyhja_naytto()->h, 960);
+    EXPECT_EQ(platform::paaton_naytto()->w, 1280);
+    EXPECT_EQ(platform::paaton_naytto()->h, 960);
 }
 
 class Tyopoyta : public NayttoTapa {
@@ -337,8 +337,8 @@ TEST_F(Tyopoyta, AMatchFrameIsScaledAndCentredOnBlackAtEveryGameSize) {
     } const tapaukset[] = {{640, 480, 2, 320, 60}, {800, 600, 1, 560, 240}, {1024, 768, 1, 448, 156}};
     for (const tapaus &t : tapaukset) {
         aloita_ottelu(t.w, t.h);
-        ASSERT_EQ(platform::tyhja_naytto()->w, 1920);  // the desktop's own size
-        ASSERT_EQ(platform::tyhja_naytto()->h, 1080);
+        ASSERT_EQ(platform::paaton_naytto()->w, 1920);  // the desktop's own size
+        ASSERT_EQ(platform::paaton_naytto()->h, 1080);
         EXPECT_EQ(platform::leveys(), t.w);
         EXPECT_EQ(platform::korkeus(), t.h);
         ruutuja(20);
@@ -354,7 +354,7 @@ TEST_F(Tyopoyta, TheMainMenuIsCentredInTheGameScreenThenScaled) {
     gmoodi = 2;
     ASSERT_TRUE(aseta_gmoodi());
     valikkoruutu();
-    BITMAP *n = platform::tyhja_naytto();
+    BITMAP *n = platform::paaton_naytto();
     int vaarin = 0;
     for (int Y = 0; Y < n->h; Y += 3)
         for (int X = 0; X < n->w; X += 3) {
