@@ -67,6 +67,8 @@ struct koko {
     int w, h, lapi;
 };
 
+void PrintTo(const koko &k, std::ostream *os) { *os << k.w << "x" << k.h; }
+
 class PiirtoKoolla : public Piirto, public ::testing::WithParamInterface<koko> {};
 
 TEST_P(PiirtoKoolla, AMatchLooksTheSameDrawnWithTheLibrarysRoutines) {
