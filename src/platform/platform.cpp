@@ -112,11 +112,22 @@ void tahti() {
     nyt().tahti();
 }
 
+namespace {
+bool mykistys = false;
+}
+
+void mykista(bool paalla) { mykistys = paalla; }
+bool mykistetty() { return mykistys; }
+
 void soita_naytetta(SAMPLE *spl, int vol, int pan, int freq, int loop) {
+    if (mykistys) return;
     nyt().soita_naytetta(spl, vol, pan, freq, loop);
 }
 void lopeta_naytetta(SAMPLE *spl) { nyt().lopeta_naytetta(spl); }
-void soita_musiikkia(MIDI *midi, int loop) { nyt().soita_musiikkia(midi, loop); }
+void soita_musiikkia(MIDI *midi, int loop) {
+    if (mykistys) return;
+    nyt().soita_musiikkia(midi, loop);
+}
 void lopeta_musiikki() { nyt().lopeta_musiikki(); }
 void sulje() { nyt().sulje(); }
 

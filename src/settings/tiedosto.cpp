@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "settings/settings.h"
 #include "state/state.h"
@@ -14,11 +15,24 @@ namespace {
 const char *const TIEDOSTO = "vuoka.rsc";
 const char *const UUSI = "vuoka.rsc.uusi";
 
-// Keeps every loaded value far inside int range, so that no later sum or
-// product in a match can overflow; the menus produce values well inside it.
+// What loading accepts; a value beyond a bound becomes the bound. Every value
+// the menus produce lies well inside. General values stay far inside int
+// range, so that no later sum or product in a match can overflow. Speed, turn
+// rate and range need more:
+// - not below 0: a negative turn carries the heading past the wraps that keep
+//   it in 0..255, and a wreck with a negative speed climbs for ever;
+// - at most LENTORAJA: a shot flies at most speed / 2 pixels a frame for range
+//   frames, and a wreck falls while its pilot comes down from one frame's
+//   flight above the screen; both stay positions that convert to an int.
 constexpr long RAJA = 1000000;
+constexpr long LENTORAJA = 10000;
+struct raja {
+    long ala, yla;
+};
+constexpr raja YLEINEN = {-RAJA, RAJA};
+constexpr raja LENTO = {0, LENTORAJA};
 
-bool tyhja(int ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
+bool valilyonti(int ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
 
 int numero(int ch, int kanta) {
     int n = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : 99;
@@ -37,7 +51,7 @@ class lukija {
 
     // False at the end of the file; otherwise the value's place is used up,
     // and kohde is set when a number stood there.
-    bool lue(int &kohde) {
+    bool lue(int &kohde, raja r) {
         for (;;) {
             int ch = seuraava_sana();
             if (ch == EOF) return false;
@@ -45,11 +59,11 @@ class lukija {
             rivin_alussa_ = false;
             long v;
             if (luku(ch, v)) {
-                kohde = static_cast<int>(v < -RAJA ? -RAJA : v > RAJA ? RAJA : v);
+                kohde = static_cast<int>(v < r.ala ? r.ala : v > r.yla ? r.yla : v);
                 ch = roskaa_ ? 'x' : std::fgetc(f_);
                 roskaa_ = false;
                 if (ch == '\n' || ch == EOF) rivin_alussa_ = true;
-                else if (!tyhja(ch)) ohita_rivi();
+                else if (!valilyonti(ch)) ohita_rivi();
                 return true;
             }
             ohita_rivi();
@@ -61,7 +75,7 @@ class lukija {
     // Skips blanks and blank lines; returns the first character of the next word.
     int seuraava_sana() {
         int ch;
-        while ((ch = std::fgetc(f_)) != EOF && (ch == '\n' || tyhja(ch)))
+        while ((ch = std::fgetc(f_)) != EOF && (ch == '\n' || valilyonti(ch)))
             if (ch == '\n') rivin_alussa_ = true;
         return ch;
     }
@@ -117,37 +131,55 @@ void kansio_levylle() {
     close(fd);
 }
 
+// Speed, turn rate and range of each record are flight values, the rest general.
+raja arvon_raja(int n) {
+    const int kentta = (n - 8) % 6;
+    return n >= 8 && kentta >= 2 && kentta <= 4 ? LENTO : YLEINEN;
+}
+
 }  // namespace
+
+void asetusarvot(int (&arvot)[ASETUSARVOJA]) {
+    const int yleiset[] = {gmoodi, pelaajia, bonusko, aanet, loppupist, pilvlapi, lapimaara, pilvia};
+    int n = 0;
+    for (int v : yleiset) arvot[n++] = v;
+    for (const pelaaja &k : kone)
+        for (int v : {k.energia, k.konetyyppi, k.nopeusaset, k.kaantyvyys, k.kantomatka, k.jakopisteet})
+            arvot[n++] = v;
+}
+
+void aseta_asetusarvo(int n, int arvo) {
+    if (n < 0 || n >= ASETUSARVOJA) return;
+    const raja r = arvon_raja(n);
+    arvo = static_cast<int>(arvo < r.ala ? r.ala : arvo > r.yla ? r.yla : arvo);
+    int *yleiset[] = {&gmoodi, &pelaajia, &bonusko, &aanet, &loppupist, &pilvlapi, &lapimaara, &pilvia};
+    if (n < 8) {
+        *yleiset[n] = arvo;
+        return;
+    }
+    pelaaja &k = kone[(n - 8) / 6];
+    switch ((n - 8) % 6) {
+        case 0: k.energia = arvo; break;
+        case 1: k.konetyyppi = arvo; break;
+        // A setting and the kept and current values that follow from it.
+        case 2: k.nopeusaset = k.perusnopeus = arvo; k.nopeus = arvo; break;
+        case 3: k.kaantyvyys = k.peruskaantyvyys = arvo; break;
+        case 4: k.kantomatka = k.peruskantomatka = arvo; break;
+        case 5: k.jakopisteet = arvo; break;
+    }
+}
 
 void lataa_asetukset() {
     fp = std::fopen(TIEDOSTO, "r");
     if (!fp) return;
-    int *yleiset[] = {&gmoodi, &pelaajia, &bonusko, &aanet, &loppupist, &pilvlapi, &lapimaara, &pilvia};
+    int arvot[ASETUSARVOJA];
+    asetusarvot(arvot);
     lukija l(fp);
-    auto lue = [&l](int &kohde) { return l.lue(kohde); };
+    // A value's companions follow it even when the file ends at its place.
     bool jatka = true;
-    for (int *v : yleiset)
-        if (jatka) jatka = lue(*v);
-    for (pelaaja &k : kone) {
-        if (!jatka) break;
-        jatka = lue(k.energia);
-        if (jatka) jatka = lue(k.konetyyppi);
-        if (jatka) {
-            int arvo = k.nopeusaset;
-            jatka = lue(arvo);
-            k.nopeusaset = arvo;
-            k.perusnopeus = arvo;
-            k.nopeus = arvo;
-        }
-        if (jatka) {
-            jatka = lue(k.kaantyvyys);
-            k.peruskaantyvyys = k.kaantyvyys;
-        }
-        if (jatka) {
-            jatka = lue(k.kantomatka);
-            k.peruskantomatka = k.kantomatka;
-        }
-        if (jatka) jatka = lue(k.jakopisteet);
+    for (int n = 0; n < ASETUSARVOJA && jatka; n++) {
+        jatka = l.lue(arvot[n], arvon_raja(n));
+        aseta_asetusarvo(n, arvot[n]);
     }
     std::fclose(fp);
     fp = nullptr;
@@ -158,11 +190,9 @@ bool tallenna_asetukset() {
     // destroys the settings that were there.
     fp = std::fopen(UUSI, "w");
     if (!fp) return false;
-    int yleiset[] = {gmoodi, pelaajia, bonusko, aanet, loppupist, pilvlapi, lapimaara, pilvia};
-    for (int v : yleiset) std::fprintf(fp, "%i\n", v);
-    for (const pelaaja &k : kone)
-        std::fprintf(fp, "%i\n%i\n%i\n%i\n%i\n%i\n", k.energia, k.konetyyppi, k.nopeusaset, k.kaantyvyys,
-                     k.kantomatka, k.jakopisteet);
+    int arvot[ASETUSARVOJA];
+    asetusarvot(arvot);
+    for (int v : arvot) std::fprintf(fp, "%i\n", v);
     // On the disk before the rename, and the folder after it: a power cut
     // then leaves the old settings or the new ones, never an empty file.
     bool ok = std::fflush(fp) == 0 && !std::ferror(fp) && fsync(fileno(fp)) == 0;

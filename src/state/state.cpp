@@ -1,8 +1,8 @@
 #include "state/state.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "state/arpa.h"
 #include "state/pelaajat.h"
 
 namespace kaarto {
@@ -37,6 +37,7 @@ int pilvlapi = 0;
 int lapimaara = 204;
 
 int onkoaanet = 1;
+bool naytettava = true;
 int kunpeliloppuu = 0;
 int iloasoi = 0;
 int soiko = 0;
@@ -64,7 +65,7 @@ RLE_SPRITE *pilvkuva2[PILVIA_MAX];
 RLE_SPRITE *&pilva2 = pilvkuva2[0], *&pilvb2 = pilvkuva2[1], *&pilvc2 = pilvkuva2[2],
            *&pilvd2 = pilvkuva2[3], *&pilve2 = pilvkuva2[4], *&pilvf2 = pilvkuva2[5];
 
-int sat(int a, int b) { return a + std::rand() % b; }
+int sat(int a, int b) { return a + arvo(arpa) % b; }
 
 static void oletuskone(int i) {
     pelaaja &k = kone[i];
@@ -108,6 +109,7 @@ void alusta_tila() {
     pilvlapi = 0;
     lapimaara = 204;
     onkoaanet = 1;
+    naytettava = true;
     kunpeliloppuu = 0;
     iloasoi = 0;
     soiko = 0;

@@ -108,6 +108,9 @@ extern int lapimaara;  // translucency weight 132..240
 // ---------------------------------------------------------------- match and menus
 
 extern int onkoaanet;      // the sound system started
+// The frame being stepped is shown: it draws into buffer2 and starts its
+// sounds. False while frames are played again (rules only, the same draws).
+extern bool naytettava;
 extern int kunpeliloppuu;  // frames left once someone has won
 extern int iloasoi;        // victory sounds started in this match
 extern int soiko;          // menu music playing
@@ -137,7 +140,7 @@ extern RLE_SPRITE *&pilva2, *&pilvb2, *&pilvc2, *&pilvd2, *&pilve2, *&pilvf2;
 
 // ---------------------------------------------------------------- helpers
 
-// a + rand() % b: every random choice of the game goes through here.
+// a + arvo(arpa) % b (state/arpa.h): every random choice of the rules goes through here.
 int sat(int a, int b);
 
 // Radians per heading unit: a full turn is 255 units for motion.

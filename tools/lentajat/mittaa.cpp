@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "state/arpa.h"
 #include "lentajat/lentajat.h"
 #include "match/match.h"
 #include "platform/platform.h"
@@ -76,7 +77,7 @@ tulos pelaa(const std::string &pari, int w, int h, unsigned siemen) {
         t.lentaja[i] = i < n ? paikat[i] : '-';
         lentajat::aseta(i, i < n && paikat[i] >= '1' && paikat[i] <= '3' ? paikat[i] - '0' : lentajat::IHMINEN);
     }
-    std::srand(siemen);
+    kylva(arpa, siemen);
     lentajat::aseta_siemen(siemen);
     laukaisu();
     peli_alku();
