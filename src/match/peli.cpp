@@ -119,7 +119,7 @@ bool askel(const ruudun_syote &s, bool nayta) {
     for (pelaaja &k : kone)
         if (k.energia < 0) k.energia = 0;
 
-    if (nayta) tausta();
+    if (nayta) ruudun_tausta();
     for (int i = 0; i < PELAAJIA_MAX; i++) kytkin[i] = s.kytkin[i];
     ohjaus();
 

@@ -4,6 +4,9 @@
 namespace kaarto {
 
 void tausta();          // clears buffer2 and draws the background of the screen width
+// A match frame's background: as tausta(), or with the trees already on it
+// where puut() will draw them (the picture after puut() is the same).
+void ruudun_tausta();
 void vapauta_tausta();  // releases the ready copy of the background
 void teepilvet();       // makes the six clouds of a match launch (the old ones released first)
 void vapautapilvet();   // releases the clouds that exist

@@ -12,6 +12,7 @@
 #include "lentajat/lentajat.h"
 #include "match/match.h"
 #include "platform/kuviot.h"
+#include "scenery/scenery.h"
 #include "shell/shell.h"
 
 namespace kaarto::testi {
@@ -87,6 +88,36 @@ TEST_P(PiirtoKoolla, AMatchLooksTheSameDrawnWithTheLibrarysRoutines) {
 INSTANTIATE_TEST_SUITE_P(Koot, PiirtoKoolla,
                          ::testing::Values(koko{640, 480, 204}, koko{800, 600, 96}, koko{1024, 768, 240}),
                          [](const ::testing::TestParamInfo<koko> &i) { return std::to_string(i.param.w); });
+
+TEST_F(Piirto, TheTreesCoverWhatWasDrawnOverThemAsTheLibrarysTreesDo) {
+    // Dots over the ground (every seventh pixel, in seven shifts, so that each
+    // pixel of every tree's box is tried), then the trees.
+    aloita_ottelu(640, 480);
+    BITMAP *kirjaston = create_bitmap(640, 480);
+    for (int siirto = 0; siirto < 7; siirto++) {
+        SCOPED_TRACE(siirto);
+        for (bool kirjasto : {false, true}) {
+            platform::kirjaston_piirto = kirjasto;
+            ruudun_tausta();
+            for (int y = 420; y < 480; y++)
+                for (int x = 0; x < 640; x++)
+                    if ((x + y) % 7 == siirto) buffer2->line[y][x] = 1;
+            puut();
+            if (kirjasto) blit(buffer2, kirjaston, 0, 0, 0, 0, 640, 480);
+            platform::kirjaston_piirto = false;
+        }
+        // buffer2 holds the library's picture now; draw ours again to compare.
+        ruudun_tausta();
+        for (int y = 420; y < 480; y++)
+            for (int x = 0; x < 640; x++)
+                if ((x + y) % 7 == siirto) buffer2->line[y][x] = 1;
+        puut();
+        int eri = 0;
+        for (int y = 0; y < 480; y++) eri += std::memcmp(buffer2->line[y], kirjaston->line[y], 640) != 0;
+        EXPECT_EQ(eri, 0) << "rows differ";
+    }
+    destroy_bitmap(kirjaston);
+}
 
 TEST_F(Piirto, ASmallSpriteIsDrawnAsTheLibraryDrawsItAcrossEveryEdgeOfTheClip) {
     // A 21-pixel-wide sprite (two pieces of 16 and more) with holes, on a
