@@ -89,33 +89,29 @@ INSTANTIATE_TEST_SUITE_P(Koot, PiirtoKoolla,
                          ::testing::Values(koko{640, 480, 204}, koko{800, 600, 96}, koko{1024, 768, 240}),
                          [](const ::testing::TestParamInfo<koko> &i) { return std::to_string(i.param.w); });
 
-TEST_F(Piirto, TheTreesCoverWhatWasDrawnOverThemAsTheLibrarysTreesDo) {
-    // Dots over the ground (every seventh pixel, in seven shifts, so that each
-    // pixel of every tree's box is tried), then the trees.
+TEST_F(Piirto, TheTreesCoverADotDrawnOverThemAsTheLibrarysTreesDo) {
+    // One dot at a time at every pixel of the rows the trees stand on, then
+    // the trees: the rows as the library's background and trees leave them.
     aloita_ottelu(640, 480);
     BITMAP *kirjaston = create_bitmap(640, 480);
-    for (int siirto = 0; siirto < 7; siirto++) {
-        SCOPED_TRACE(siirto);
-        for (bool kirjasto : {false, true}) {
-            platform::kirjaston_piirto = kirjasto;
-            ruudun_tausta();
-            for (int y = 420; y < 480; y++)
-                for (int x = 0; x < 640; x++)
-                    if ((x + y) % 7 == siirto) buffer2->line[y][x] = 1;
-            puut();
-            if (kirjasto) blit(buffer2, kirjaston, 0, 0, 0, 0, 640, 480);
+    int eri = 0;
+    for (int y = 420; y < 480 && eri < 5; y++)
+        for (int x = 0; x < 640 && eri < 5; x++) {
+            for (bool kirjasto : {true, false}) {
+                platform::kirjaston_piirto = kirjasto;
+                ruudun_tausta();
+                buffer2->line[y][x] = 1;
+                puut();
+                if (kirjasto) blit(buffer2, kirjaston, 0, 420, 0, 420, 640, 60);
+            }
             platform::kirjaston_piirto = false;
+            for (int r = 420; r < 480; r++)
+                if (std::memcmp(buffer2->line[r], kirjaston->line[r], 640) != 0) {
+                    ADD_FAILURE() << "a dot at " << x << "," << y << ": row " << r << " differs";
+                    eri++;
+                    break;
+                }
         }
-        // buffer2 holds the library's picture now; draw ours again to compare.
-        ruudun_tausta();
-        for (int y = 420; y < 480; y++)
-            for (int x = 0; x < 640; x++)
-                if ((x + y) % 7 == siirto) buffer2->line[y][x] = 1;
-        puut();
-        int eri = 0;
-        for (int y = 0; y < 480; y++) eri += std::memcmp(buffer2->line[y], kirjaston->line[y], 640) != 0;
-        EXPECT_EQ(eri, 0) << "rows differ";
-    }
     destroy_bitmap(kirjaston);
 }
 
