@@ -18,10 +18,11 @@ HZ=$(getconf CLK_TCK)
 MITTAUS_S=${KAARTO_PACE_SECONDS:-8}
 
 cputicks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
-# Times the game's threads have gone to sleep and been woken, all together.
+# Times the game's threads have gone to sleep and been woken, all together
+# (the voluntary switches; the others are the machine's load taking the core).
 herayksia() {
     cat /proc/"$E2E_GAME_PID"/task/*/status 2>/dev/null |
-        awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
+        awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
 }
 
 start_in_match() {  # settings file contents, then the game's arguments
