@@ -11,10 +11,13 @@
 #include <allegro.h>
 #include <allegro/platform/aintunix.h>
 
+#include <X11/Xlib.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/toteutus.h"
 #include "platform/tyoalue.h"
@@ -23,6 +26,8 @@
 // window's pixel format and puts it on the window. Exported by the library
 // but left out of its headers.
 extern "C" void _xwin_update_screen(int x, int y, int w, int h);
+// The X driver's state; its first member is the driver's Display *.
+extern "C" char _xwin[];
 
 namespace kaarto::platform {
 
@@ -222,6 +227,23 @@ struct real_platform final : sisainen::toteutus {
     // it run freely again.
     bool saie_kay = true;
 
+    // The library's X connection: the first member of its X driver's state
+    // (not in its headers), taken only when it names the display the game
+    // was started on; else null.
+    static Display *kirjaston_yhteys() {
+        static Display *d = nullptr;
+        static bool katsottu = false;
+        if (!katsottu && screen) {
+            katsottu = true;
+            Display *ehdokas = *reinterpret_cast<Display **>(&_xwin);
+            const char *nimi = std::getenv("DISPLAY");
+            if (ehdokas && nimi && XDisplayString(ehdokas) && std::strcmp(XDisplayString(ehdokas), nimi) == 0 &&
+                ConnectionNumber(ehdokas) >= 0)
+                d = ehdokas;
+        }
+        return d;
+    }
+
     static bool aanilaite() {
         return (digi_driver && digi_driver->id != DIGI_NONE) || (midi_driver && midi_driver->id != MIDI_NONE);
     }
@@ -262,13 +284,21 @@ struct real_platform final : sisainen::toteutus {
         }
         // What the frame drew goes to the X server and the X events (the
         // keys) are read before the sleep, so that a stopped game shows the
-        // frame it drew last.
-        _xwin_handle_input();
+        // frame it drew last. With the thread held, nothing else uses the
+        // library's connection: sent without a round trip, and the library
+        // reads the events only when some came.
+        const bool aanet = aanilaite();
+        if (Display *d = aanet ? nullptr : kirjaston_yhteys()) {
+            XFlush(d);
+            if (XEventsQueued(d, QueuedAfterReading) > 0) _xwin_handle_input();
+        } else {
+            _xwin_handle_input();
+        }
         taustasaie(false);
         const timespec t{static_cast<time_t>(maara / 1000000000LL), static_cast<long>(maara % 1000000000LL)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
         }
-        if (aanilaite()) taustasaie(true);
+        if (aanet) taustasaie(true);
     }
 
     // ---- sound
