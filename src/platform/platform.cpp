@@ -71,8 +71,18 @@ nayttotapa kaytettava_tapa(const nayttoasetus &a, bool wayland) {
     return wayland ? nayttotapa::tyopoyta : nayttotapa::vaihto;
 }
 
-int leveys() { return nyt().leveys(); }
-int korkeus() { return nyt().korkeus(); }
+// While a size is lent, the rules see it whatever the screen.
+namespace {
+int lainattu_w = 0, lainattu_h = 0;
+}  // namespace
+
+void lainaa_koko(int w, int h) {
+    lainattu_w = w;
+    lainattu_h = h;
+}
+
+int leveys() { return lainattu_w ? lainattu_w : nyt().leveys(); }
+int korkeus() { return lainattu_w ? lainattu_h : nyt().korkeus(); }
 
 int aseta_tila(int w, int h) {
     const int r = nyt().aseta_tila(kaytettava_tapa(asetus, nyt().wayland()), w, h);

@@ -40,6 +40,8 @@ int onkoaanet = 1;
 bool naytettava = true;
 int kunpeliloppuu = 0;
 int iloasoi = 0;
+bool voitti[PELAAJIA_MAX];
+bool ottelu_ohi = false;
 int soiko = 0;
 int lsuunta = 0;
 int td = 210;
@@ -112,6 +114,8 @@ void alusta_tila() {
     naytettava = true;
     kunpeliloppuu = 0;
     iloasoi = 0;
+    for (bool &v : voitti) v = false;
+    ottelu_ohi = false;
     soiko = 0;
     lsuunta = 0;
     td = 210;

@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+static_assert(sizeof(kaarto::ottelun_asetukset{}.arvot) / sizeof(int) == kaarto::verkko::ASETUKSIA,
+              "the message carries every value of the settings");
+
 namespace kaarto::verkko {
 
 namespace {
@@ -265,6 +268,24 @@ bool pura(const std::uint8_t *p, std::size_t n, asetukset &v) {
     if (!l.loppu()) return false;
     v = a;
     return true;
+}
+
+asetukset viestin_asetukset(const ottelun_asetukset &a) {
+    asetukset v;
+    for (int i = 0; i < ASETUKSIA; i++) v.arvot[i] = a.arvot[i];
+    v.gmoodi = a.gmoodi;
+    v.aanet = a.aanet;
+    v.siemen = a.siemen;
+    return v;
+}
+
+ottelun_asetukset ottelun_asetukset_viestista(const asetukset &a) {
+    ottelun_asetukset o;
+    for (int i = 0; i < ASETUKSIA; i++) o.arvot[i] = a.arvot[i];
+    o.gmoodi = a.gmoodi;
+    o.aanet = a.aanet;
+    o.siemen = a.siemen;
+    return o;
 }
 
 std::uint64_t sopimuksen_tiiviste(const asetukset &a, const paikkataulu &t) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "match/ottelun_asetukset.h"
+
 namespace kaarto::verkko {
 
 using tavut = std::vector<std::uint8_t>;
@@ -110,6 +112,10 @@ struct asetukset {
     std::int32_t aanet = 1;              // 0..1
     std::uint32_t siemen = 0;
 };
+
+// The match's own settings and the message's, each way.
+asetukset viestin_asetukset(const ottelun_asetukset &a);
+ottelun_asetukset ottelun_asetukset_viestista(const asetukset &a);
 
 // "I have the settings and the seats that hash to this."
 struct kuittaus {

@@ -10,6 +10,7 @@
 #include "kiinnike.h"
 #include "lentajat/lentajat.h"
 #include "lisat/jasennin.h"
+#include "lisat/komentorivi.h"
 #include "lisat/lisat.h"
 #include "lisat/nakyva.h"
 
@@ -309,6 +310,19 @@ TEST(Lisarivit, EveryNameOfTheExtrasFile) {
     std::sort(odotetut.begin(), odotetut.end());
     std::sort(rekisterissa.begin(), rekisterissa.end());
     EXPECT_EQ(rekisterissa, odotetut);
+}
+
+// A row or an option registered twice, or a name the file could not hold, is
+// a fault of the program: it stops at start-up instead of one row hiding another.
+TEST(LisariviKuolema, ARepeatedOrBadRegistrationStopsTheProgram) {
+    testi::valmistele();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const lisat::tarkistus mika = lisat::kokonaisluku(0, 1);
+    EXPECT_DEATH(lisat::lisaa_rivi({"naytto", "tapa", "toinen", mika}), "\\[naytto\\] tapa");
+    EXPECT_DEATH(lisat::lisaa_rivi({"naytto", "ska#la", "", mika}), "rekisteriin");
+    EXPECT_DEATH(lisat::lisaa_rivi({"", "x", "", mika}), "rekisteriin");
+    EXPECT_DEATH(lisat::lisaa_valitsin({"skaala", 0, "N", "", nullptr}), "--skaala");
+    EXPECT_DEATH(lisat::lisaa_valitsin({"uusi", 'h', "", "", nullptr}), "--uusi");
 }
 
 // The accepted and refused edges of each kind of value, through the real rows.
