@@ -15,8 +15,6 @@ namespace kaarto {
 
 namespace {
 
-bool voitti[PELAAJIA_MAX];  // sticky once a player has reached loppupist
-bool loppu;
 // This machine's own, not the match's: the victory sounds have been started.
 bool voittoaanet_soivat = false;
 
