@@ -32,6 +32,7 @@
 #include "verkko/ottelupeli.h"
 #include "verkko/raportti.h"
 #include "tallenne/levy.h"
+#include "tallenne/tallennin.h"
 
 namespace {
 
@@ -95,15 +96,7 @@ struct ottelukoneet {
     ottelukoneet(int n, unsigned siemen, int vikakone, int vikaruutu) : nyt(static_cast<std::size_t>(n)) {
         aloita_ottelu(n, siemen);
         for (auto &t : nyt) ::kaarto::tallenna(t);
-        kaarto::ottelun_asetukset a;
-        kaarto::ottelun_asetukset_nyt(a);
-        std::copy(std::begin(a.arvot), std::end(a.arvot), otsake.arvot);
-        otsake.pelin_versio = "verkkoajo";
-        otsake.gmoodi = a.gmoodi;
-        otsake.aanet = a.aanet;
-        otsake.siemen = a.siemen;
-        otsake.alku = kaarto::tilan_tiiviste();
-        for (int i = 0; i < n; i++) otsake.lentajat[i] = static_cast<std::uint8_t>(kaarto::lentajat::taso(i));
+        otsake = kaarto::tallenne::otsake_nyt();
         for (int i = 0; i < n; i++) {
             peli.push_back(std::make_unique<ottelupeli>());
             peli.back()->piirra = false;
@@ -279,7 +272,9 @@ tulos aja(const ehdot &e) {
                 // Through the file's own bytes, as a player's copy would go.
                 std::vector<std::uint8_t> tavut = kaarto::tallenne::kirjoita(raportit[j]);
                 kaarto::tallenne::tallenne luettu;
-                if (!kaarto::tallenne::lue(tavut.data(), tavut.size(), raportit[j].o.sormenjalki, luettu).empty()) {
+                std::string virhe = kaarto::tallenne::lue(tavut.data(), tavut.size(), raportit[j].o.sormenjalki, luettu);
+                if (!virhe.empty()) {
+                    std::fprintf(stderr, "kaarto_verkkoajo: %s\n", virhe.c_str());
                     t.raportit_pitavat = false;
                     continue;
                 }
