@@ -72,7 +72,7 @@ const std::vector<valinta> &valinnat() {
         {"kuvasuhde", 0, nullptr, "tyopoyta: suurin tarkka 4:3-kuva kokonaislukusuurennoksen sijaan", "naytto",
          "kuvasuhde", "1", nullptr},
         {"tietokone", 0, "LISTA",
-         "tietokone lentää pelaajia: 2 (pelaaja 2, taso 2) tai 2:3,4:1 (pelaaja:taso, taso 1-3, 0 = ihminen)",
+         "tietokone lentää pelaajia: 2 (pelaaja 2, taso 2) tai 2:3,4:1 (pelaaja:taso, taso 1-3, 4 = sopeutuva, 0 = ihminen)",
          nullptr, nullptr, nullptr, lentajat::komentorivilta},
     };
     return taulu;
