@@ -216,7 +216,9 @@ TEST_F(Lentajat, ChangeNothingButTheirSwitchesAndNeverCallRand) {
 
 // A steep dive toward a target flying just above the ground band, or a steep
 // climb toward one just under the top edge: at every speed, turn rate and
-// screen size, and at every level, the pilot never touches either.
+// screen size, and at every level, the pilot never touches either, and keeps
+// a few pixels of margin when it comes closest. A case ends a second after
+// the pilot has pulled out close to the edge.
 TEST_F(Lentajat, PullOutOfSteepDivesAndClimbsAtEverySpeed) {
     struct koko {
         int w, h;
@@ -228,6 +230,9 @@ TEST_F(Lentajat, PullOutOfSteepDivesAndClimbsAtEverySpeed) {
     for (int v = 1; v <= 10; v++) lennot.push_back({v, 3});
     lennot.push_back({10, 1});  // the widest turn the trade allows
     lennot.push_back({1, 10});
+    // One start-up for all the cases (it costs more than a case): each match
+    // ends by putting the settings back, so the next case starts from them.
+    kaynnista_tyhjana();
     for (koko kk : {koko{640, 480}, koko{800, 600}, koko{1024, 768}})
         for (int taso = 1; taso <= 3; taso++)
             for (lento l : lennot)
@@ -235,7 +240,6 @@ TEST_F(Lentajat, PullOutOfSteepDivesAndClimbsAtEverySpeed) {
                     SCOPED_TRACE(::testing::Message() << kk.w << "x" << kk.h << " level " << taso << " speed "
                                                       << l.nopeus << " turn " << l.kaantyvyys
                                                       << (alas ? " diving" : " climbing"));
-                    kaynnista_tyhjana();
                     a.nopeusaset = l.nopeus;
                     a.kaantyvyys = l.kaantyvyys;
                     peliaset_johda();
@@ -246,12 +250,24 @@ TEST_F(Lentajat, PullOutOfSteepDivesAndClimbsAtEverySpeed) {
                     sijoita(0, 200, alas ? 30.0 : H - 60.0, alas ? 64 : 192);
                     sijoita(1, 200, alas ? H - 40.0 : 12.0, 0);
                     b.kaantyvyys = 0;  // the target holds its line
-                    for (int n = 0; n < 600; n++) {
+                    double pienin = 1e9;
+                    bool lahestyi = true;
+                    int kaannoksia = 0;
+                    int jalkeen = 0;  // frames since the pull-out
+                    for (int n = 0; n < 600 && jalkeen < 60; n++) {
                         peli_ruutu();
                         b.paikkay = alas ? H - 40.0 : 12.0;  // and its height
                         ASSERT_EQ(a.lentaa, 1) << "frame " << n;
                         ASSERT_GT(a.energia, 0) << "frame " << n << " y " << a.paikkay;
+                        pienin = std::min(pienin, alas ? (H - 20) - a.paikkay : a.paikkay);
+                        const double nousu = std::sin(a.suunta * SUUNTAKERROIN);
+                        const bool lahestyy = alas ? nousu > 0 : nousu < 0;
+                        const double reuna = alas ? (H - 20) - a.paikkay : a.paikkay;
+                        kaannoksia += lahestyi && !lahestyy && reuna < 60.0;
+                        lahestyi = lahestyy;
+                        jalkeen += kaannoksia > 0;
                     }
+                    EXPECT_GE(pienin, 4.0) << "closest to the edge";
                     lopeta_ottelu();
                 }
 }
