@@ -33,8 +33,8 @@ struct tasoarvot {
 
 // Levels 1..3; the adaptive level blends between them.
 const tasoarvot TASOT[3] = {
-    {12, 24.0, 30, 6.0, 10.0, 0.0, 16.0, 0.0},
-    {6, 10.0, 25, 3.0, 0.0, 0.8, 12.0, 0.0},
+    {6, 10.0, 30, 6.0, 6.0, 0.5, 16.0, 0.0},
+    {3, 6.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0},
     {0, 0.0, 1, 9.0, 0.0, 1.0, 10.0, 1.0},
 };
 
@@ -81,6 +81,7 @@ struct muisti {
     double virhe = 0.0;
     int virheika = 0;
     int kohde = -1;
+    int kuva = 0;             // the way round to the target last chosen
     // The hardest level's approach, drawn anew now and then.
     double korkeusero = 0.0;  // aims this far above (-) or below the target while closing
     double kiire = 1.0;       // how soon it turns to aim rather than close
@@ -413,7 +414,7 @@ int valitse_kohde(int i, const havainto nahdyt[], int W) {
 // shots meet it. `matka` is how far off it is.
 double kohti_kohdetta(int i, int kohde, const havainto &m, const tasoarvot &ta, int W, double &matka) {
     const pelaaja &k = kone[i];
-    const muisti &mu = muistit[i];
+    muisti &mu = muistit[i];
     const liiketaulu &t = liike();
     const double vx = t.c[m.suunta] * m.v / 2.0, vy = t.s[m.suunta] * m.v / 2.0;
     // The shot starts at the plane + (10, 5) and is first tested after the
@@ -450,17 +451,24 @@ double kohti_kohdetta(int i, int kohde, const havainto &m, const tasoarvot &ta, 
     const double v = std::max(0.5, k.nopeus / 2.0), r = std::max(1.0, std::fabs(static_cast<double>(k.kaantyvyys)));
     const double ulottuma = std::max(1.0, elinaika * s);
     const double poikkeama = mu.korkeusero * std::clamp(matka / ulottuma - 1.0, 0.0, 1.0);
+    // A turning plane's heading says little of where it will be: close in on
+    // where it is.
+    const bool kaantyy = kaantyminen(kohde, static_cast<int>(ta.viive)) != 0;
+    const double lx = kaantyy ? 0.0 : vx, ly = kaantyy ? 0.0 : vy;
     const double jakso = W + 20.0;
     double paras = 1e18, halu = kulma(dx, dy);
+    int valittu = mu.kuva;
     for (int kuva = -1; kuva <= 1; kuva++) {
         const double x = dx + kuva * jakso, y = dy + poikkeama;
-        if (!tapaamisaika(x, y, vx, vy, v, aika)) continue;
+        if (!tapaamisaika(x, y, lx, ly, v, aika)) continue;
         // Steered with the level's share of the lead.
-        const double h = kulma(x + vx * aika * ta.ennakko, y + vy * aika * ta.ennakko);
+        const double h = kulma(x + lx * aika * ta.ennakko, y + ly * aika * ta.ennakko);
         double hinta = aika + std::fabs(ero(h, indeksi(k.suunta))) / r;
         if (kuva != 0 && mu.kierto) hinta -= 60.0;
-        if (hinta < paras) paras = hinta, halu = h;
+        if (kuva == mu.kuva) hinta *= 0.7;  // keeps to the way chosen
+        if (hinta < paras) paras = hinta, halu = h, valittu = kuva;
     }
+    mu.kuva = valittu;
     return halu;
 }
 
@@ -516,7 +524,7 @@ bool tulitus(int i, int h1, const havainto nahdyt[], const tasoarvot &ta, int W,
             const pelaaja &k = kone[i];
             const double dx = lyhyin(nahdyt[j].x - k.paikkax, W), dy = nahdyt[j].y - k.paikkay;
             const double ulottuma = std::min(k.kantomatka, ARVIO_MAX) * k.ammusnopeus / 2.0;
-            if (std::hypot(dx, dy) < 0.6 * ulottuma && std::fabs(ero(kulma(dx, dy), h1)) < ta.suihku) return true;
+            if (std::hypot(dx, dy) < ulottuma && std::fabs(ero(kulma(dx, dy), h1)) < ta.suihku) return true;
         }
     }
     return false;
