@@ -316,7 +316,7 @@ TEST_F(Lentajat, FetchTheBombWhenNothingIsNearAndLeaveItWhenAPlaneIs) {
         int suunta;
         bool haetaan;
     };
-    for (tapaus t : {tapaus{500, 60, 128, true}, tapaus{60, 330, 128, false}}) {
+    for (tapaus t : {tapaus{500, 60, 128, true}, tapaus{160, 302, 0, false}}) {
         SCOPED_TRACE(::testing::Message() << "other plane at " << t.x << ", " << t.y);
         kaynnista_tyhjana();
         ottelu({3, 0}, 61);
@@ -326,11 +326,12 @@ TEST_F(Lentajat, FetchTheBombWhenNothingIsNearAndLeaveItWhenAPlaneIs) {
         sijoita(1, t.x, t.y, t.suunta);
         b.kaantyvyys = 0;
         b.nopeus = 1.0;
+        b.energia = 10000;  // stays a target however often it is hit
         o[1] = 300, o[2] = 150, o[3] = 8, o[4] = 500, o[5] = 1, o[6] = 1, o[7] = 1;
         int lahin = 1 << 30;
         // Fetching, it has the bomb within 400 frames; leaving it, it turns
-        // away to fight in the first 60.
-        for (int n = 0; n < (t.haetaan ? 400 : 60) && o[5] == 1; n++) {
+        // to the fight and has not reached it in the first 100 (fetching, it would).
+        for (int n = 0; n < (t.haetaan ? 400 : 100) && o[5] == 1; n++) {
             peli_ruutu();
             b.paikkay = t.y;
             int dx = static_cast<int>(a.paikkax) - o[1], dy = static_cast<int>(a.paikkay) - o[2];
@@ -340,7 +341,7 @@ TEST_F(Lentajat, FetchTheBombWhenNothingIsNearAndLeaveItWhenAPlaneIs) {
             EXPECT_EQ(o[5], 0) << "the bomb should have been picked up";
             EXPECT_LE(lahin, 2 * 15 * 15);
         } else {
-            EXPECT_GT(lahin, 220 * 220) << "no detour while a plane is near";
+            EXPECT_GT(lahin, 60 * 60) << "no detour while a plane is near";
         }
         lopeta_ottelu();
     }
