@@ -523,7 +523,7 @@ bool tulitus(int i, int h1, const havainto nahdyt[], const tasoarvot &ta, int W,
         if (ta.suihku > 0) {
             const pelaaja &k = kone[i];
             const double dx = lyhyin(nahdyt[j].x - k.paikkax, W), dy = nahdyt[j].y - k.paikkay;
-            const double ulottuma = std::min(k.kantomatka, ARVIO_MAX) * k.ammusnopeus / 2.0;
+            const double ulottuma = std::min(k.kantomatka, ARVIO_MAX) * (k.ammusnopeus / 2.0);
             if (std::hypot(dx, dy) < ulottuma && std::fabs(ero(kulma(dx, dy), h1)) < ta.suihku) return true;
         }
     }
