@@ -489,12 +489,13 @@ bool kohti_pampulaa(const pelaaja &k, double kohteen_matka, int W, double &halu)
     return true;
 }
 
-// Nothing to chase: level flight to the right at the height where planes
-// come back (they come in at the left edge, heading right, 30..250 px down).
-double vaakalento(const pelaaja &k) {
+// Nothing to chase: level flight to the right at a height; the hardest level
+// waits where planes come back (at the left edge, heading right, 30..250 px
+// down), the others at the middle.
+double vaakalento(const pelaaja &k, double korkeus) {
     const bool oikealle = liike().c[indeksi(k.suunta)] >= 0;
-    const double nousu = std::clamp((140.0 - k.paikkay) / 4.0, -16.0, 16.0);
-    return oikealle ? nousu : 64.0 + (k.paikkay > 140.0 ? 128.0 : 0.0);
+    const double nousu = std::clamp((korkeus - k.paikkay) / 4.0, -16.0, 16.0);
+    return oikealle ? nousu : 64.0 + (k.paikkay > korkeus ? 128.0 : 0.0);
 }
 
 // The pull-out from one step of this turn must clear the ground band and the top edge.
@@ -547,7 +548,7 @@ void lenna(int i, kytkimet &kyt) {
 
     double halu = 0, matka = 1e9;
     if (kohde >= 0) halu = kohti_kohdetta(i, kohde, nahdyt[kohde], ta, W, matka);
-    if (!kohti_pampulaa(k, matka, W, halu) && kohde < 0) halu = vaakalento(k);
+    if (!kohti_pampulaa(k, matka, W, halu) && kohde < 0) halu = vaakalento(k, ta.vaihtelu > 0 ? 140.0 : H / 2.0);
     halu += mu.virhe;
 
     const ohjaus ohj = ulosveto(k, kohti(indeksi(k.suunta), halu, k.kaantyvyys), ta.vara, H);
