@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "state/arpa.h"
 #include "lentajat/lentajat.h"
 #include "match/match.h"
 #include "platform/platform.h"
@@ -58,7 +59,7 @@ void kiirea(int w, int h) {
     aanet = 1;
     gmoodi = w == 640 ? 1 : w == 800 ? 2 : 3;
     platform::aseta_tila(w, h);
-    std::srand(7);
+    kylva(arpa, 7);
     laukaisu();
     peli_alku();
     for (int i = 0; i < 4; i++) {
@@ -137,7 +138,7 @@ void BM_Lentajat(benchmark::State &tila, int w, int h, int kantomatka = 0) {
     gmoodi = w == 640 ? 1 : w == 800 ? 2 : 3;
     platform::aseta_tila(w, h);
     for (int i = 0; i < 4; i++) lentajat::aseta(i, 3);
-    std::srand(7);
+    kylva(arpa, 7);
     lentajat::aseta_siemen(7);
     laukaisu();
     peli_alku();

@@ -2,7 +2,7 @@
 // here, once per frame, after the keys have filled them. A pilot reads the
 // match state and writes only its own player's switches; it draws nothing and
 // changes nothing else. It draws its random numbers from a generator of its
-// own, never rand(), so the match's draws keep their order.
+// own, never the rules' generator (state/arpa.h), so the match's draws keep their order.
 #pragma once
 
 #include <cstdint>
@@ -32,12 +32,10 @@ const char *tason_nimi(int taso);
 bool lue_valinta(const char *teksti, int tasot[PELAAJIA_MAX], std::string &virhe);
 
 // Section [tietokone] of kaarto.cfg: pelaaja1 .. pelaaja4 = 0 (a person) or
-// a level 1..4. Read at start-up after the extras file.
+// a level 1..4, and the --tietokone option (sets the players named for this
+// run); registered at start-up. lue_lisat() reads them after the extras file.
+void rekisteroi_lisat();
 void lue_lisat();
-const char *lisanimi(int i);  // "pelaaja1" .. "pelaaja4"
-// The --tietokone option: sets the players named for this run; an empty
-// string, or why the value cannot be used.
-std::string komentorivilta(const char *arvo);
 // Writes player i's choice to kaarto.cfg (the player settings menu).
 bool tallenna(int i);
 

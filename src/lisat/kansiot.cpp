@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lisat/nakyva.h"
+
 namespace kaarto::lisat {
 
 // The data folder relative to the binary's folder, and the same folder as an
@@ -90,8 +92,8 @@ std::string tee_kansio(const std::string &polku) {
         if (i < polku.size() && polku[i] != '/') continue;
         std::string osa = polku.substr(0, i);
         if (mkdir(osa.c_str(), 0755) != 0 && errno != EEXIST)
-            return "\"" + osa + "\": " + std::strerror(errno);
-        if (!kansio_on(osa)) return "\"" + osa + "\" ei ole kansio";
+            return "\"" + lainaus(osa, POLKU) + "\": " + std::strerror(errno);
+        if (!kansio_on(osa)) return "\"" + lainaus(osa, POLKU) + "\" ei ole kansio";
     }
     return "";
 }
@@ -107,9 +109,9 @@ std::string ota_kansiot_kayttoon(bool kansio_annettu) {
         return "omaa kansiota ei löydy: aseta HOME tai XDG_DATA_HOME, tai käytä --kansio";
     if (!k.oma.empty()) {
         std::string syy = tee_kansio(k.oma);
-        if (!syy.empty()) return "asetusten kansiota \"" + k.oma + "\" ei voi tehdä (" + syy + ")";
+        if (!syy.empty()) return "asetusten kansiota \"" + lainaus(k.oma, POLKU) + "\" ei voi tehdä (" + syy + ")";
         if (chdir(k.oma.c_str()) != 0)
-            return "kansioon \"" + k.oma + "\" ei voi siirtyä: " + std::strerror(errno);
+            return "kansioon \"" + lainaus(k.oma, POLKU) + "\" ei voi siirtyä: " + std::strerror(errno);
     }
     kaytossa = k;
     return "";

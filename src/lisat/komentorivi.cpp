@@ -4,8 +4,10 @@
 #include <getopt.h>
 #include <sys/stat.h>
 
-#include "lentajat/lentajat.h"
+#include <cstdlib>
+
 #include "lisat/lisat.h"
+#include "lisat/nakyva.h"
 
 namespace kaarto::lisat {
 
@@ -16,83 +18,125 @@ const char *const VERSIO = KAARTO_VERSIO;
 
 namespace {
 
+constexpr std::size_t LEVEYS = 80;  // columns of --help
+constexpr std::size_t SISENNYS = 25;
+
 std::string valittu_kansio;
-const std::vector<valinta> *vaihdettu = nullptr;
-
-const std::vector<valinta> &kaytossa() { return vaihdettu ? *vaihdettu : valinnat(); }
 bool ohje_pyydetty = false, versio_pyydetty = false;
-
-std::string ohje(const char *) {
-    ohje_pyydetty = true;
-    return "";
-}
-
-std::string versio(const char *) {
-    versio_pyydetty = true;
-    return "";
-}
 
 std::string kansioon(const char *arvo) {
     struct stat st;
-    if (stat(arvo, &st) != 0 || !S_ISDIR(st.st_mode)) return std::string("kansiota \"") + arvo + "\" ei ole";
+    if (stat(arvo, &st) != 0 || !S_ISDIR(st.st_mode)) return "kansiota \"" + lainaus(arvo, POLKU) + "\" ei ole";
     valittu_kansio = arvo;
     return "";
+}
+
+std::vector<valitsin> &taulu() {
+    static std::vector<valitsin> t = {
+        {"help", 'h', "", "näyttää tämän ohjeen ja lopettaa",
+         [](const char *) {
+             ohje_pyydetty = true;
+             return std::string();
+         }},
+        {"version", 'V', "", "näyttää version ja lopettaa",
+         [](const char *) {
+             versio_pyydetty = true;
+             return std::string();
+         }},
+        {"kansio", 0, "KANSIO",
+         "pelaa kansiossa KANSIO: asetukset, lisäasetukset ja kuvakaappaukset "
+         "ovat siellä",
+         kansioon},
+    };
+    return t;
+}
+
+// Columns of UTF-8 text (every character one column).
+std::size_t sarakkeita(const std::string &s) {
+    std::size_t n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// The text in lines of at most `leveys` columns, broken at spaces.
+std::vector<std::string> rivitetty(const std::string &teksti, std::size_t leveys) {
+    std::vector<std::string> rivit{""};
+    std::size_t alku = 0;
+    while (alku < teksti.size()) {
+        std::size_t loppu = teksti.find(' ', alku);
+        if (loppu == std::string::npos) loppu = teksti.size();
+        const std::string sana = teksti.substr(alku, loppu - alku);
+        alku = loppu + 1;
+        if (!rivit.back().empty() && sarakkeita(rivit.back()) + 1 + sarakkeita(sana) > leveys) rivit.push_back("");
+        rivit.back() += (rivit.back().empty() ? "" : " ") + sana;
+    }
+    return rivit;
 }
 
 void kayttoohje(std::FILE *f) {
     std::fprintf(f,
                  "Käyttö: kaarto [VALINNAT]\n"
-                 "Ilmataistelu kahdelle, kolmelle tai neljälle pelaajalle yhdellä näppäimistöllä.\n\n");
-    for (const valinta &v : kaytossa()) {
-        std::string vasen = v.lyhyt ? std::string("-") + v.lyhyt + ", " : "    ";
-        vasen += std::string("--") + v.nimi;
-        if (v.arvo) vasen += std::string("=") + v.arvo;
-        std::fprintf(f, "  %-22s %s\n", vasen.c_str(), v.ohje);
+                 "Ilmataistelu kahdelle, kolmelle tai neljälle pelaajalle "
+                 "yhdellä näppäimistöllä.\n\n");
+    for (const valitsin &v : taulu()) {
+        std::string vasen = "  ";
+        vasen += v.lyhyt ? std::string("-") + v.lyhyt + ", " : "    ";
+        vasen += "--" + v.nimi;
+        if (!v.arvo.empty()) vasen += "=" + v.arvo;
+        const std::vector<std::string> oikea = rivitetty(v.kuvaus, LEVEYS - SISENNYS);
+        if (sarakkeita(vasen) + 1 > SISENNYS) {
+            std::fprintf(f, "%s\n", vasen.c_str());
+            vasen.clear();
+        }
+        for (const std::string &r : oikea) {
+            vasen.resize(vasen.size() + SISENNYS - sarakkeita(vasen), ' ');
+            std::fprintf(f, "%s%s\n", vasen.c_str(), r.c_str());
+            vasen.clear();
+        }
     }
     std::fprintf(f,
-                 "\nLisäasetukset luetaan tiedostosta kaarto.cfg asetustiedoston vuoka.rsc vierestä.\n"
-                 "Valinnat ohittavat sen vain tällä kertaa eivätkä tallennu.\n");
+                 "\nLisäasetukset luetaan tiedostosta kaarto.cfg asetustiedoston "
+                 "vuoka.rsc\n"
+                 "vierestä. Valinnat ohittavat sen vain tällä kertaa eivätkä tallennu.\n"
+                 "Kaikki asetukset: man kaarto\n");
 }
 
 }  // namespace
 
-const std::vector<valinta> &valinnat() {
-    static const std::vector<valinta> taulu = {
-        {"help", 'h', nullptr, "näyttää tämän ohjeen ja lopettaa", nullptr, nullptr, nullptr, ohje},
-        {"version", 'V', nullptr, "näyttää version ja lopettaa", nullptr, nullptr, nullptr, versio},
-        {"kansio", 0, "KANSIO",
-         "pelaa kansiossa KANSIO: asetukset, lisäasetukset ja kuvakaappaukset ovat siellä", nullptr, nullptr,
-         nullptr, kansioon},
-        {"naytto", 0, "TAPA",
-         "näyttötapa: vaihto (koko näyttö omalla tarkkuudella), ikkuna tai tyopoyta (koko näyttö "
-         "työpöydän tarkkuudella, kuva suurennettuna)",
-         "naytto", "tapa", nullptr, nullptr},
-        {"skaala", 0, "N", "ikkunan suurennos 1, 2, 3...; 0 = suurin, joka mahtuu työpöydälle", "naytto", "skaala",
-         nullptr, nullptr},
-        {"kuvasuhde", 0, nullptr, "tyopoyta: suurin tarkka 4:3-kuva kokonaislukusuurennoksen sijaan", "naytto",
-         "kuvasuhde", "1", nullptr},
-        {"tietokone", 0, "LISTA",
-         "tietokone lentää pelaajia: 2 (pelaaja 2, taso 2) tai 2:3,4:1 (pelaaja:taso, taso 1-3, 4 = sopeutuva, 0 = ihminen)",
-         nullptr, nullptr, nullptr, lentajat::komentorivilta},
-    };
-    return taulu;
+void lisaa_valitsin(valitsin v) {
+    for (const valitsin &k : taulu())
+        if (k.nimi == v.nimi || (v.lyhyt && k.lyhyt == v.lyhyt)) {
+            std::fprintf(stderr, "kaarto: valitsin --%s on jo rekisterissä\n", v.nimi.c_str());
+            std::abort();
+        }
+    taulu().push_back(std::move(v));
 }
 
-const std::string &kansio() { return valittu_kansio; }
+valitsin asettava_valitsin(std::string nimi, std::string arvo, std::string kuvaus, std::string osio, std::string avain,
+                           std::string kiintea) {
+    valitsin v{std::move(nimi), 0, std::move(arvo), std::move(kuvaus), nullptr};
+    v.toimi = [osio, avain, kiintea](const char *annettu) {
+        return aseta_ajoksi(osio.c_str(), avain.c_str(), annettu ? annettu : kiintea);
+    };
+    return v;
+}
 
-void kayta_valintoja(const std::vector<valinta> *taulu) { vaihdettu = taulu; }
+const std::vector<valitsin> &valitsimet() { return taulu(); }
+
+const std::string &kansio() { return valittu_kansio; }
 
 int lue_komentorivi(int argc, char **argv, std::FILE *ulos, std::FILE *virheet) {
     valittu_kansio.clear();
     ohje_pyydetty = versio_pyydetty = false;
 
-    const std::vector<valinta> &taulu = kaytossa();
+    const std::vector<valitsin> &t = taulu();
     std::vector<option> pitkat;
     std::string lyhyet = ":";  // ':' first: a missing value is told apart from an unknown option
-    for (size_t i = 0; i < taulu.size(); i++) {
-        int arvo = taulu[i].arvo ? required_argument : no_argument;
-        pitkat.push_back({taulu[i].nimi, arvo, nullptr, static_cast<int>(256 + i)});
-        if (taulu[i].lyhyt) lyhyet += std::string(1, taulu[i].lyhyt) + (taulu[i].arvo ? ":" : "");
+    for (size_t i = 0; i < t.size(); i++) {
+        const bool arvo = !t[i].arvo.empty();
+        pitkat.push_back(
+            {t[i].nimi.c_str(), arvo ? required_argument : no_argument, nullptr, static_cast<int>(256 + i)});
+        if (t[i].lyhyt) lyhyet += std::string(1, t[i].lyhyt) + (arvo ? ":" : "");
     }
     pitkat.push_back({nullptr, 0, nullptr, 0});
 
@@ -105,32 +149,27 @@ int lue_komentorivi(int argc, char **argv, std::FILE *ulos, std::FILE *virheet) 
     opterr = 0;
     int c;
     while ((c = getopt_long(argc, argv, lyhyet.c_str(), pitkat.data(), nullptr)) != -1) {
-        const char *annettu = argv[optind - 1];
+        const std::string annettu = lainaus(argv[optind - 1]);
         if (c == '?') {
             if (optopt >= 256)
-                return virhe(std::string("valinta \"--") + taulu[static_cast<size_t>(optopt - 256)].nimi +
-                             "\" ei ota arvoa");
-            if (optopt) return virhe(std::string("tuntematon valinta \"-") + static_cast<char>(optopt) + "\"");
-            return virhe(std::string("tuntematon valinta \"") + annettu + "\"");
+                return virhe("valinta \"--" + t[static_cast<size_t>(optopt - 256)].nimi + "\" ei ota arvoa");
+            if (optopt > 0 && optopt < 256)
+                return virhe("tuntematon valinta \"-" + lainaus(std::string(1, static_cast<char>(optopt))) + "\"");
+            return virhe("tuntematon valinta \"" + annettu + "\"");
         }
-        if (c == ':') return virhe(std::string("valinta \"") + annettu + "\" tarvitsee arvon");
-        const valinta *v = nullptr;
+        if (c == ':') return virhe("valinta \"" + annettu + "\" tarvitsee arvon");
+        const valitsin *v = nullptr;
         if (c >= 256) {
-            v = &taulu[static_cast<size_t>(c - 256)];
+            v = &t[static_cast<size_t>(c - 256)];
         } else {
-            for (const valinta &k : taulu)
+            for (const valitsin &k : t)
                 if (k.lyhyt == c) v = &k;
         }
-        if (!v) return virhe(std::string("tuntematon valinta \"") + annettu + "\"");
-        std::string syy;
-        if (v->toimi) {
-            syy = v->toimi(optarg);
-        } else {
-            syy = aseta_ajoksi(v->osio, v->avain, v->arvo ? optarg : v->kiintea);
-        }
-        if (!syy.empty()) return virhe(std::string("--") + v->nimi + ": " + syy);
+        if (!v) return virhe("tuntematon valinta \"" + annettu + "\"");
+        const std::string syy = v->toimi(v->arvo.empty() ? nullptr : optarg);
+        if (!syy.empty()) return virhe("--" + v->nimi + ": " + syy);
     }
-    if (optind < argc) return virhe(std::string("ylimääräinen argumentti \"") + argv[optind] + "\"");
+    if (optind < argc) return virhe("ylimääräinen argumentti \"" + lainaus(argv[optind]) + "\"");
 
     if (ohje_pyydetty) {
         kayttoohje(ulos);

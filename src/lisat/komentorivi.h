@@ -1,32 +1,37 @@
 // The command line. Read before anything else starts, so that a bad option
 // stops the game before the graphics. Options win over kaarto.cfg for one run
-// and are never saved.
+// and are never saved. --help, --version and --kansio are this module's own;
+// the module that owns an extra registers its options here.
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace kaarto::lisat {
 
 // One option, --nimi or --nimi=ARVO.
-struct valinta {
-    const char *nimi;
-    char lyhyt;         // one-letter form, 0 for none
-    const char *arvo;   // name of its value in the usage text; null: takes no value
-    const char *ohje;   // its line of the usage text
-    // Either it sets an extra for this run: [osio] avain = the value given,
-    // or = kiintea when the option takes no value...
-    const char *osio;
-    const char *avain;
-    const char *kiintea;
-    // ...or it does something of its own: returns an empty string, or why the
-    // value cannot be used.
-    std::string (*toimi)(const char *arvo);
+struct valitsin {
+    std::string nimi;
+    char lyhyt = 0;      // one-letter form, 0 for none
+    std::string arvo;    // name of its value in --help; empty: takes no value
+    std::string kuvaus;  // one line of --help (wrapped there to 80 columns)
+    // Takes the value given (null when the option takes none); returns an
+    // empty string, or why the value cannot be used (the message names the
+    // option itself).
+    std::function<std::string(const char *arvo)> toimi;
 };
 
-// The one table of options (komentorivi.cpp).
-const std::vector<valinta> &valinnat();
+// Adds an option after those registered before it (--help lists them in
+// that order). A name registered twice is a fault of the program and stops it.
+void lisaa_valitsin(valitsin v);
+// An option that sets [osio] avain of kaarto.cfg for this run: to the value
+// given, or to `kiintea` when arvo is empty.
+valitsin asettava_valitsin(std::string nimi, std::string arvo, std::string kuvaus, std::string osio, std::string avain,
+                           std::string kiintea = "");
+// Every option: this module's own first, then the registered ones.
+const std::vector<valitsin> &valitsimet();
 
 // Reads the options. Returns -1 when the game is to start; otherwise the exit
 // status after the text has been printed: 0 after --help or --version on
@@ -35,9 +40,6 @@ int lue_komentorivi(int argc, char **argv, std::FILE *ulos = stdout, std::FILE *
 
 // The folder given with --kansio, empty when none.
 const std::string &kansio();
-
-// Tests: parse with another table of options; nullptr: valinnat() again.
-void kayta_valintoja(const std::vector<valinta> *taulu);
 
 // What --version prints.
 extern const char *const VERSIO;

@@ -1,8 +1,7 @@
-// Reading kaarto.cfg with Allegro's configuration routines, and changing one
-// value in it line by line.
+// The registered rows of kaarto.cfg, the values read and set for this run, and
+// changing one value in the file.
 #include "lisat/lisat.h"
 
-#include <allegro.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,10 +9,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
-#include <set>
 #include <utility>
+
+#include "lisat/jasennin.h"
+#include "lisat/nakyva.h"
 
 namespace kaarto::lisat {
 
@@ -22,54 +22,48 @@ const char *const TIEDOSTO = "kaarto.cfg";
 namespace {
 
 const char *const UUSI = "kaarto.cfg.uusi";
+// Far beyond any file the game writes; a larger one is not read, so a huge
+// file cannot make the start-up slow or the messages endless.
+constexpr std::size_t SUURIN = 1 << 20;
+constexpr int ILMOITUKSIA_MAX = 30;
 
 using avain = std::pair<std::string, std::string>;  // section, name; lower case
 
+std::vector<rivi> &taulu() {
+    static std::vector<rivi> t;
+    return t;
+}
 std::map<avain, std::string> tiedostosta;  // good values read from the file
 std::map<avain, std::string> ajoksi;       // set for this run, never saved
 std::vector<std::string> viestit;
-const std::vector<nimi> *vaihdettu = nullptr;
+int ohitettuja = 0;
 
-const std::vector<nimi> &taulu() { return vaihdettu ? *vaihdettu : nimet(); }
+avain avaimeksi(const char *osio, const char *nimi) { return {pienella(osio ? osio : ""), pienella(nimi ? nimi : "")}; }
 
-// Allegro compares section and entry names without regard to case.
-std::string pienella(std::string s) {
-    for (char &c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-avain avaimeksi(const char *osio, const char *nimi) { return {pienella(osio ? osio : ""), pienella(nimi)}; }
-
-const nimi *etsi(const avain &a) {
-    for (const nimi &n : taulu())
-        if (pienella(n.osio) == a.first && pienella(n.nimi) == a.second) return &n;
+const rivi *etsi(const avain &a) {
+    for (const rivi &r : taulu())
+        if (r.osio == a.first && r.nimi == a.second) return &r;
     return nullptr;
 }
 
-// Allegro lists sections with their brackets.
-std::string ilman_sulkuja(const char *osio) {
-    std::string s = osio ? osio : "";
-    if (s.size() >= 2 && s.front() == '[' && s.back() == ']') s = s.substr(1, s.size() - 2);
-    return s;
-}
-
-void ilmoita(std::set<std::string> &jo, const std::string &viesti) {
-    if (!jo.insert(viesti).second) return;
-    viestit.push_back(viesti);
-    std::fprintf(stderr, "%s\n", viesti.c_str());
+void ilmoita(const std::string &viesti) {
+    if (static_cast<int>(viestit.size()) >= ILMOITUKSIA_MAX) {
+        ohitettuja++;
+        return;
+    }
+    viestit.push_back(std::string(TIEDOSTO) + ": " + viesti);
+    std::fprintf(stderr, "%s\n", viestit.back().c_str());
 }
 
 std::string nimen_kuvaus(const avain &a) {
-    return a.first.empty() ? "\"" + a.second + "\" (ilman osiota)" : "[" + a.first + "] " + a.second;
+    const std::string nimi = lainaus(a.second);
+    return a.first.empty() ? "\"" + nimi + "\" (ilman osiota)" : "[" + lainaus(a.first) + "] " + nimi;
 }
 
-std::string tarkista(const avain &a, const std::string &arvo) {
-    const nimi *n = etsi(a);
-    if (!n) return "tuntematon asetus " + nimen_kuvaus(a);
-    if (arvo.find_first_of("\r\n") != std::string::npos || !n->kelpaa(arvo))
-        return nimen_kuvaus(a) + ": arvo \"" + arvo + "\" ei kelpaa";
-    return "";
+// Empty, or why the value cannot be used (the name is known).
+std::string arvon_vika(const rivi &r, const std::string &arvo) {
+    if (arvo_kirjoitettavissa(arvo) && r.arvo.kelpaa(arvo)) return "";
+    return "arvo \"" + lainaus(arvo) + "\" ei kelpaa (" + r.arvo.sallitut + ")";
 }
 
 const std::string *haku(const char *osio, const char *nimi) {
@@ -80,73 +74,20 @@ const std::string *haku(const char *osio, const char *nimi) {
     return j != tiedostosta.end() ? &j->second : nullptr;
 }
 
-// ---- one line of the file, parsed the way Allegro's reader parses it
-
-std::string ilman_reunoja(const std::string &s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
-
-struct rivi {
-    std::string teksti;  // without its line end
-    std::string loppu;   // "\n", "\r\n" or "" on an unterminated last line
-};
-
-std::vector<rivi> riveiksi(const std::string &s) {
-    std::vector<rivi> r;
-    size_t alku = 0;
-    while (alku < s.size()) {
-        size_t nl = s.find('\n', alku);
-        rivi x;
-        if (nl == std::string::npos) {
-            x.teksti = s.substr(alku);
-            alku = s.size();
-        } else {
-            x.teksti = s.substr(alku, nl - alku);
-            x.loppu = "\n";
-            alku = nl + 1;
-        }
-        if (!x.teksti.empty() && x.teksti.back() == '\r') {
-            x.teksti.pop_back();
-            x.loppu = "\r" + x.loppu;
-        }
-        r.push_back(x);
-    }
-    return r;
-}
-
-// The section a "[...]" line opens, lower case; false for any other line.
-bool osioriviko(const std::string &teksti, std::string &osio) {
-    std::string t = ilman_reunoja(teksti);
-    if (t.empty() || t[0] != '[') return false;
-    size_t loppu = t.find(']');
-    osio = pienella(t.substr(1, loppu == std::string::npos ? std::string::npos : loppu - 1));
-    return true;
-}
-
-// The name of a "name = value" line, lower case; empty for blank lines and comments.
-std::string rivin_nimi(const std::string &teksti) {
-    std::string t = ilman_reunoja(teksti);
-    if (t.empty() || t[0] == '#' || t[0] == '[') return "";
-    size_t loppu = t.find_first_of(" \t=");
-    return pienella(t.substr(0, loppu));
-}
-
-bool lue_kokonaan(const char *polku, std::string &sisalto, bool &puuttuu) {
-    puuttuu = false;
+// 0: read; ENOENT: no file; another errno, or EFBIG when too large.
+int lue_kokonaan(const char *polku, std::string &sisalto) {
+    struct stat st;
+    if (stat(polku, &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EISDIR;
+    if (static_cast<unsigned long long>(st.st_size) > SUURIN) return EFBIG;
     std::FILE *f = std::fopen(polku, "rb");
-    if (!f) {
-        puuttuu = errno == ENOENT;
-        return false;
-    }
+    if (!f) return errno ? errno : EIO;
     char palat[4096];
     size_t n;
-    while ((n = std::fread(palat, 1, sizeof palat, f)) > 0) sisalto.append(palat, n);
-    bool ok = !std::ferror(f);
+    while ((n = std::fread(palat, 1, sizeof palat, f)) > 0 && sisalto.size() <= SUURIN) sisalto.append(palat, n);
+    const bool ok = !std::ferror(f) && sisalto.size() <= SUURIN;
     std::fclose(f);
-    return ok;
+    return ok ? 0 : EIO;
 }
 
 // Written beside the old file, flushed to the disk and renamed over it, so a
@@ -163,62 +104,97 @@ bool kirjoita_tilalle(const std::string &sisalto) {
     return ok;
 }
 
+bool nimeksi_kelpaa(const std::string &s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
 }  // namespace
 
 tarkistus kokonaisluku(int pienin, int suurin) {
-    return [pienin, suurin](const std::string &s) {
-        if (s.empty()) return false;
+    auto kelpaa = [pienin, suurin](const std::string &s) {
+        if (s.empty() || s.size() > 11) return false;
         errno = 0;
         char *loppu = nullptr;
         long v = std::strtol(s.c_str(), &loppu, 10);
-        return errno == 0 && *loppu == '\0' && v >= pienin && v <= suurin;
+        return errno == 0 && loppu == s.c_str() + s.size() && v >= pienin && v <= suurin;
     };
+    return {kelpaa, std::to_string(pienin) + ".." + std::to_string(suurin)};
 }
 
 tarkistus yksi_naista(std::vector<std::string> sallitut) {
-    return [sallitut](const std::string &s) {
+    std::string kuvaus;
+    for (size_t i = 0; i < sallitut.size(); i++)
+        kuvaus += (i == 0 ? "" : i + 1 == sallitut.size() ? " tai " : ", ") + sallitut[i];
+    auto kelpaa = [sallitut](const std::string &s) {
         for (const std::string &k : sallitut)
             if (pienella(s) == pienella(k)) return true;
         return false;
     };
+    return {kelpaa, kuvaus};
 }
+
+void lisaa_rivi(rivi r) {
+    if (!nimeksi_kelpaa(r.osio) || !nimeksi_kelpaa(r.nimi) || etsi({r.osio, r.nimi})) {
+        std::fprintf(stderr, "kaarto: rivi [%s] %s ei kelpaa rekisteriin\n", r.osio.c_str(), r.nimi.c_str());
+        std::abort();
+    }
+    taulu().push_back(std::move(r));
+}
+
+const std::vector<rivi> &rivit() { return taulu(); }
 
 void lue() {
     tiedostosta.clear();
     viestit.clear();
-    struct stat st;
-    if (stat(TIEDOSTO, &st) != 0) return;  // no extras: the game as it always was
-    std::set<std::string> jo;
-    if (!S_ISREG(st.st_mode) || access(TIEDOSTO, R_OK) != 0) {
-        ilmoita(jo, std::string(TIEDOSTO) + ": tiedostoa ei voi lukea, lisäasetuksia ei käytetä");
+    ohitettuja = 0;
+    std::string sisalto;
+    const int vika = lue_kokonaan(TIEDOSTO, sisalto);
+    if (vika == ENOENT) return;  // no extras: the game as it always was
+    if (vika == EFBIG) {
+        ilmoita("tiedosto on yli " + std::to_string(SUURIN >> 20) + " Mt, lisäasetuksia ei käytetä");
+        return;
+    }
+    if (vika != 0) {
+        ilmoita("tiedostoa ei voi lukea, lisäasetuksia ei käytetä");
         return;
     }
 
-    // Allegro's own configuration (its drivers' settings) stays as it was.
-    push_config_state();
-    set_config_file(TIEDOSTO);
-    const char **osiot = nullptr;
-    int osioita = list_config_sections(&osiot);
-    for (int i = 0; i <= osioita; i++) {
-        // The entries before any section line last.
-        const char *osio = i < osioita ? osiot[i] : nullptr;
-        std::string nimi_osio = ilman_sulkuja(osio);
-        const char **nimet_ = nullptr;
-        int n = list_config_entries(osio, &nimet_);
-        for (int j = 0; j < n; j++) {
-            avain a = avaimeksi(nimi_osio.c_str(), nimet_[j]);
-            std::string arvo = get_config_string(osio, nimet_[j], "");
-            std::string syy = tarkista(a, arvo);
-            if (!syy.empty()) {
-                ilmoita(jo, std::string(TIEDOSTO) + ": " + syy + ", ohitetaan");
-                continue;
-            }
-            tiedostosta.emplace(a, arvo);  // the first of a repeated name, as Allegro reads it
+    const std::vector<tiedostorivi> rivit_ = jasenna(sisalto);
+    std::map<avain, size_t> ensimmainen;  // line number of the row that counts
+    for (size_t i = 0; i < rivit_.size(); i++) {
+        const tiedostorivi &r = rivit_[i];
+        const std::string paikka = "rivi " + std::to_string(i + 1) + ": ";
+        if (r.laji == tiedostorivi::RIKKI) {
+            ilmoita(paikka + r.vika + " (\"" + lainaus(r.teksti) + "\"), ohitetaan");
+            continue;
         }
-        if (nimet_) free_config_entries(&nimet_);
+        if (r.laji != tiedostorivi::ARVO || r.osio_rikki) continue;  // a damaged section line was reported
+        const avain a{r.osio, r.nimi};
+        auto [kohta, uusi] = ensimmainen.emplace(a, i + 1);
+        if (!uusi) {
+            ilmoita(paikka + nimen_kuvaus(a) + " toistuu, voimassa on rivin " + std::to_string(kohta->second) +
+                    " arvo");
+            continue;
+        }
+        const rivi *tunnettu = etsi(a);
+        if (!tunnettu) {
+            ilmoita(paikka + "tuntematon asetus " + nimen_kuvaus(a) + ", ohitetaan");
+            continue;
+        }
+        const std::string syy = arvon_vika(*tunnettu, r.arvo);
+        if (!syy.empty()) {
+            ilmoita(paikka + nimen_kuvaus(a) + ": " + syy + ", ohitetaan");
+            continue;
+        }
+        tiedostosta.emplace(a, r.arvo);
     }
-    if (osiot) free_config_entries(&osiot);
-    pop_config_state();
+    if (ohitettuja > 0) {
+        viestit.push_back(std::string(TIEDOSTO) + ": ... ja " + std::to_string(ohitettuja) + " muuta huomautusta");
+        std::fprintf(stderr, "%s\n", viestit.back().c_str());
+    }
 }
 
 int luku(const char *osio, const char *nimi, int oletus) {
@@ -227,7 +203,7 @@ int luku(const char *osio, const char *nimi, int oletus) {
     errno = 0;
     char *loppu = nullptr;
     long v = std::strtol(s->c_str(), &loppu, 10);
-    if (errno != 0 || *loppu != '\0' || v < INT_MIN || v > INT_MAX) return oletus;
+    if (errno != 0 || loppu != s->c_str() + s->size() || v < INT_MIN || v > INT_MAX) return oletus;
     return static_cast<int>(v);
 }
 
@@ -237,59 +213,29 @@ std::string teksti(const char *osio, const char *nimi, const char *oletus) {
 }
 
 std::string aseta_ajoksi(const char *osio, const char *nimi, const std::string &arvo) {
-    avain a = avaimeksi(osio, nimi);
-    std::string syy = tarkista(a, arvo);
+    const avain a = avaimeksi(osio, nimi);
+    const rivi *r = etsi(a);
+    if (!r) return "tuntematon asetus " + nimen_kuvaus(a);
+    std::string syy = arvon_vika(*r, arvo);
     if (syy.empty()) ajoksi[a] = arvo;
     return syy;
 }
 
 bool kirjoita(const char *osio, const char *nimi, const std::string &arvo) {
-    avain a = avaimeksi(osio, nimi);
-    if (!tarkista(a, arvo).empty()) return false;
+    const avain a = avaimeksi(osio, nimi);
+    const rivi *r = etsi(a);
+    if (!r || !arvon_vika(*r, arvo).empty()) return false;
 
     std::string vanha;
-    bool puuttuu;
-    if (!lue_kokonaan(TIEDOSTO, vanha, puuttuu) && !puuttuu) return false;
-    std::vector<rivi> rivit = riveiksi(vanha);
-
-    // The first line of that name in the first section of that name is the one
-    // Allegro reads: it is replaced. Otherwise the line goes after the
-    // section's last named line (comments after it belong to what follows), or
-    // into a new section at the end.
-    size_t alku = 0, loppu = rivit.size();
-    bool loytyi = a.first.empty();  // names of no section come before the first section
-    for (size_t i = 0; i < rivit.size(); i++) {
-        std::string s;
-        if (!osioriviko(rivit[i].teksti, s)) continue;
-        if (loytyi) {
-            loppu = i;
-            break;
-        }
-        if (s == a.first) loytyi = true, alku = i + 1;
-    }
-    std::string uusi_rivi = std::string(nimi) + " = " + arvo;
-    bool tehty = false;
-    size_t kohta = alku;
-    if (loytyi) {
-        for (size_t i = alku; i < loppu && !tehty; i++) {
-            if (!rivin_nimi(rivit[i].teksti).empty()) kohta = i + 1;
-            if (rivin_nimi(rivit[i].teksti) == a.second) rivit[i].teksti = uusi_rivi, tehty = true;
-        }
-    }
-    if (!tehty) {
-        std::vector<rivi> lisays;
-        if (!loytyi) {
-            kohta = rivit.size();
-            if (kohta > 0 && !ilman_reunoja(rivit.back().teksti).empty()) lisays.push_back({"", "\n"});
-            lisays.push_back({"[" + std::string(osio) + "]", "\n"});
-        }
-        lisays.push_back({uusi_rivi, "\n"});
-        if (kohta > 0 && rivit[kohta - 1].loppu.empty()) rivit[kohta - 1].loppu = "\n";
-        rivit.insert(rivit.begin() + static_cast<long>(kohta), lisays.begin(), lisays.end());
-    }
-
-    std::string sisalto;
-    for (const rivi &r : rivit) sisalto += r.teksti + r.loppu;
+    const int vika = lue_kokonaan(TIEDOSTO, vanha);
+    if (vika != 0 && vika != ENOENT) return false;
+    std::vector<tiedostorivi> rivit_ = jasenna(vanha);
+    muuta(rivit_, a.first, a.second, arvo);
+    const std::string sisalto = kokoa(rivit_);
+    // What is written must read back as this value.
+    const std::vector<tiedostorivi> tarkistettu = jasenna(sisalto);
+    const long i = voimassa(tarkistettu, a.first, a.second);
+    if (i < 0 || tarkistettu[static_cast<size_t>(i)].arvo != arvo) return false;
     if (!kirjoita_tilalle(sisalto)) return false;
     tiedostosta[a] = arvo;
     return true;
@@ -301,8 +247,7 @@ void unohda() {
     tiedostosta.clear();
     ajoksi.clear();
     viestit.clear();
+    ohitettuja = 0;
 }
-
-void kayta_taulua(const std::vector<nimi> *t) { vaihdettu = t; }
 
 }  // namespace kaarto::lisat

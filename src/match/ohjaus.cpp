@@ -21,6 +21,17 @@ void laukaise(int i, pelaaja &k, ammus &r) {
     k.tulitauko = 1;
 }
 
+// One turn of the heading (0..255). The wraps land on exactly 255 and 0, not
+// modulo the turn. A turn rate below 0 (never from the menus) turns against
+// the key and wraps at the other end, so the heading stays in 0..255 whatever
+// the rate; for a rate of 0 and up that end is never reached.
+int kaanny(int suunta, long long muutos) {
+    const long long uusi = suunta + muutos;
+    if (uusi < 0) return 255;
+    if (uusi > 255) return 0;
+    return static_cast<int>(uusi);
+}
+
 }  // namespace
 
 void ohjaus() {
@@ -30,15 +41,8 @@ void ohjaus() {
         if (k.lentaa != 1) continue;  // a falling plane keeps its switch for when it is back
         const kytkimet &ohj = kytkin[i];
 
-        // The wraps land on exactly 255 and 0, not modulo the turn.
-        if (ohj.miinus) {
-            k.suunta -= k.kaantyvyys;
-            if (k.suunta < 0) k.suunta = 255;
-        }
-        if (ohj.plus) {
-            k.suunta += k.kaantyvyys;
-            if (k.suunta > 255) k.suunta = 0;
-        }
+        if (ohj.miinus) k.suunta = kaanny(k.suunta, -static_cast<long long>(k.kaantyvyys));
+        if (ohj.plus) k.suunta = kaanny(k.suunta, k.kaantyvyys);
 
         int &tuli = ampuu[i];
         if (ohj.tuli_paalle && tuli == 0) tuli = 1;

@@ -15,7 +15,7 @@ kytkimet kytkin[PELAAJIA_MAX];
 void tayta_kytkimet() {
     platform::kysele_ohjaimet();
     for (int i = 0; i < PELAAJIA_MAX; i++) {
-        const ohjainvalinta &v = valinta[i];
+        const ohjainvalinta &v = pelaajan_ohjaimet[i];
         kytkimet &k = kytkin[i];
         k.miinus = key[v.nappain[MIINUS]];
         k.plus = key[v.nappain[PLUS]];

@@ -1,18 +1,20 @@
-// Section [ohjaimet] of the extras file: its rows in the table of known names,
-// and the choices it makes applied at start-up.
+// Section [ohjaimet] of the extras file: its rows registered, and the choices
+// it makes applied at start-up.
 #pragma once
 
+#include <string>
 #include <vector>
-
-#include "lisat/lisat.h"
 
 namespace kaarto {
 
-// The table t with the rows of [ohjaimet] added (every player's names).
-std::vector<lisat::nimi> lisaa_ohjainrivit(std::vector<lisat::nimi> t);
+// Registers every player's rows of [ohjaimet] (at start-up, by the shell).
+void rekisteroi_ohjainrivit();
 
 // Every player's controls from the defaults and what the extras file (or the
-// command line) set; call after lisat::lue().
+// command line) set; call after lisat::lue(). A key given to two players is
+// reported on stderr, once for each such key.
 void ota_ohjainvalinnat();
+// The message for each key two or more players hold, with the names that hold it.
+std::vector<std::string> yhteiset_nappaimet();
 
 }  // namespace kaarto

@@ -12,7 +12,7 @@
 
 namespace kaarto {
 
-ohjainvalinta valinta[PELAAJIA_MAX];
+ohjainvalinta pelaajan_ohjaimet[PELAAJIA_MAX];
 
 namespace {
 
@@ -102,7 +102,7 @@ int arvo_luvuksi(ohjainkentta kentta, const std::string &arvo) {
 void oletusohjaimet() {
     for (int p = 0; p < PELAAJIA_MAX; p++) {
         const pelaajatiedot &t = pelaajat[p];
-        valinta[p] = {{t.kaanna_miinus, t.kaanna_plus, t.tuli_paalle, t.tuli_pois}, p + 1, 1, 2};
+        pelaajan_ohjaimet[p] = {{t.kaanna_miinus, t.kaanna_plus, t.tuli_paalle, t.tuli_pois}, p + 1, 1, 2};
     }
 }
 
@@ -125,12 +125,34 @@ const std::vector<ohjainnimi> &ohjainnimet() { return nimitaulu(); }
 
 bool ohjainarvo_kelpaa(ohjainkentta kentta, const std::string &arvo) { return arvo_luvuksi(kentta, arvo) >= 0; }
 
+std::string ohjainarvon_sallitut(ohjainkentta kentta) {
+    switch (kentta) {
+        case ohjainkentta::NAPPAIN: return "näppäimen nimi, esim. LEFT tai KEY_LEFT; ei ESC, 0 eikä F1";
+        case ohjainkentta::PELIOHJAIN: return "0.." + std::to_string(platform::OHJAIMIA_MAX) + ", 0 = ei peliohjainta";
+        case ohjainkentta::NAPPI: return "1.." + std::to_string(platform::NAPPEJA_MAX);
+    }
+    return "";
+}
+
+std::string ohjainnimen_kuvaus(const ohjainnimi &n) {
+    static const char *const KYTKIN[KYTKIMIA] = {"kääntää vastapäivään", "kääntää myötäpäivään",
+                                                 "laittaa tulen päälle", "ottaa tulen pois"};
+    const std::string pelaaja = "pelaajan " + std::to_string(n.pelaaja + 1) + " ";
+    switch (n.kentta) {
+        case ohjainkentta::NAPPAIN: return pelaaja + "näppäin, joka " + KYTKIN[n.kytkin];
+        case ohjainkentta::PELIOHJAIN:
+            return pelaaja + "peliohjain 1.." + std::to_string(platform::OHJAIMIA_MAX) + ", 0 = ei mitään";
+        case ohjainkentta::NAPPI: return pelaaja + "peliohjaimen nappi, joka " + KYTKIN[n.kytkin];
+    }
+    return "";
+}
+
 bool aseta_ohjain(const std::string &nimi, const std::string &arvo) {
     for (const ohjainnimi &n : nimitaulu()) {
         if (n.nimi != nimi) continue;
         const int v = arvo_luvuksi(n.kentta, arvo);
         if (v < 0) return false;
-        ohjainvalinta &o = valinta[n.pelaaja];
+        ohjainvalinta &o = pelaajan_ohjaimet[n.pelaaja];
         switch (n.kentta) {
             case ohjainkentta::NAPPAIN: o.nappain[n.kytkin] = v; break;
             case ohjainkentta::PELIOHJAIN: o.peliohjain = v; break;

@@ -21,7 +21,7 @@ struct ohjainvalinta {
 };
 
 // Players 1..4 (index 0..3).
-extern ohjainvalinta valinta[PELAAJIA_MAX];
+extern ohjainvalinta pelaajan_ohjaimet[PELAAJIA_MAX];
 
 // Every player back to the defaults.
 void oletusohjaimet();
@@ -44,6 +44,10 @@ struct ohjainnimi {
 const std::vector<ohjainnimi> &ohjainnimet();
 // True when the value suits the name's kind (a key, a gamepad 0..8, a button 1..32).
 bool ohjainarvo_kelpaa(ohjainkentta kentta, const std::string &arvo);
+// What the name's kind allows, for messages.
+std::string ohjainarvon_sallitut(ohjainkentta kentta);
+// A line of the manual for the name.
+std::string ohjainnimen_kuvaus(const ohjainnimi &n);
 // Sets one name of the section; false (and nothing changed) for an unknown
 // name or an unusable value.
 bool aseta_ohjain(const std::string &nimi, const std::string &arvo);

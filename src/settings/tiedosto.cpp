@@ -14,11 +14,24 @@ namespace {
 const char *const TIEDOSTO = "vuoka.rsc";
 const char *const UUSI = "vuoka.rsc.uusi";
 
-// Keeps every loaded value far inside int range, so that no later sum or
-// product in a match can overflow; the menus produce values well inside it.
+// What loading accepts; a value beyond a bound becomes the bound. Every value
+// the menus produce lies well inside. General values stay far inside int
+// range, so that no later sum or product in a match can overflow. Speed, turn
+// rate and range need more:
+// - not below 0: a negative turn carries the heading past the wraps that keep
+//   it in 0..255, and a wreck with a negative speed climbs for ever;
+// - at most LENTORAJA: a shot flies at most speed / 2 pixels a frame for range
+//   frames, and a wreck falls while its pilot comes down from one frame's
+//   flight above the screen; both stay positions that convert to an int.
 constexpr long RAJA = 1000000;
+constexpr long LENTORAJA = 10000;
+struct raja {
+    long ala, yla;
+};
+constexpr raja YLEINEN = {-RAJA, RAJA};
+constexpr raja LENTO = {0, LENTORAJA};
 
-bool tyhja(int ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
+bool valilyonti(int ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
 
 int numero(int ch, int kanta) {
     int n = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : 99;
@@ -37,7 +50,7 @@ class lukija {
 
     // False at the end of the file; otherwise the value's place is used up,
     // and kohde is set when a number stood there.
-    bool lue(int &kohde) {
+    bool lue(int &kohde, raja r) {
         for (;;) {
             int ch = seuraava_sana();
             if (ch == EOF) return false;
@@ -45,11 +58,11 @@ class lukija {
             rivin_alussa_ = false;
             long v;
             if (luku(ch, v)) {
-                kohde = static_cast<int>(v < -RAJA ? -RAJA : v > RAJA ? RAJA : v);
+                kohde = static_cast<int>(v < r.ala ? r.ala : v > r.yla ? r.yla : v);
                 ch = roskaa_ ? 'x' : std::fgetc(f_);
                 roskaa_ = false;
                 if (ch == '\n' || ch == EOF) rivin_alussa_ = true;
-                else if (!tyhja(ch)) ohita_rivi();
+                else if (!valilyonti(ch)) ohita_rivi();
                 return true;
             }
             ohita_rivi();
@@ -61,7 +74,7 @@ class lukija {
     // Skips blanks and blank lines; returns the first character of the next word.
     int seuraava_sana() {
         int ch;
-        while ((ch = std::fgetc(f_)) != EOF && (ch == '\n' || tyhja(ch)))
+        while ((ch = std::fgetc(f_)) != EOF && (ch == '\n' || valilyonti(ch)))
             if (ch == '\n') rivin_alussa_ = true;
         return ch;
     }
@@ -124,7 +137,7 @@ void lataa_asetukset() {
     if (!fp) return;
     int *yleiset[] = {&gmoodi, &pelaajia, &bonusko, &aanet, &loppupist, &pilvlapi, &lapimaara, &pilvia};
     lukija l(fp);
-    auto lue = [&l](int &kohde) { return l.lue(kohde); };
+    auto lue = [&l](int &kohde, raja r = YLEINEN) { return l.lue(kohde, r); };
     bool jatka = true;
     for (int *v : yleiset)
         if (jatka) jatka = lue(*v);
@@ -134,17 +147,17 @@ void lataa_asetukset() {
         if (jatka) jatka = lue(k.konetyyppi);
         if (jatka) {
             int arvo = k.nopeusaset;
-            jatka = lue(arvo);
+            jatka = lue(arvo, LENTO);
             k.nopeusaset = arvo;
             k.perusnopeus = arvo;
             k.nopeus = arvo;
         }
         if (jatka) {
-            jatka = lue(k.kaantyvyys);
+            jatka = lue(k.kaantyvyys, LENTO);
             k.peruskaantyvyys = k.kaantyvyys;
         }
         if (jatka) {
-            jatka = lue(k.kantomatka);
+            jatka = lue(k.kantomatka, LENTO);
             k.peruskantomatka = k.kantomatka;
         }
         if (jatka) jatka = lue(k.jakopisteet);

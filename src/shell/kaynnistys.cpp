@@ -8,16 +8,18 @@
 #include <ctime>
 #include <string>
 
+#include "state/arpa.h"
 #include "lentajat/lentajat.h"
 #include "lisat/kansiot.h"
 #include "lisat/komentorivi.h"
 #include "lisat/lisat.h"
-#include "lisat/naytto.h"
+#include "lisat/nakyva.h"
 #include "ohjaimet/lisarivit.h"
 #include "platform/ohjain.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
 #include "settings/settings.h"
+#include "shell/lisarivit.h"
 #include "shell/shell.h"
 #include "shell/tarkistus.h"
 #include "state/state.h"
@@ -31,10 +33,12 @@ const char *const AANIVIRHE = "\nVIRHE LADATESSA \x8E\x8ENIAJUREITA!!!\n";
 const char *const TILAVIRHE = "\nVIRHE N\x8EYTT\x99MOODIA ASETETTAESSA!!!\n";
 const char *const HYVASTI = "PELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!";
 
-// A file the game cannot run without: say which and why, in the game's own language.
+// A file the game cannot run without: say which and why, in the game's own
+// language.
 int tiedostovirhe(const char *nimi, const std::string &syy) {
     if (!platform::tyhja()) allegro_exit();
-    std::fprintf(stderr, "\nVIRHE LADATESSA TIEDOSTOA \"%s\": %s!!!\n", nimi, syy.c_str());
+    std::fprintf(stderr, "\nVIRHE LADATESSA TIEDOSTOA \"%s\": %s!!!\n", lisat::lainaus(nimi, lisat::POLKU).c_str(),
+                 syy.c_str());
     return 1;
 }
 
@@ -75,52 +79,61 @@ bool aseta_gmoodi() {
     return false;
 }
 
-int kaynnistys() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+namespace {
+
+// The rules' draws and the computer pilots' seeds, from the clock.
+void kylva_arvonnat() {
+    kylva(arpa, static_cast<unsigned>(std::time(nullptr)));
     lentajat::aseta_siemen(static_cast<std::uint64_t>(std::time(nullptr)));
+}
 
-    if (!platform::tyhja()) {
-        // Without a display allegro_init fails, and the timer would crash.
-        // A SIGTERM or SIGINT meanwhile waits for the game's own handlers.
-        platform::pidata_lopetus();
-        if (allegro_init() != 0) {
-            platform::paasta_lopetus();
-            std::printf("%s", TILAVIRHE);
-            return 1;
-        }
-        platform::kuuntele_lopetusta();
-        lisat::kerro_soittimet();
-        install_timer();
-        install_keyboard();
-        platform::asenna_ohjaimet();
-        // Four players firing keep a dozen shot sounds going besides the engine
-        // loops; with Allegro's few default voices the loops would be stolen.
-        reserve_voices(32, -1);
-        bool aani_ok = install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0;
-        if (!aani_ok) {
-            reserve_voices(-1, -1);
-            aani_ok = install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0;
-        }
-        if (!aani_ok) {
-            std::printf("%s", AANIVIRHE);
-            std::fflush(stdout);
-            platform::viive(1000);
-            onkoaanet = 0;
-            aanet = 0;
-        }
+// The library, its clock, the keyboard, the gamepads and the sound; 0, or the
+// status to stop with after the message.
+int kaynnista_laitteet() {
+    // Without a display allegro_init fails, and the timer would crash.
+    // A SIGTERM or SIGINT meanwhile waits for the game's own handlers.
+    platform::pidata_lopetus();
+    if (allegro_init() != 0) {
+        platform::paasta_lopetus();
+        std::printf("%s", TILAVIRHE);
+        return 1;
     }
+    platform::kuuntele_lopetusta();
+    lisat::kerro_soittimet();
+    install_timer();
+    install_keyboard();
+    platform::asenna_ohjaimet();
+    // Four players firing keep a dozen shot sounds going besides the engine
+    // loops; with the library's few default voices the loops would be stolen.
+    reserve_voices(32, -1);
+    bool aani_ok = install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0;
+    if (!aani_ok) {
+        reserve_voices(-1, -1);
+        aani_ok = install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0;
+    }
+    if (!aani_ok) {
+        std::printf("%s", AANIVIRHE);
+        std::fflush(stdout);
+        platform::viive(1000);
+        onkoaanet = 0;
+        aanet = 0;
+    }
+    return 0;
+}
 
-    // The extras, before the first mode is set (the display mode is one of them).
+// The extras, before the first mode is set (the display mode is one of them).
+void ota_lisat() {
+    kokoa_lisat();
     lisat::lue();
-    platform::aseta_nayttoasetus(lisat::nayttoasetus());
+    platform::aseta_nayttoasetus(nayttoasetus());
     ota_ohjainvalinnat();
     lentajat::lue_lisat();
+}
 
-    set_color_depth(8);
-    if (platform::aseta_tila(640, 480) != 0) return tilavirhe();
-
+// l.pcx on the screen while the rest loads.
+int nayta_latauskuva() {
     // Beside vuoka.rsc, or in the installed data folder (lisat/kansiot.h).
-    const std::string lpcx = lisat::datatiedosto("l.pcx"), skdat = lisat::datatiedosto("sk.dat");
+    const std::string lpcx = lisat::datatiedosto("l.pcx");
     std::string syy;
     if (!tarkista_pcx(lpcx.c_str(), syy)) return tiedostovirhe(lpcx.c_str(), syy);
     PALETTE latauspaletti;
@@ -128,19 +141,30 @@ int kaynnistys() {
     if (!lataus) return tiedostovirhe(lpcx.c_str(), "TIEDOSTOA EI VOI LUKEA");
     platform::aseta_paletti(latauspaletti);
     platform::nayta(lataus, 0, 0, 0, 0, 640, 480);
+    return 0;
+}
 
+// The work bitmaps, and the scratch one of the explosion sprite.
+int luo_puskurit(BITMAP *&posahdus) {
     buffer = create_bitmap(640, 480);
     buffer2 = create_bitmap(640, 480);
     muutos = create_bitmap(40, 40);
-    BITMAP *posahdus = create_bitmap(21, 21);
+    posahdus = create_bitmap(21, 21);
     if (!buffer || !buffer2 || !muutos || !posahdus) return muistivirhe();
+    return 0;
+}
 
+int lataa_data() {
+    const std::string skdat = lisat::datatiedosto("sk.dat");
+    std::string syy;
     if (!tarkista_datafile(skdat.c_str(), syy)) return tiedostovirhe(skdat.c_str(), syy);
     data = load_datafile(skdat.c_str());
     if (!data) return tiedostovirhe(skdat.c_str(), "TIEDOSTOA EI VOI LUKEA");
+    return 0;
+}
 
-    if (onkoaanet == 1) aanet = 1;
-
+// The pictures made from the loaded ones, and the colour table.
+int tee_kuvat(BITMAP *posahdus) {
     clear_bitmap(muutos);
     stretch_sprite(muutos, kuva(PAMPULA), 0, 0, 40, 40);
 
@@ -151,6 +175,26 @@ int kaynnistys() {
     if (!posahdus2) return muistivirhe();
 
     create_rgb_table(&rgb_table, paletti(), nullptr);
+    return 0;
+}
+
+}  // namespace
+
+int kaynnistys() {
+    kylva_arvonnat();
+    if (!platform::tyhja()) {
+        if (int tila = kaynnista_laitteet()) return tila;
+    }
+    ota_lisat();
+
+    set_color_depth(8);
+    if (platform::aseta_tila(640, 480) != 0) return tilavirhe();
+    if (int tila = nayta_latauskuva()) return tila;
+    BITMAP *posahdus = nullptr;
+    if (int tila = luo_puskurit(posahdus)) return tila;
+    if (int tila = lataa_data()) return tila;
+    if (onkoaanet == 1) aanet = 1;
+    if (int tila = tee_kuvat(posahdus)) return tila;
 
     alkuasetukset();
 
@@ -168,7 +212,8 @@ void lopputekstit() {
     if (platform::leveys() != 640 || platform::korkeus() != 480) platform::aseta_tila(640, 480);
     platform::aseta_paletti(paletti());
 
-    // The credits scroll through a taller work bitmap in place of the menu buffer.
+    // The credits scroll through a taller work bitmap in place of the menu
+    // buffer.
     if (buffer) destroy_bitmap(buffer);
     buffer = create_bitmap(640, 640);
     if (!buffer) return;
@@ -209,10 +254,12 @@ void pelaa() {
 }
 
 int ohjelma(int argc, char **argv) {
+    kokoa_lisat();
     int tila = lisat::lue_komentorivi(argc, argv);
     if (tila >= 0) return tila;
     if (!lisat::kansio().empty() && chdir(lisat::kansio().c_str()) != 0) {
-        std::fprintf(stderr, "kaarto: kansioon \"%s\" ei voi siirtyä: %s\n", lisat::kansio().c_str(),
+        std::fprintf(stderr, "kaarto: kansioon \"%s\" ei voi siirtyä: %s\n",
+                     lisat::lainaus(lisat::kansio(), lisat::POLKU).c_str(),
                      std::strerror(errno));
         return 2;
     }

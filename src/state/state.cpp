@@ -1,8 +1,8 @@
 #include "state/state.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "state/arpa.h"
 #include "state/pelaajat.h"
 
 namespace kaarto {
@@ -64,7 +64,7 @@ RLE_SPRITE *pilvkuva2[PILVIA_MAX];
 RLE_SPRITE *&pilva2 = pilvkuva2[0], *&pilvb2 = pilvkuva2[1], *&pilvc2 = pilvkuva2[2],
            *&pilvd2 = pilvkuva2[3], *&pilve2 = pilvkuva2[4], *&pilvf2 = pilvkuva2[5];
 
-int sat(int a, int b) { return a + std::rand() % b; }
+int sat(int a, int b) { return a + arvo(arpa) % b; }
 
 static void oletuskone(int i) {
     pelaaja &k = kone[i];

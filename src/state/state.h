@@ -137,7 +137,7 @@ extern RLE_SPRITE *&pilva2, *&pilvb2, *&pilvc2, *&pilvd2, *&pilve2, *&pilvf2;
 
 // ---------------------------------------------------------------- helpers
 
-// a + rand() % b: every random choice of the game goes through here.
+// a + arvo(arpa) % b (state/arpa.h): every random choice of the rules goes through here.
 int sat(int a, int b);
 
 // Radians per heading unit: a full turn is 255 units for motion.

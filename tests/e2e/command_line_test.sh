@@ -36,7 +36,7 @@ for o in --help --version --kansio --naytto --skaala --kuvasuhde --tietokone; do
     e2e_check "--help lists $o" eval "echo '$options' | grep -qx -- '$o'"
 done
 for o in $options; do
-    e2e_check "the manual page documents $o" grep -q -- "\\\\-\\\\-${o#--}" "$KAARTO_SOURCE_DIR/asennus/kaarto.6"
+    e2e_check "the manual page documents $o" grep -q -- "\\\\-\\\\-${o#--}" "$KAARTO_SOURCE_DIR/asennus/kaarto.6.in"
     e2e_check "the README documents $o" grep -q -- "\`$o" "$KAARTO_SOURCE_DIR/README.md"
 done
 run -h
@@ -57,9 +57,9 @@ BAD=(
     '--kansio|valinta "--kansio" tarvitsee arvon'
     '--help=1|valinta "--help" ei ota arvoa'
     '--kansio=/ei/ole/tata|--kansio: kansiota "/ei/ole/tata" ei ole'
-    '--naytto=kuu|--naytto: [naytto] tapa: arvo "kuu" ei kelpaa'
-    '--skaala=-1|--skaala: [naytto] skaala: arvo "-1" ei kelpaa'
-    '--tietokone=5|--tietokone: "5" ei ole pelaaja 1-4 eikä pelaaja:taso (taso 0-3, 0 = ihminen)'
+    '--naytto=kuu|--naytto: arvo "kuu" ei kelpaa (vaihto, ikkuna tai tyopoyta)'
+    '--skaala=-1|--skaala: arvo "-1" ei kelpaa (0..16)'
+    '--tietokone=5|--tietokone: lista "5" ei kelpaa: "5" ei ole pelaaja 1-4 eikä pelaaja:taso (taso 0-3, 0 = ihminen)'
     'pelaa|ylimääräinen argumentti "pelaa"'
     '--help pelaa|ylimääräinen argumentti "pelaa"'
 )

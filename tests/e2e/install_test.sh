@@ -41,6 +41,9 @@ done
 e2e_check "the manual page formats without warnings" \
     eval "groff -k -man -Tutf8 -ww -z '$DEST$PREFIX/share/man/man6/kaarto.6' 2>'$E2E_TMP/man.log' && [ ! -s '$E2E_TMP/man.log' ]"
 cat "$E2E_TMP/man.log" 2>/dev/null
+e2e_check "the manual page names the data folder of prefix $PREFIX" \
+    eval "grep -q '^.I $PREFIX/share/kaarto/sk.dat\$' '$DEST$PREFIX/share/man/man6/kaarto.6' &&
+          ! grep -q '@DATAKANSIO@\|/usr/local' '$DEST$PREFIX/share/man/man6/kaarto.6'"
 
 # Starts the installed binary in folder $1 with the environment after it and
 # the arguments after "--"; its console output goes to $1.stdout / $1.stderr.

@@ -1,9 +1,12 @@
 #!/bin/bash
-# Builds the settings-file fuzzer with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) in its own build folder and runs it.
+# Builds the fuzzers with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) in their own build folder and runs one: the
+# settings file (asetukset, the default), the match recording (tallenne), the
+# extras file kaarto.cfg read, written and read again (lisat) or the command
+# line (komentorivi).
 #
-# Usage: tests/robust/fuzz_test.sh [SECONDS] [extra libFuzzer options]
-#        tests/robust/fuzz_test.sh --runs N
+# Usage: tests/robust/fuzz_test.sh [--kohde NAME] [SECONDS] [extra libFuzzer options]
+#        tests/robust/fuzz_test.sh [--kohde NAME] --runs N
 #   SECONDS defaults to $KAARTO_FUZZ_SECONDS or 60: a random run of that long.
 #   --runs N is what make test runs: seed 1, exactly N inputs, starting from the
 #   committed seeds only and keeping nothing it finds, so every run of it does
@@ -12,9 +15,11 @@
 #     KAARTO_RUN_DIR=build/run KAARTO_BUILD_DIR=build tests/robust/fuzz_test.sh 3600
 #   or on four cores:   ... tests/robust/fuzz_test.sh 3600 -jobs=4 -workers=4
 #   Replay one input:   build/fuzz/asetukset_fuzz FILE   (with KAARTO_RUN_DIR set)
-# New inputs found by a random run go to $KAARTO_BUILD_DIR/fuzz/corpus (the
-# committed seeds in tests/robust/corpus are read, never written); a crash is
-# saved under $KAARTO_BUILD_DIR/fuzz/artifacts/ and fails the run.
+#                       build/fuzz/NAME_fuzz FILE
+# New inputs found by a random run go to $KAARTO_BUILD_DIR/fuzz/corpus (or
+# corpus-NAME; the committed seeds in tests/robust/corpus and
+# tests/robust/corpus-NAME are read, never written); a crash is saved under
+# $KAARTO_BUILD_DIR/fuzz/artifacts/ (named after the fuzzer) and fails the run.
 set -euo pipefail
 
 src=${KAARTO_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -26,6 +31,17 @@ src=$(cd "$src" && pwd)
 build=$(cd "$build" && pwd) || { echo "fuzz: no build folder $build: build the game first" >&2; exit 1; }
 run_dir=$(cd "$run_dir" && pwd) || { echo "fuzz: no run folder $run_dir: build the game first" >&2; exit 1; }
 export KAARTO_RUN_DIR=$run_dir
+kohde=asetukset
+if [ "${1:-}" = --kohde ]; then
+  kohde=${2:?--kohde needs asetukset, tallenne, lisat or komentorivi}
+  shift 2
+fi
+case $kohde in
+  asetukset) seeds=$src/tests/robust/corpus found=corpus max_len=4096 ;;
+  tallenne) seeds=$src/tests/robust/corpus-tallenne found=corpus-tallenne max_len=16384 ;;
+  lisat|komentorivi) seeds=$src/tests/robust/corpus-$kohde found=corpus-$kohde max_len=4096 ;;
+  *) echo "fuzz: unknown target $kohde (asetukset, tallenne, lisat or komentorivi)" >&2; exit 2 ;;
+esac
 runs=""
 if [ "${1:-}" = --runs ]; then
   runs=${2:?--runs needs a number}
@@ -45,7 +61,7 @@ echo "fuzz: building in $out"
 cmake -S "$src/tests/robust/fuzz" -B "$out" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$out" -j 2 >/dev/null
 
-mkdir -p "$out/corpus" "$out/artifacts"
+mkdir -p "$out/$found" "$out/artifacts"
 # Leaks of one input are real finds too; Allegro's own start-up allocations live for the process.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -58,11 +74,11 @@ if [ -n "$runs" ]; then
   # randomisation the same inputs come out of every run.
   fixed=()
   setarch "$(uname -m)" -R true 2>/dev/null && fixed=(setarch "$(uname -m)" -R)
-  echo "fuzz: $runs inputs from seed 1 over the committed corpus"
-  "${fixed[@]}" "$out/asetukset_fuzz" -seed=1 -runs="$runs" -max_len=4096 -timeout=30 -print_final_stats=1 \
-    -artifact_prefix="$out/artifacts/" "$@" "$scratch" "$src/tests/robust/corpus"
+  echo "fuzz: $kohde: $runs inputs from seed 1 over the committed corpus"
+  "${fixed[@]}" "$out/${kohde}_fuzz" -seed=1 -runs="$runs" -max_len=$max_len -timeout=30 -print_final_stats=1 \
+    -artifact_prefix="$out/artifacts/$kohde-" "$@" "$scratch" "$seeds"
 else
-  echo "fuzz: running for $secs s"
-  "$out/asetukset_fuzz" -max_total_time="$secs" -max_len=4096 -timeout=30 -print_final_stats=1 \
-    -artifact_prefix="$out/artifacts/" "$@" "$out/corpus" "$src/tests/robust/corpus"
+  echo "fuzz: $kohde: running for $secs s"
+  "$out/${kohde}_fuzz" -max_total_time="$secs" -max_len=$max_len -timeout=30 -print_final_stats=1 \
+    -artifact_prefix="$out/artifacts/$kohde-" "$@" "$out/$found" "$seeds"
 fi

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "state/arpa.h"
 #include "vaurio_apu.h"
 
 namespace kaarto::testi {
@@ -37,8 +38,8 @@ void odotettu_savu(BITMAP *ref, int elinaika, std::initializer_list<Savut> konee
         for (const Savut &k : koneet) {
             if (k.vana && PUHALLUS[elinaika]) draw_sprite(ref, kuva(PUHALLUS[elinaika]), k.x, k.y);
             auto valkky = [&](int kuvanro, int alku, int leveys) {
-                int dy = alku + std::rand() % leveys;
-                int dx = alku + std::rand() % leveys;
+                int dy = alku + arvo(arpa) % leveys;
+                int dx = alku + arvo(arpa) % leveys;
                 draw_sprite(ref, kuva(kuvanro), k.x + dx, k.y + dy);
             };
             if (k.v88) valkky(SAVU3, -4, 4);
@@ -76,12 +77,12 @@ TEST_F(Energiat, SmokeLevelsFollowFifthsOfTheMatchEnergy) {
         soita = 0;
         paikalle(0, 100, 200);
         savupaikat(0, SAVUX, SAVUY, 6);
-        std::srand(77);
+        kylva(arpa, 77);
         ruutuja(1);
         const int arvoja = 2 * SAVUJA * (t.v88 + t.v89 + t.laaja);
         EXPECT_EQ(arvontoja(77), arvoja);
         for (const savupala &p : savua) EXPECT_EQ(p.elinaika, t.vana ? 5 : 6);
-        std::srand(77);
+        kylva(arpa, 77);
         odotettu_savu(ref, 5, {{SAVUX, SAVUY, t.vana, t.v88, t.v89, t.laaja}});
         EXPECT_TRUE(sama_alue(ref, SAVUX - 10, SAVUY - 10, SAVUX + 10 + m, SAVUY + 10 + m));
     }
@@ -132,11 +133,11 @@ TEST_F(Energiat, TwoPlanesSmokeSlotBySlot) {
     paikalle(1, 100, 350);
     savupaikat(0, SAVUX, SAVUY, 6);
     savupaikat(1, SAVUX + 100, SAVUY, 6);
-    std::srand(31);
+    kylva(arpa, 31);
     ruutuja(1);
     EXPECT_EQ(arvontoja(31), 2 * 2 * SAVUJA * 2);
     BITMAP *ref = create_bitmap(W(), H());
-    std::srand(31);
+    kylva(arpa, 31);
     odotettu_savu(ref, 5, {{SAVUX, SAVUY, true, true, true, false}, {SAVUX + 100, SAVUY, true, true, true, false}});
     const int m = suurin_savu();
     EXPECT_TRUE(sama_alue(ref, SAVUX - 10, SAVUY - 10, SAVUX + 110 + m, SAVUY + 10 + m));
@@ -153,7 +154,7 @@ TEST_F(Energiat, BonusFormShowsNoSmoke) {
         a.energia = 1;  // would trail and flicker at every level
         paikalle(0, 100, 200);
         savupaikat(0, SAVUX, SAVUY, 6);
-        std::srand(5);
+        kylva(arpa, 5);
         ruutuja(1);
         EXPECT_EQ(arvontoja(5), 0);
         for (const savupala &p : savua) EXPECT_EQ(p.elinaika, 6);
@@ -170,18 +171,18 @@ TEST_F(Energiat, ExplosionSoundIsDrawnAfterTheSmoke) {
     paikalle(0, 100, 200);
     savupaikat(0, SAVUX, SAVUY, 6);
     platform::aanet_tallessa.clear();
-    std::srand(123);
+    kylva(arpa, 123);
     ruutuja(1);
     EXPECT_EQ(arvontoja(123), 2 * SAVUJA * 3 + 1);
 
     BITMAP *ref = create_bitmap(W(), H());
-    std::srand(123);
+    kylva(arpa, 123);
     odotettu_savu(ref, 5, {{SAVUX, SAVUY, true, true, true, true}});
     const int m = suurin_savu();
     EXPECT_TRUE(sama_alue(ref, SAVUX - 10, SAVUY - 10, SAVUX + 10 + m, SAVUY + 10 + m));
     destroy_bitmap(ref);
 
-    const int r = 1 + std::rand() % 4;  // the draw after the 24 of the smoke
+    const int r = 1 + arvo(arpa) % 4;  // the draw after the 24 of the smoke
     const int aani_nro = r == 2 ? RAJAHDYSAANI2 : r == 3 ? RAJAHDYSAANI3 : RAJAHDYSAANI1;
     ASSERT_EQ(rajahdyksia(), 1);
     EXPECT_EQ(soittoja(platform::aanitapahtuma::NAYTE, aani(aani_nro)), 1);
@@ -195,16 +196,16 @@ TEST_F(Energiat, ExplosionSoundFollowsTheDraw) {
         // A seed whose draw after the smoke of a downed plane gives r.
         unsigned siemen = 1;
         for (;; siemen++) {
-            std::srand(siemen);
-            for (int k = 0; k < 24; k++) std::rand();
-            if (1 + std::rand() % 4 == r) break;
+            kylva(arpa, siemen);
+            for (int k = 0; k < 24; k++) arvo(arpa);
+            if (1 + arvo(arpa) % 4 == r) break;
         }
         kaynnista_tyhjana();
         ottelu();
         a.energia = 0;
         paikalle(0, 100, 200);
         platform::aanet_tallessa.clear();
-        std::srand(siemen);
+        kylva(arpa, siemen);
         ruutuja(1);
         ASSERT_EQ(rajahdyksia(), 1);
         EXPECT_EQ(soittoja(platform::aanitapahtuma::NAYTE, aani(odotettu[r])), 1);
@@ -248,7 +249,7 @@ TEST_F(Energiat, FlashOnlyWithTranslucency) {
         a.energia = 0;
         paikalle(0, 200, 150);
         savupaikat(0, 500, 300, 10);
-        std::srand(9);
+        kylva(arpa, 9);
         ruutuja(1);
         if (!lapi) {
             ilman = create_bitmap(W(), H());
@@ -291,7 +292,7 @@ TEST_F(Energiat, ExplosionBelowTheScreenIsSilent) {
         paikalle(0, 200, H() + t.dy);
         savupaikat(0, 500, 300, 10);
         platform::aanet_tallessa.clear();
-        std::srand(3);
+        kylva(arpa, 3);
         ruutuja(1);
         EXPECT_EQ(soita, 1);
         EXPECT_EQ(rajahdyksia(), t.aania);

@@ -119,6 +119,12 @@ TEST_F(Kansiot, TheUsersFolderIsMadeWithItsParentsAndAFileInTheWayIsReported) {
     std::string syy = lisat::tee_kansio(p("tiedosto/kaarto"));
     EXPECT_NE(syy.find(p("tiedosto")), std::string::npos) << syy;
     EXPECT_FALSE(fs::exists(p("tiedosto/kaarto")));
+
+    // A name with control bytes is quoted escaped.
+    tee("\033]0;x\a");
+    syy = lisat::tee_kansio(p("\033]0;x\a/kaarto"));
+    EXPECT_NE(syy.find("\\x1b]0;x\\x07\" ei ole kansio"), std::string::npos) << syy;
+    EXPECT_EQ(syy.find('\033'), std::string::npos);
 }
 
 // Start-up in an empty folder, its data taken from the installed data folder.

@@ -1,3 +1,4 @@
+#include "state/arpa.h"
 #include "kiinnike.h"
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "match/match.h"
 #include "settings/settings.h"
+#include "shell/lisarivit.h"
 #include "shell/shell.h"
 
 namespace kaarto::testi {
@@ -41,6 +43,7 @@ void valmistele() {
     ASSERT_EQ(chdir(kansio.c_str()), 0);
     ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
     platform::kayta_tyhjaa();
+    kokoa_lisat();  // the real rows and options, as start-up has them
 }
 
 const std::string &tyokansio() { return kansio; }
@@ -60,7 +63,7 @@ void kaynnista_tyhjana() {
     platform::tyhja_estetyt_tilat({});
     ASSERT_EQ(kaynnistys(), 0);
     valikko_alusta();
-    std::srand(1);
+    kylva(arpa, 1);
 }
 
 void kirjoita_asetukset(const std::string &sisalto) {
@@ -76,10 +79,10 @@ std::string lue_tiedosto(const std::string &nimi) {
 }
 
 int arvontoja(unsigned siemen) {
-    const int seuraava = std::rand();
-    std::srand(siemen);
+    const int seuraava = arvo(arpa);
+    kylva(arpa, siemen);
     for (int n = 0; n < 200; n++)
-        if (std::rand() == seuraava) return n;
+        if (arvo(arpa) == seuraava) return n;
     return -1;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "state/arpa.h"
 #include "platform/platform.h"
 #include "state/state.h"
 
@@ -31,8 +32,8 @@ void irrota_napit();
 void kirjoita_asetukset(const std::string &sisalto);
 std::string lue_tiedosto(const std::string &nimi);
 
-// Draws consumed since std::srand(siemen), judged by the next value of
-// std::rand(): -1 if it is not among the first 200 of the sequence. Consumes
+// Draws consumed since kylva(arpa, siemen), judged by the next value of
+// arvo(arpa): -1 if it is not among the first 200 of the sequence. Consumes
 // one draw.
 int arvontoja(unsigned siemen);
 

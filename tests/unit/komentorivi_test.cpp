@@ -7,6 +7,7 @@
 #include "kiinnike.h"
 #include "lisat/komentorivi.h"
 #include "lisat/lisat.h"
+#include "shell/lisarivit.h"
 #include "shell/shell.h"
 
 namespace kaarto {
@@ -45,8 +46,6 @@ class Komentorivi : public ::testing::Test {
         lisat::unohda();
     }
     void TearDown() override {
-        lisat::kayta_valintoja(nullptr);
-        lisat::kayta_taulua(nullptr);
         lisat::unohda();
     }
 };
@@ -64,10 +63,8 @@ TEST_F(Komentorivi, HelpListsEveryOptionInFinnish) {
         EXPECT_EQ(t.tila, 0) << pyynto;
         EXPECT_EQ(t.virheet, "");
         EXPECT_TRUE(sisaltaa(t.ulos, "Käyttö: kaarto [VALINNAT]")) << t.ulos;
-        for (const lisat::valinta &v : lisat::valinnat()) {
-            EXPECT_TRUE(sisaltaa(t.ulos, std::string("--") + v.nimi)) << v.nimi;
-            EXPECT_TRUE(sisaltaa(t.ulos, v.ohje)) << v.nimi;
-        }
+        for (const lisat::valitsin &v : lisat::valitsimet())
+            EXPECT_TRUE(sisaltaa(t.ulos, "--" + v.nimi)) << v.nimi;
         EXPECT_TRUE(sisaltaa(t.ulos, "--kansio=KANSIO"));
     }
 }
@@ -114,27 +111,83 @@ TEST_F(Komentorivi, BadOptionsExitWithStatus2AndAClearMessage) {
     }
 }
 
-// Options that set an extra for this run go through the extras file's checks.
+// The real options that set an extra for this run: what each sets, and the
+// display mapping the game then uses.
 TEST_F(Komentorivi, OptionsSetExtrasForThisRunOnly) {
-    static const std::vector<lisat::nimi> nimet = {
-        {"naytto", "tapa", lisat::yksi_naista({"vaihto", "ikkuna"})},
-        {"naytto", "skaala", lisat::kokonaisluku(1, 8)},
-    };
-    static const std::vector<lisat::valinta> valinnat = {
-        {"ikkuna", 'i', nullptr, "ikkunassa", "naytto", "tapa", "ikkuna", nullptr},
-        {"skaala", 0, "N", "suurennus", "naytto", "skaala", nullptr, nullptr},
-    };
-    lisat::kayta_taulua(&nimet);
-    lisat::kayta_valintoja(&valinnat);
-
-    tulos t = aja({"-i", "--skaala=3"});
+    tulos t = aja({"--naytto=ikkuna", "--skaala", "16", "--kuvasuhde"});
     ASSERT_EQ(t.tila, -1) << t.virheet;
     EXPECT_EQ(lisat::teksti("naytto", "tapa", ""), "ikkuna");
-    EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 3);
+    EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 16);
+    EXPECT_EQ(lisat::luku("naytto", "kuvasuhde", 0), 1);
 
-    t = aja({"--skaala", "9"});
+    t = aja({"--skaala", "99"});
     EXPECT_EQ(t.tila, 2);
-    EXPECT_TRUE(sisaltaa(t.virheet, "--skaala: [naytto] skaala: arvo \"9\" ei kelpaa")) << t.virheet;
+    EXPECT_TRUE(sisaltaa(t.virheet, "kaarto: --skaala: arvo \"99\" ei kelpaa (0..16)\n")) << t.virheet;
+}
+
+// What the display takes from the real options: each way by its name, and
+// with nothing given the window's scale is the largest that fits.
+TEST_F(Komentorivi, TheDisplayTakesWhatTheOptionsSet) {
+    platform::nayttoasetus a = nayttoasetus();
+    EXPECT_EQ(a.tapa, platform::nayttotapa::valitsematta);
+    EXPECT_EQ(a.skaala, 0) << "0: the largest scale that fits";
+    EXPECT_FALSE(a.kuvasuhde);
+
+    struct tapaus {
+        const char *nimi;
+        platform::nayttotapa tapa;
+    };
+    const tapaus tavat[] = {{"vaihto", platform::nayttotapa::vaihto},
+                            {"IKKUNA", platform::nayttotapa::ikkuna},
+                            {"tyopoyta", platform::nayttotapa::tyopoyta}};
+    for (const tapaus &t : tavat) {
+        lisat::unohda();
+        ASSERT_EQ(aja({std::string("--naytto=") + t.nimi, "--skaala=3", "--kuvasuhde"}).tila, -1) << t.nimi;
+        a = nayttoasetus();
+        EXPECT_EQ(a.tapa, t.tapa) << t.nimi;
+        EXPECT_EQ(a.skaala, 3);
+        EXPECT_TRUE(a.kuvasuhde);
+    }
+}
+
+// --help fits a terminal of 80 columns, every line of it.
+TEST_F(Komentorivi, HelpFitsEightyColumns) {
+    const std::string ohje = aja({"--help"}).ulos;
+    size_t alku = 0;
+    while (alku < ohje.size()) {
+        size_t loppu = ohje.find('\n', alku);
+        const std::string rivi = ohje.substr(alku, loppu - alku);
+        size_t sarakkeita = 0;
+        for (char c : rivi) sarakkeita += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        EXPECT_LE(sarakkeita, 80u) << rivi;
+        alku = loppu + 1;
+    }
+}
+
+// A bad value names the option and what it allows, not the file's row; a bad
+// list names the list; raw bytes of an option never reach the terminal.
+TEST_F(Komentorivi, BadValuesSayWhatIsAllowed) {
+    struct tapaus {
+        std::vector<std::string> argumentit;
+        const char *viesti;
+    };
+    const tapaus tapaukset[] = {
+        {{"--skaala", "99"}, "kaarto: --skaala: arvo \"99\" ei kelpaa (0..16)\n"},
+        {{"--naytto=kuu"}, "kaarto: --naytto: arvo \"kuu\" ei kelpaa (vaihto, ikkuna tai tyopoyta)\n"},
+        {{"--tietokone", ",,"}, "kaarto: --tietokone: lista \",,\" ei kelpaa: \"\" ei ole pelaaja"},
+        {{"--tietokone=2:9"}, "kaarto: --tietokone: lista \"2:9\" ei kelpaa: \"2:9\" ei ole pelaaja"},
+        {{"--kansio=\033]0;x\a"}, "kaarto: --kansio: kansiota \"\\x1b]0;x\\x07\" ei ole\n"},
+        {{"--\033[2J"}, "kaarto: tuntematon valinta \"--\\x1b[2J\"\n"},
+    };
+    for (const tapaus &t : tapaukset) {
+        tulos r = aja(t.argumentit);
+        EXPECT_EQ(r.tila, 2) << t.viesti;
+        EXPECT_TRUE(sisaltaa(r.virheet, t.viesti)) << r.virheet;
+        EXPECT_FALSE(sisaltaa(r.virheet, "[naytto]")) << r.virheet;
+        EXPECT_FALSE(sisaltaa(r.virheet, "\033")) << r.virheet;
+    }
+    // The accepted edges.
+    EXPECT_EQ(aja({"--skaala=16", "--tietokone=1:3,4:0"}).tila, -1);
 }
 
 TEST_F(Komentorivi, BadOptionStopsTheProgramBeforeAnythingStarts) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "state/arpa.h"
 #include "lento_apu.h"
 #include "ohjainapu.h"
 #include "lisat/lisat.h"
@@ -115,7 +116,7 @@ TEST_F(Kytkimet, BadNamesAndValuesChangeNothing) {
         EXPECT_FALSE(aseta_ohjain(t.nimi, t.arvo)) << t.nimi << " = " << t.arvo;
         for (int i = 0; i < PELAAJIA_MAX; i++) {
             const pelaajatiedot &p = pelaajat[i];
-            const ohjainvalinta &v = valinta[i];
+            const ohjainvalinta &v = pelaajan_ohjaimet[i];
             EXPECT_EQ(v.nappain[MIINUS], p.kaanna_miinus);
             EXPECT_EQ(v.nappain[PLUS], p.kaanna_plus);
             EXPECT_EQ(v.nappain[TULI_PAALLE], p.tuli_paalle);
@@ -143,13 +144,13 @@ TEST_F(Kytkimet, TheExtrasFileSetsTheControlsAndReportsBadLinesOnce) {
     ota_ohjainvalinnat();
     std::remove("kaarto.cfg");
 
-    EXPECT_EQ(valinta[0].nappain[MIINUS], KEY_W);
-    EXPECT_EQ(valinta[0].nappain[PLUS], KEY_E);
-    EXPECT_EQ(valinta[1].nappain[TULI_PAALLE], KEY_Q) << "a bad key keeps the default";
-    EXPECT_EQ(valinta[1].peliohjain, 0);
-    EXPECT_EQ(valinta[2].nappi_pois, 2);
-    EXPECT_EQ(valinta[2].nappi_paalle, 4);
-    EXPECT_EQ(valinta[3].nappain[TULI_POIS], KEY_DEL);
+    EXPECT_EQ(pelaajan_ohjaimet[0].nappain[MIINUS], KEY_W);
+    EXPECT_EQ(pelaajan_ohjaimet[0].nappain[PLUS], KEY_E);
+    EXPECT_EQ(pelaajan_ohjaimet[1].nappain[TULI_PAALLE], KEY_Q) << "a bad key keeps the default";
+    EXPECT_EQ(pelaajan_ohjaimet[1].peliohjain, 0);
+    EXPECT_EQ(pelaajan_ohjaimet[2].nappi_pois, 2);
+    EXPECT_EQ(pelaajan_ohjaimet[2].nappi_paalle, 4);
+    EXPECT_EQ(pelaajan_ohjaimet[3].nappain[TULI_POIS], KEY_DEL);
     for (const char *nimi : {"pelaaja2_tuli_paalle", "pelaaja3_nappi_pois", "pelaaja4_tuli_pois", "pelaaja4_kaasu"}) {
         int n = 0;
         for (const std::string &v : lisat::ilmoitukset()) n += v.find(nimi) != std::string::npos;
@@ -161,13 +162,13 @@ TEST_F(Kytkimet, TheExtrasFileSetsTheControlsAndReportsBadLinesOnce) {
     EXPECT_EQ(lisat::aseta_ajoksi("ohjaimet", "pelaaja1_vastapaivaan", "SPACE"), "");
     EXPECT_NE(lisat::aseta_ajoksi("ohjaimet", "pelaaja1_tuli_pois", "F1"), "");
     ota_ohjainvalinnat();
-    EXPECT_EQ(valinta[0].nappain[MIINUS], KEY_SPACE);
-    EXPECT_EQ(valinta[0].nappain[TULI_POIS], KEY_RSHIFT);
+    EXPECT_EQ(pelaajan_ohjaimet[0].nappain[MIINUS], KEY_SPACE);
+    EXPECT_EQ(pelaajan_ohjaimet[0].nappain[TULI_POIS], KEY_RSHIFT);
     lisat::unohda();
     lisat::lue();
     ota_ohjainvalinnat();
-    EXPECT_EQ(valinta[0].nappain[MIINUS], KEY_LEFT);
-    EXPECT_EQ(valinta[1].peliohjain, 2);
+    EXPECT_EQ(pelaajan_ohjaimet[0].nappain[MIINUS], KEY_LEFT);
+    EXPECT_EQ(pelaajan_ohjaimet[1].peliohjain, 2);
 }
 
 TEST_F(Kytkimet, StickDpadAndButtonsOfTheGamepad) {
@@ -229,6 +230,39 @@ TEST_F(Kytkimet, TheExtrasChooseWhichPadAndWhichButtons) {
     EXPECT_EQ(bitit(kytkin[0]), 2 | 8) << "pad 2, its button 4 switches fire off";
     EXPECT_EQ(bitit(kytkin[1]), 0) << "player 2 without a pad";
     EXPECT_EQ(bitit(kytkin[2]), 1) << "pad 1 went to player 3";
+}
+
+// The last pad and its last button, chosen in the extras file, are read.
+TEST_F(Kytkimet, TheLastPadAndItsLastButtonAreRead) {
+    platform::peliohjain p = tavallinen_ohjain();
+    p.nappeja = platform::NAPPEJA_MAX;
+    p.nappi[platform::NAPPEJA_MAX - 1] = true;
+    aseta(platform::OHJAIMIA_MAX - 1, p);
+    std::ofstream("kaarto.cfg") << "[ohjaimet]\npelaaja1_peliohjain = 8\npelaaja1_nappi_pois = 32\n";
+    lisat::unohda();
+    lisat::lue();
+    ota_ohjainvalinnat();
+    std::remove("kaarto.cfg");
+    ASSERT_TRUE(lisat::ilmoitukset().empty()) << lisat::ilmoitukset()[0];
+    EXPECT_EQ(tayta_ja_lue(0), 8) << "pad 8, button 32 switches fire off";
+}
+
+// Two players on one key: said once at start-up, for each such key.
+TEST_F(Kytkimet, AKeyGivenToTwoPlayersIsReportedOnce) {
+    std::ofstream("kaarto.cfg") << "[ohjaimet]\npelaaja1_vastapaivaan = Q\n"  // player 2's fire on
+                                   "pelaaja3_tuli_pois = q\npelaaja4_myotapaivaan = RIGHT\n";
+    lisat::unohda();
+    lisat::lue();
+    ota_ohjainvalinnat();
+    std::remove("kaarto.cfg");
+    const std::vector<std::string> v = yhteiset_nappaimet();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[0], "kaarto.cfg: [ohjaimet] näppäin Q on usealla pelaajalla: pelaaja1_vastapaivaan, "
+                    "pelaaja2_tuli_paalle, pelaaja3_tuli_pois");
+    EXPECT_EQ(v[1], "kaarto.cfg: [ohjaimet] näppäin RIGHT on usealla pelaajalla: pelaaja1_myotapaivaan, "
+                    "pelaaja4_myotapaivaan");
+    oletusohjaimet();
+    EXPECT_TRUE(yhteiset_nappaimet().empty()) << "the defaults share no key";
 }
 
 TEST_F(Kytkimet, KeysAndGamepadTogether) {
@@ -323,11 +357,11 @@ TEST_F(Kytkimet, OnePollAFrameAndNoRandomDraw) {
     pida(KEY_Q);
 
     // The layer with keys and pads in use leaves the rules' random stream alone.
-    std::srand(7);
-    const int seuraava = std::rand();
-    std::srand(7);
+    kylva(arpa, 7);
+    const int seuraava = arvo(arpa);
+    kylva(arpa, 7);
     for (int i = 0; i < 50; i++) tayta_kytkimet();
-    EXPECT_EQ(std::rand(), seuraava);
+    EXPECT_EQ(arvo(arpa), seuraava);
 
     aloita_ottelu();
     const int ennen = platform::tyhja_kyselyja();

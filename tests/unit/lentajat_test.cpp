@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "state/arpa.h"
 #include "kiinnike.h"
 #include "koelentajat.h"
 #include "lentajat/lentajat.h"
@@ -104,7 +105,7 @@ class Lentajat : public Peli {
         pelaajia = static_cast<int>(tasot.size());
         for (int i = 0; i < static_cast<int>(tasot.size()); i++) lentajat::aseta(i, tasot[i]);
         lentajat::aseta_siemen(siemen);
-        std::srand(siemen);
+        kylva(arpa, siemen);
         aloita_ottelu(w, h);
     }
 };
@@ -742,6 +743,26 @@ TEST_F(Lentajat, LevelOneEndsItsMatches) {
         EXPECT_TRUE(loppui) << "a: " << a.pistemaara << ", b: " << b.pistemaara;
         lopeta_ottelu();
     }
+}
+
+// A file the player wrote in another encoding: T in the player settings menu
+// still saves the choice where the next start finds it, and keeps the rest.
+TEST_F(Lentajat, MenuKeySavesBesideALatin1File) {
+    const std::string vanha = "# Pelaajat ja ty\366\n[tietokone]\npelaaja2 = 3\n";
+    std::FILE *f = std::fopen((tyokansio() + "/kaarto.cfg").c_str(), "wb");
+    std::fputs(vanha.c_str(), f);
+    std::fclose(f);
+    kaynnista_tyhjana();
+    ASSERT_EQ(lentajat::taso(1), 3) << "the line after the Latin-1 letter is read";
+    peliaset_alku();
+    irrota_napit();
+    peliaset_ruutu();
+    napein({KEY_T}, peliaset_ruutu);
+    ASSERT_EQ(lentajat::taso(0), 1);
+    EXPECT_EQ(lue_tiedosto("kaarto.cfg").compare(0, vanha.size(), vanha), 0) << lue_tiedosto("kaarto.cfg");
+    kaynnista_tyhjana();
+    EXPECT_EQ(lentajat::taso(0), 1) << "the choice is there at the next start";
+    EXPECT_EQ(lentajat::taso(1), 3);
 }
 
 }  // namespace

@@ -3,33 +3,30 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <string>
 
 #include "kiinnike.h"
+#include "lentajat/lentajat.h"
+#include "lisat/jasennin.h"
 #include "lisat/lisat.h"
+#include "lisat/nakyva.h"
 
 namespace kaarto {
 namespace {
 
-// A small table of names of the kinds the game uses: a choice and a number.
-const std::vector<lisat::nimi> TAULU = {
-    {"naytto", "tapa", lisat::yksi_naista({"vaihto", "ikkuna", "tyopoyta"})},
-    {"naytto", "skaala", lisat::kokonaisluku(0, 8)},
-    {"ohjaimet", "ylos1", lisat::kokonaisluku(1, 126)},
-};
+using namespace std::string_literals;
 
 class Lisatiedosto : public ::testing::Test {
    protected:
     void SetUp() override {
         testi::valmistele();
         poista();
-        lisat::kayta_taulua(&TAULU);
         lisat::unohda();
     }
     void TearDown() override {
         poista();
-        lisat::kayta_taulua(nullptr);
         lisat::unohda();
     }
     static void poista() {
@@ -57,11 +54,11 @@ TEST_F(Lisatiedosto, MissingFileMeansTheDefaultsAndIsNotMade) {
 }
 
 TEST_F(Lisatiedosto, GoodFileIsReadWithCommentsCaseAndSpacing) {
-    tiedosto("# my display\n[NAYTTO]\n  tapa=Ikkuna\nSkaala =   3\n\n[ohjaimet]\n# up key\nylos1 = 84\n");
+    tiedosto("# my display\n[NAYTTO]\n  tapa=Ikkuna\nSkaala =   3\n\n[ohjaimet]\n# up key\npelaaja1_vastapaivaan = UP\n");
     lisat::lue();
     EXPECT_EQ(lisat::teksti("naytto", "tapa", ""), "Ikkuna");
     EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 3);
-    EXPECT_EQ(lisat::luku("ohjaimet", "ylos1", 0), 84);
+    EXPECT_EQ(lisat::teksti("ohjaimet", "pelaaja1_vastapaivaan", ""), "UP");
     EXPECT_TRUE(lisat::ilmoitukset().empty());
 }
 
@@ -70,33 +67,35 @@ TEST_F(Lisatiedosto, DamagedFileKeepsTheGoodValuesAndReportsEachFaultOnce) {
         "vapaa = 1\n"
         "[naytto]\n"
         "tapa = pyorea\n"
-        "skaala = 9\n"
-        "skaala = 2\n"  // a repeated name: the first is the one read
+        "skaala = 99\n"
+        "skaala = 2\n"  // a repeated name: the first is the one read, the other reported
         "tuntematon = 1\n"
         "tuntematon = 2\n"
         "roskaa ilman yhtasuuruutta\n"
         "[ohjaimet]\n"
-        "ylos1 = 84 # a comment after a value is part of the value\n"
+        "pelaaja1_vastapaivaan = UP # a comment after a value is part of the value\n"
         "[vieras]\n"
         "x = y\n");
     lisat::lue();
     EXPECT_EQ(lisat::teksti("naytto", "tapa", "vaihto"), "vaihto");
     EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 0);
-    EXPECT_EQ(lisat::luku("ohjaimet", "ylos1", 5), 5);
+    EXPECT_EQ(lisat::teksti("ohjaimet", "pelaaja1_vastapaivaan", "-"), "-");
 
     EXPECT_EQ(mainintoja("vapaa"), 1);
     EXPECT_EQ(mainintoja("\"pyorea\""), 1);
-    EXPECT_EQ(mainintoja("[naytto] skaala"), 1);
-    EXPECT_EQ(mainintoja("[naytto] tuntematon"), 1);
+    EXPECT_EQ(mainintoja("rivi 4: [naytto] skaala: arvo \"99\" ei kelpaa (0..16)"), 1);
+    EXPECT_EQ(mainintoja("rivi 5: [naytto] skaala toistuu, voimassa on rivin 4 arvo"), 1);
+    EXPECT_EQ(mainintoja("rivi 6: tuntematon asetus [naytto] tuntematon"), 1);
+    EXPECT_EQ(mainintoja("rivi 7: [naytto] tuntematon toistuu"), 1);
     EXPECT_EQ(mainintoja("roskaa"), 1);
-    EXPECT_EQ(mainintoja("[ohjaimet] ylos1"), 1);
+    EXPECT_EQ(mainintoja("[ohjaimet] pelaaja1_vastapaivaan"), 1);
     EXPECT_EQ(mainintoja("[vieras] x"), 1);
-    EXPECT_EQ(lisat::ilmoitukset().size(), 7u);
+    EXPECT_EQ(lisat::ilmoitukset().size(), 9u);
     for (const std::string &v : lisat::ilmoitukset()) EXPECT_EQ(v.rfind("kaarto.cfg: ", 0), 0u) << v;
 }
 
 TEST_F(Lisatiedosto, BadNumbersAreNotNumbers) {
-    for (const char *arvo : {"", "abc", "3x", "0x3", "99999999999999999999", "-1"}) {
+    for (const char *arvo : {"", "abc", "3x", "0x3", "0X3", "99999999999999999999", "4294967299", "-1", "17"}) {
         lisat::unohda();
         tiedosto(std::string("[naytto]\nskaala = ") + arvo + "\n");
         lisat::lue();
@@ -105,8 +104,7 @@ TEST_F(Lisatiedosto, BadNumbersAreNotNumbers) {
     }
 }
 
-// Junk of every byte: Allegro's reader gives up where the text stops being
-// UTF-8, but nothing crashes and a write keeps every byte of it.
+// Junk of every byte: nothing crashes and a write keeps every byte of it.
 TEST_F(Lisatiedosto, BinaryJunkIsSurvivedAndKeptOnAWrite) {
     std::string roska;
     for (int i = 0; i < 200000; i++) roska += static_cast<char>((i * 7919 + i / 13) % 256);
@@ -137,6 +135,210 @@ TEST_F(Lisatiedosto, TextJunkDoesNotHideTheGoodValuesAfterIt) {
     EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 5);
 }
 
+// Bytes that once hung the reader or made it lose a line: a byte taken for
+// the start of a six-byte character (even in a comment), and a Latin-1
+// letter at a line's end.
+TEST_F(Lisatiedosto, NoByteHangsTheReaderOrSwallowsALine) {
+    struct tapaus {
+        const char *nimi;
+        std::string sisalto;
+    };
+    const tapaus tapaukset[] = {
+        {"0xFD and five continuation bytes in a comment", "# \375\200\200\200\200\200\n"},
+        {"the same before a section", "# \375\200\200\200\200\200\n[tietokone]\npelaaja2 = 3\n"},
+        {"Latin-1 letter at a comment's end", "# Pelaajat ja ty\366\n[tietokone]\npelaaja2 = 3\n"},
+        {"Latin-1 letter at a value's end", "[naytto]\ntapa = ikkun\344\n[tietokone]\npelaaja2 = 3\n"},
+        {"0xFF at a line's end", "\377\n[tietokone]\npelaaja2 = 3\n"},
+    };
+    for (const tapaus &t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        lisat::unohda();
+        tiedosto(t.sisalto);
+        lisat::lue();  // a hang here is a timeout of the test
+        const bool osio = t.sisalto.find("[tietokone]") != std::string::npos;
+        EXPECT_EQ(lisat::luku("tietokone", "pelaaja2", 0), osio ? 3 : 0);
+        // The player changes player 3 (T in the player settings menu): it reads back.
+        ASSERT_TRUE(lisat::kirjoita("tietokone", "pelaaja3", "1"));
+        lisat::unohda();
+        lisat::lue();
+        EXPECT_EQ(lisat::luku("tietokone", "pelaaja3", 0), 1);
+        EXPECT_EQ(lisat::luku("tietokone", "pelaaja2", 0), osio ? 3 : 0);
+        EXPECT_EQ(sisalto().compare(0, t.sisalto.size(), t.sisalto), 0) << "the old bytes are kept";
+    }
+}
+
+// Lines the reader and the writer must agree on: each file is read, one value
+// written, and read again; the value is there and the good one beside it stays.
+TEST_F(Lisatiedosto, ReadingAndWritingAgreeOnEveryKindOfLine) {
+    struct tapaus {
+        const char *nimi;
+        std::string sisalto;
+        int skaala;  // [naytto] skaala as read, before and after
+    };
+    const tapaus tapaukset[] = {
+        {"text after ]: no section, its rows not read", "[naytto] x\nskaala = 2\n", 0},
+        {"a comment after ] is fine", "[naytto]  # display\nskaala = 2\n", 2},
+        {"missing ]", "[naytto\nskaala = 2\n", 0},
+        {"a damaged section after a good one ends it", "[naytto]\nskaala = 2\n[naytto\nskaala = 3\n", 2},
+        {"a lone CR is text, not a line end", "[naytto]\nskaala = 2\rtapa = ikkuna\n", 0},
+        {"a CR before the file's end is a line end", "[naytto]\nskaala = 2\r", 2},
+        {"CR LF", "[naytto]\r\nskaala = 2\r\n", 2},
+        {"a NUL byte in a value", "[naytto]\nskaala = 2\0x\n"s, 0},
+        {"a NUL byte in a name", "[naytto]\nska\0la = 2\nskaala = 3\n"s, 3},
+        {"# inside a name", "[naytto]\nska#la = 2\nskaala = 3\n", 3},
+        {"# after a value is part of it", "[naytto]\nskaala = 2 # two\n", 0},
+        {"an empty section name", "[]\nskaala = 2\n[naytto]\nskaala = 4\n", 4},
+        {"a section again later: the first row of a name counts",
+         "[naytto]\nskaala = 2\n[ohjaimet]\n[NAYTTO]\nskaala = 5\ntapa = ikkuna\n", 2},
+        {"no line end at all", "[naytto]\nskaala = 2", 2},
+    };
+    for (const tapaus &t : tapaukset) {
+        SCOPED_TRACE(t.nimi);
+        lisat::unohda();
+        tiedosto(t.sisalto);
+        lisat::lue();
+        EXPECT_EQ(lisat::luku("naytto", "skaala", 0), t.skaala);
+        ASSERT_TRUE(lisat::kirjoita("naytto", "kuvasuhde", "1"));
+        lisat::unohda();
+        lisat::lue();
+        EXPECT_EQ(lisat::luku("naytto", "kuvasuhde", 0), 1) << sisalto();
+        EXPECT_EQ(lisat::luku("naytto", "skaala", 0), t.skaala) << sisalto();
+        // And a value replaced where it stands reads back too.
+        ASSERT_TRUE(lisat::kirjoita("naytto", "kuvasuhde", "0"));
+        lisat::unohda();
+        lisat::lue();
+        EXPECT_EQ(lisat::luku("naytto", "kuvasuhde", 1), 0) << sisalto();
+    }
+}
+
+// What the writer refuses: a value that would not read back as itself (a line
+// end in it, spaces at its ends), and any control byte, which no row takes and
+// which would reach the terminal when the value is echoed. What it takes reads back.
+TEST(Lisamuoto, AValueFitToWriteReadsBackAsItself) {
+    struct tapaus {
+        std::string arvo;
+        bool kelpaa;
+    };
+    const tapaus tapaukset[] = {
+        {"ikkuna", true},   {"", true},          {"a = b # c", true}, {"[x]", true},  {"ty\303\266", true},
+        {"a\nb", false},    {"a\r", false},      {" a", false},       {"a\t", false}, {"a\0b"s, false},
+        {"\033[2J", false}, {"a\177", false},
+    };
+    for (const tapaus &t : tapaukset) {
+        SCOPED_TRACE(lisat::lainaus(t.arvo));
+        EXPECT_EQ(lisat::arvo_kirjoitettavissa(t.arvo), t.kelpaa);
+        if (!t.kelpaa) continue;
+        std::vector<lisat::tiedostorivi> rivit = lisat::jasenna("# x\n[naytto]\ntapa = y\n");
+        lisat::muuta(rivit, "naytto", "tapa", t.arvo);
+        const std::vector<lisat::tiedostorivi> luettu = lisat::jasenna(lisat::kokoa(rivit));
+        const long i = lisat::voimassa(luettu, "naytto", "tapa");
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(luettu[static_cast<size_t>(i)].arvo, t.arvo);
+    }
+}
+
+// Quoting for messages: printable UTF-8 kept, everything else escaped, cut
+// after 60 characters.
+TEST(Lisamuoto, QuotedTextIsEscapedAndCut) {
+    struct tapaus {
+        std::string teksti, lainattu;
+    };
+    const tapaus tapaukset[] = {
+        {"työpöytä", "työpöytä"},
+        {"\033[2J\a\x7f", "\\x1b[2J\\x07\\x7f"},
+        {"ty\366", "ty\\xf6"},                       // Latin-1
+        {"\375\200\200\200\200\200", "\\xfd\\x80\\x80\\x80\\x80\\x80"},
+        {"\302\233x", "\\xc2\\x9bx"},                // C1 control as UTF-8
+        {"\300\257", "\\xc0\\xaf"},                  // overlong '/'
+        {"\355\240\200", "\\xed\\xa0\\x80"},         // a surrogate
+        {"a\\b", "a\\\\b"},
+        {"a\0b"s, "a\\x00b"},
+        {std::string(60, 'x'), std::string(60, 'x')},
+        {std::string(61, 'x'), std::string(60, 'x') + "..."},
+        {std::string(100, '\001'), [] {
+             std::string s;
+             for (int i = 0; i < 60; i++) s += "\\x01";
+             return s + "...";
+         }()},
+    };
+    for (const tapaus &t : tapaukset) EXPECT_EQ(lisat::lainaus(t.teksti), t.lainattu);
+}
+
+// A value echoed in a message is cut short and shows no raw control byte.
+TEST_F(Lisatiedosto, MessagesQuoteTheFileCutAndEscaped) {
+    tiedosto("[naytto]\ntapa = \033[2J" + std::string(100000, 'x') + "\n\033]0;nimi\a = 1\n");
+    lisat::lue();
+    ASSERT_EQ(lisat::ilmoitukset().size(), 2u);
+    for (const std::string &v : lisat::ilmoitukset()) {
+        EXPECT_LT(v.size(), 200u) << v;
+        for (char c : v) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << v;
+    }
+    EXPECT_EQ(mainintoja("arvo \"\\x1b[2Jxxxx"), 1);
+    EXPECT_EQ(mainintoja("xxx...\" ei kelpaa"), 1);
+    EXPECT_EQ(mainintoja("[naytto] \\x1b]0;nimi\\x07"), 1);
+}
+
+// A file of nothing but faults gives a bounded number of messages.
+TEST_F(Lisatiedosto, EndlessFaultsGiveFewMessages) {
+    std::string roska;
+    for (int i = 0; i < 5000; i++) roska += "roskaa " + std::to_string(i) + "\n";
+    tiedosto(roska + "[naytto]\nskaala = 3\n");
+    lisat::lue();
+    EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 3);
+    ASSERT_LE(lisat::ilmoitukset().size(), 31u);
+    EXPECT_NE(lisat::ilmoitukset().back().find("ja 4970 muuta"), std::string::npos) << lisat::ilmoitukset().back();
+}
+
+// Every name of kaarto.cfg, written out once by hand: a name the code builds
+// wrongly, or one missing or added, fails here.
+TEST(Lisarivit, EveryNameOfTheExtrasFile) {
+    testi::valmistele();
+    std::vector<std::string> odotetut = {
+        "naytto tapa", "naytto skaala", "naytto kuvasuhde",
+        "tietokone pelaaja1", "tietokone pelaaja2", "tietokone pelaaja3", "tietokone pelaaja4",
+    };
+    for (const char *p : {"1", "2", "3", "4"})
+        for (const char *n : {"vastapaivaan", "myotapaivaan", "tuli_paalle", "tuli_pois", "peliohjain",
+                              "nappi_paalle", "nappi_pois"})
+            odotetut.push_back(std::string("ohjaimet pelaaja") + p + "_" + n);
+    std::vector<std::string> rekisterissa;
+    for (const lisat::rivi &r : lisat::rivit()) {
+        rekisterissa.push_back(r.osio + " " + r.nimi);
+        EXPECT_FALSE(r.kuvaus.empty()) << r.nimi;
+    }
+    std::sort(odotetut.begin(), odotetut.end());
+    std::sort(rekisterissa.begin(), rekisterissa.end());
+    EXPECT_EQ(rekisterissa, odotetut);
+}
+
+// The accepted and refused edges of each kind of value, through the real rows.
+TEST(Lisarivit, RangesAcceptTheirEdgesAndRefuseBeyond) {
+    testi::valmistele();
+    // The pilots' levels end where the pilots say.
+    const std::string TASO_MAX = std::to_string(lentajat::TASO_MAX), YLI_TASON = std::to_string(lentajat::TASO_MAX + 1);
+    struct tapaus {
+        const char *osio, *nimi, *arvo;
+        bool kelpaa;
+    };
+    const tapaus tapaukset[] = {
+        {"naytto", "skaala", "0", true},         {"naytto", "skaala", "16", true},
+        {"naytto", "skaala", "17", false},       {"naytto", "skaala", "-1", false},
+        {"naytto", "kuvasuhde", "1", true},      {"naytto", "kuvasuhde", "2", false},
+        {"naytto", "tapa", "TYOPOYTA", true},    {"naytto", "tapa", "ikkunat", false},
+        {"tietokone", "pelaaja4", "0", true},    {"tietokone", "pelaaja4", TASO_MAX.c_str(), true},
+        {"tietokone", "pelaaja4", YLI_TASON.c_str(), false}, {"tietokone", "pelaaja1", "-1", false},
+        {"ohjaimet", "pelaaja4_peliohjain", "0", true},   {"ohjaimet", "pelaaja4_peliohjain", "8", true},
+        {"ohjaimet", "pelaaja4_peliohjain", "9", false},  {"ohjaimet", "pelaaja1_nappi_pois", "1", true},
+        {"ohjaimet", "pelaaja1_nappi_pois", "32", true},  {"ohjaimet", "pelaaja1_nappi_pois", "33", false},
+        {"ohjaimet", "pelaaja1_nappi_paalle", "0", false}, {"ohjaimet", "pelaaja2_tuli_pois", "F1", false},
+    };
+    for (const tapaus &t : tapaukset) {
+        lisat::unohda();
+        EXPECT_EQ(lisat::aseta_ajoksi(t.osio, t.nimi, t.arvo).empty(), t.kelpaa) << t.nimi << " = " << t.arvo;
+    }
+    lisat::unohda();
+}
+
 TEST_F(Lisatiedosto, UnreadableFileIsReportedAndNotReplaced) {
     ASSERT_EQ(mkdir("kaarto.cfg", 0755), 0);
     lisat::lue();
@@ -164,11 +366,11 @@ TEST_F(Lisatiedosto, WriteChangesOneLineAndKeepsTheRest) {
         {"the first of a repeated name",
          "[naytto]\nskaala = 1\nskaala = 6\n", "naytto", "skaala", "2", "[naytto]\nskaala = 2\nskaala = 6\n"},
         {"added after the section's last line",
-         "[naytto]\ntapa = ikkuna\n\n# controls\n[ohjaimet]\nylos1 = 84\n", "naytto", "skaala", "2",
-         "[naytto]\ntapa = ikkuna\nskaala = 2\n\n# controls\n[ohjaimet]\nylos1 = 84\n"},
+         "[naytto]\ntapa = ikkuna\n\n# controls\n[ohjaimet]\npelaaja1_vastapaivaan = UP\n", "naytto", "skaala", "2",
+         "[naytto]\ntapa = ikkuna\nskaala = 2\n\n# controls\n[ohjaimet]\npelaaja1_vastapaivaan = UP\n"},
         {"a new section after an unterminated last line, unknown lines kept",
-         "roskaa ilman\n;x\n[vieras]\nfoo=bar", "ohjaimet", "ylos1", "30",
-         "roskaa ilman\n;x\n[vieras]\nfoo=bar\n\n[ohjaimet]\nylos1 = 30\n"},
+         "roskaa ilman\n;x\n[vieras]\nfoo=bar", "ohjaimet", "pelaaja1_vastapaivaan", "UP",
+         "roskaa ilman\n;x\n[vieras]\nfoo=bar\n\n[ohjaimet]\npelaaja1_vastapaivaan = UP\n"},
         {"a name in a later section is not the section's",
          "[ohjaimet]\nskaala = 1\n[naytto]\n", "naytto", "skaala", "2",
          "[ohjaimet]\nskaala = 1\n[naytto]\nskaala = 2\n"},

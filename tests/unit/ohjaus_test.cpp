@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "state/arpa.h"
 #include "kiinnike.h"
 #include "lento_apu.h"
 #include "state/pelaajat.h"
@@ -194,12 +195,12 @@ TEST_F(Ohjaus, ScatterDrawsOnceAndOnlyWhenOn) {
                 a.hajonta = hajonta;
                 a.tulitauko = 0;
                 aampuu = ampuen;
-                std::srand(siemen);
+                kylva(arpa, siemen);
                 ruutuja(1);
                 arvonnat[ampuen] = arvontoja(siemen);
                 if (!ampuen) continue;
-                std::srand(siemen);
-                const int odotettu = hajonta ? 1 + (-3 + std::rand() % 6) : 1;
+                kylva(arpa, siemen);
+                const int odotettu = hajonta ? 1 + (-3 + arvo(arpa) % 6) : 1;
                 EXPECT_EQ(ammukseta[a.ammuspaikka].suunta, odotettu);
             }
             // The shot's frame draws exactly one number more than the same frame without it.

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "state/arpa.h"
 #include "kiinnike.h"
 #include "lento_apu.h"
 #include "state/pelaajat.h"
@@ -281,7 +282,7 @@ TEST_F(Osumat, PilotCryDrawsOnlyWithSoundOn) {
                 laukaus_varjoon(1, 10.0, osuu ? 15.0 : 60.0);
                 aanet = aanet_paalla;
                 platform::aanet_tallessa.clear();
-                std::srand(siemen);
+                kylva(arpa, siemen);
                 ruutuja(1);
                 arvonnat[osuu] = arvontoja(siemen);
                 aanet = 1;
@@ -291,8 +292,8 @@ TEST_F(Osumat, PilotCryDrawsOnlyWithSoundOn) {
                     continue;
                 }
                 // nothing earlier in the frame draws, so the cry takes the first number
-                std::srand(siemen);
-                const int odotettu = HUUTO1 + std::rand() % 3;
+                kylva(arpa, siemen);
+                const int odotettu = HUUTO1 + arvo(arpa) % 3;
                 EXPECT_EQ(soittoja(NAYTE, aani(odotettu)), 1);
                 EXPECT_EQ(huutoja(), 1);
                 kuullut.insert(odotettu);

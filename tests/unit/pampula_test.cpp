@@ -2,6 +2,7 @@
 // pick-ups, the ten effects at the three screen sizes, and their expiry.
 #include <cstdlib>
 
+#include "state/arpa.h"
 #include "kuvat.h"
 
 namespace kaarto::testi {
@@ -49,24 +50,24 @@ class Pampula : public Maisema {
 // Seed whose first rand() % 550 is 1 and whose spawn lies clear of the trees.
 unsigned syntysiemen(int w, int h) {
     for (unsigned s = 1;; s++) {
-        std::srand(s);
-        if (std::rand() % 550 != 1) continue;
-        std::rand();
-        if (30 + std::rand() % (h - 100) < 380) return s;
+        kylva(arpa, s);
+        if (arvo(arpa) % 550 != 1) continue;
+        arvo(arpa);
+        if (30 + arvo(arpa) % (h - 100) < 380) return s;
     }
 }
 
 TEST_F(Pampula, SyntyyArvonnoistaJaPiirretaanHeti) {
     valmista();
     const unsigned siemen = syntysiemen(640, 480);
-    std::srand(siemen);
-    std::rand();
-    const int nx = 30 + std::rand() % 580, ny = 30 + std::rand() % 380, tyyppi = std::rand() % 10;
+    kylva(arpa, siemen);
+    arvo(arpa);
+    const int nx = 30 + arvo(arpa) % 580, ny = 30 + arvo(arpa) % 380, tyyppi = arvo(arpa) % 10;
     // A plane right on the spawn point does not take the bomb in its first frame.
     lentoon(0, nx - 3.0, ny);
     o[5] = 0;
     bonussuunta = 37;
-    std::srand(siemen);
+    kylva(arpa, siemen);
     ruutuja(1);
     EXPECT_EQ(o[5], 1);
     EXPECT_EQ(o[1], nx);
@@ -91,22 +92,22 @@ TEST_F(Pampula, KolmeArvontaaJokaRuudussaVainKunPaalla) {
     valmista();
     unsigned siemen = 1;
     for (;; siemen++) {  // no spawn in this frame
-        std::srand(siemen);
-        if (std::rand() % 550 != 1) break;
+        kylva(arpa, siemen);
+        if (arvo(arpa) % 550 != 1) break;
     }
     struct rivi {
         int bonusko, arvontoja;
     };
     for (const rivi r : {rivi{0, 0}, rivi{1, 3}}) {
         SCOPED_TRACE(r.bonusko);
-        std::srand(siemen);
-        for (int i = 0; i < r.arvontoja; i++) std::rand();
-        const int seuraava = std::rand();
+        kylva(arpa, siemen);
+        for (int i = 0; i < r.arvontoja; i++) arvo(arpa);
+        const int seuraava = arvo(arpa);
         bonusko = r.bonusko;
         o[5] = 0;
-        std::srand(siemen);
+        kylva(arpa, siemen);
         ruutuja(1);
-        EXPECT_EQ(std::rand(), seuraava);
+        EXPECT_EQ(arvo(arpa), seuraava);
         EXPECT_EQ(o[5], 0);
     }
 }
@@ -414,7 +415,7 @@ TEST_F(Pampula, PaattyminenPalauttaaPerusarvotKaikille) {
             k.bonusaika = 1;
         }
         o[5] = 0;
-        std::srand(1);
+        kylva(arpa, 1);
         ruutuja(1);
         for (int i = 0; i < 4; i++) {
             SCOPED_TRACE(i);
@@ -484,19 +485,19 @@ TEST_F(Pampula, LapinakyvaValahdysSekoittuuTaulusta) {
     ASSERT_EQ(color_map, &lapinaky);
     unsigned siemen = 1;
     for (;; siemen++) {  // no spawn in the frame without a bomb
-        std::srand(siemen);
-        if (std::rand() % 550 != 1) break;
+        kylva(arpa, siemen);
+        if (arvo(arpa) % 550 != 1) break;
     }
     // The same frame without the bomb, then with it.
     o[5] = 0;
     lentoon(0, 200.0, 220.0);
-    std::srand(siemen);
+    kylva(arpa, siemen);
     ruutuja(1);
     kuva_ptr alla = kopio_buffer2();
     perusarvoihin(kone[0]);
     pommi(203, 220, 1);
     lentoon(0, 200.0, 220.0);
-    std::srand(siemen);
+    kylva(arpa, siemen);
     ruutuja(1);
     ASSERT_EQ(o[5], 0);
     int verrattu = 0, eri = 0, sekoittui = 0;

@@ -166,5 +166,52 @@ TEST_F(Koneet, SpriteFollowsFormModelEnergyAndPilot) {
     }
 }
 
+
+int piirrettyja() {
+    int n = 0;
+    for (int y = 0; y < buffer2->h; y++)
+        for (int x = 0; x < buffer2->w; x++) n += getpixel(buffer2, x, y) != 0;
+    return n;
+}
+
+// The library's turned drawing keeps its place in 16.16 fixed point, which
+// wraps every 65536 pixels: a wreck that far off must not come back as a ghost
+// on the screen. A plane half over an edge still shows its part.
+TEST_F(Koneet, FarPlanesDrawNothingAndPlanesAtTheEdgeStillShow) {
+    struct {
+        double x, y;
+        bool nakyy;
+    } const tapaukset[] = {
+        {250.0, 180.0 + 65536.0, false},
+        {250.0, 180.0 + 3 * 65536.0, false},
+        {250.0 + 65536.0, 180.0, false},
+        {250.0 - 65536.0, 180.0, false},
+        {250.0 + 65536.0, 180.0 - 65536.0, false},
+        {250.0, 180.0 + 1.0e9, false},
+        {-10.0, 180.0, true},
+        {250.0, -8.0, true},
+    };
+    pelaajia = 2;
+    aloita_ottelu();
+    for (const auto &t : tapaukset) {
+        SCOPED_TRACE(::testing::Message() << "at " << t.x << ", " << t.y);
+        for (int i = 0; i < 4; i++) {
+            sijoita(i, 250.0, 180.0 + 1.0e9);
+            kone[i].energia = 30;
+            hyp[i] = 0;
+        }
+        // A falling wreck without its pilot, as a hand-edited speed leaves it.
+        sijoita(0, t.x, t.y, 64);
+        a.energia = 0;
+        hyp[0] = 1;
+        clear_bitmap(buffer2);
+        piirtokoneet();
+        if (t.nakyy)
+            EXPECT_GT(piirrettyja(), 20);
+        else
+            EXPECT_EQ(piirrettyja(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace kaarto::testi

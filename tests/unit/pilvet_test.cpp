@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "state/arpa.h"
 #include "kuvalaskuri.h"
 #include "kuvat.h"
 #include "scenery/scenery.h"
@@ -21,14 +22,14 @@ TEST_F(Pilvet, TehdaanKuusiSatunnaistaPilvea) {
     for (const rivi r : {rivi{640, 480, 215}, rivi{800, 600, 215}, rivi{1024, 768, 2}}) {
         SCOPED_TRACE(r.w);
         pilvia = 0;  // all six are made whatever is drawn
-        std::srand(77);
+        kylva(arpa, 77);
         aloita_ottelu(r.w, r.h);
-        std::srand(77);
+        kylva(arpa, 77);
         for (int i = 0; i < 6; i++) {
             SCOPED_TRACE(i);
-            const int y = std::rand() % (r.h - 200);
-            const int ry = 10 + std::rand() % 50;
-            const int x = std::rand() % (r.w - 101);
+            const int y = arvo(arpa) % (r.h - 200);
+            const int ry = 10 + arvo(arpa) % 50;
+            const int x = arvo(arpa) % (r.w - 101);
             EXPECT_EQ(pilv[i].y, y);
             EXPECT_EQ(pilv[i].ry, ry);
             EXPECT_EQ(pilv[i].rx, 2 * ry);
@@ -111,7 +112,7 @@ class Lapinakyvat : public Maisema {
     kaksi_ruutua pilvi_koneen_paalla(int maara) {
         pilvlapi = 1;
         lapimaara = maara;
-        std::srand(5);  // the same clouds at every launch
+        kylva(arpa, 5);  // the same clouds at every launch
         aloita_ottelu(640, 480);
         pilv[0].x = 301 - pilv[0].rx;
         pilv[0].y = 205 - pilv[0].ry;

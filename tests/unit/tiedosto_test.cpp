@@ -230,7 +230,19 @@ std::vector<tiedostotapaus> tiedostotapaukset() {
     t.push_back(rivi("minus", 16, "-5", -5));
     t.push_back(rivi("sign alone", 17, "-", -1));
     t.push_back(rivi("blanks around", 18, " \t 42 \t", 42));
-    t.push_back(rivi("huge", 19, "99999999999999999999", 1000000));
+    t.push_back(rivi("hex capital prefix", 11, "0X1e", 30));
+    t.push_back(rivi("huge", 8, "99999999999999999999", 1000000));
+    t.push_back(rivi("huge negative", 7, "-99999999999999999999", -1000000));
+    // 2^64 + 5: digits gathered without a bound would wrap to a small 5.
+    t.push_back(rivi("huge that wraps to 5", 14, "18446744073709551621", 1000000));
+    t.push_back(rivi("huge hex that wraps to 5", 20, "0x10000000000000005", 1000000));
+    // Speed, turn rate and range: 0..10000 (lines 11, 12, 13 of player 1).
+    t.push_back(rivi("speed above its bound", 11, "10001", 10000));
+    t.push_back(rivi("speed at its bound", 17, "10000", 10000));
+    t.push_back(rivi("turn rate below 0", 12, "-1", 0));
+    t.push_back(rivi("turn rate at 0", 18, "0", 0));
+    t.push_back(rivi("range that wraps to 5", 13, "18446744073709551621", 10000));
+    t.push_back(rivi("range below 0", 19, "-99999999999999999999", 0));
     t.push_back({"all on one line", liitetty(erilaiset_rivit(), " "), erilaiset_arvot()});
     t.push_back({"crlf", liitetty(erilaiset_rivit(), "\r\n"), erilaiset_arvot()});
     t.push_back({"blank lines between", "\n\n" + liitetty(erilaiset_rivit(), "\n \n\r\n"), erilaiset_arvot()});
@@ -283,15 +295,24 @@ TEST_F(Asetustiedosto, TruncatedFileKeepsTheDefaultsOfWhatIsMissing) {
 
 TEST_F(Asetustiedosto, HugeNumbersAreKeptInsideSafeBounds) {
     testi::kirjoita_asetukset("99999999999999999999\n-99999999999999999999\n1\n1\n2147483647\n0\n204\n3\n"
-                              "30\n0\n2147483647\n-2147483648\n2147483647\n0\n");
+                              "30\n0\n2147483647\n-2147483648\n2147483647\n0\n"
+                              "30\n0\n-2147483648\n2147483647\n-1\n0\n");
     lataa_asetukset();
     EXPECT_EQ(gmoodi, 1000000);
     EXPECT_EQ(pelaajia, -1000000);
     EXPECT_EQ(loppupist, 1000000);
-    EXPECT_EQ(a.nopeusaset, 1000000);
-    EXPECT_EQ(a.kaantyvyys, -1000000);
-    // A match adds 16 to the range and bonuses to speed: no overflow is possible.
-    EXPECT_LT(a.kantomatka, 2147483647 - 1000);
+    // The flight values and the fields derived from them.
+    EXPECT_EQ(a.nopeusaset, 10000);
+    EXPECT_EQ(a.perusnopeus, 10000);
+    EXPECT_EQ(a.nopeus, 10000.0);
+    EXPECT_EQ(a.kaantyvyys, 0);
+    EXPECT_EQ(a.peruskaantyvyys, 0);
+    EXPECT_EQ(a.kantomatka, 10000);
+    EXPECT_EQ(a.peruskantomatka, 10000);
+    EXPECT_EQ(b.nopeusaset, 0);
+    EXPECT_EQ(b.nopeus, 0.0);
+    EXPECT_EQ(b.kaantyvyys, 10000);
+    EXPECT_EQ(b.kantomatka, 0);
 }
 
 TEST_F(Asetustiedosto, EmptyFileKeepsEverything) {

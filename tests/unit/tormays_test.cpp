@@ -1,4 +1,5 @@
 // The ground band, the top edge and the end of a bail-out, through real frames.
+#include "state/arpa.h"
 #include "vaurio_apu.h"
 
 namespace kaarto::testi {
@@ -111,7 +112,7 @@ TEST_F(Tormays, BailOutEndsOnlyWhenPilotAndWreckAreBothBelowTheScreen) {
         a.hyppyy = H() + t.pilotti;
         paikalle(0, 300, H() + t.hylky, 64, 0.0);
         platform::aanet_tallessa.clear();
-        std::srand(6);
+        kylva(arpa, 6);
         ruutuja(1);
         // the wreck's smoke, and the replayed explosion's sound number once the latch is cleared
         EXPECT_EQ(arvontoja(6), 2 * SAVUJA * 3 + (t.loppuu ? 1 : 0));

@@ -1,6 +1,7 @@
 // The fall of a shot-down plane and its return, through real match frames.
 #include <cmath>
 
+#include "state/arpa.h"
 #include "vaurio_apu.h"
 
 namespace kaarto::testi {
@@ -77,12 +78,12 @@ TEST_F(Tuhoutuu, PlaneDownedInTheGroundBandComesBackAtOnceWithoutAParachute) {
     ASSERT_EQ(a.lentaa, 0);
     EXPECT_EQ(a.pistemaara, 3) << "shot down, not crashed";
 
-    std::srand(41);
+    kylva(arpa, 41);
     ruutuja(1);
     EXPECT_EQ(a.lentaa, 1);
     EXPECT_EQ(hypa, 0) << "no pilot bailed out";
-    std::srand(41);
-    EXPECT_EQ(a.paikkay, 30 + std::rand() % 250);
+    kylva(arpa, 41);
+    EXPECT_EQ(a.paikkay, 30 + arvo(arpa) % 250);
     ruutuja(20);
     EXPECT_EQ(hypa, 0);
     EXPECT_EQ(a.lentaa, 1);
@@ -118,10 +119,10 @@ TEST_F(Tuhoutuu, RespawnRestoresAFreshPlaneAndKeepsTheForm) {
     a.lentajaelossa = 1;
     kone[0].paikkax = 512.3;
     kone[0].paikkay = H() - 30;  // on the edge of the bottom band
-    std::srand(2024);
+    kylva(arpa, 2024);
     ruutuja(1);
-    std::srand(2024);
-    const int y = 30 + std::rand() % 250;
+    kylva(arpa, 2024);
+    const int y = 30 + arvo(arpa) % 250;
     EXPECT_EQ(a.lentaa, 1);
     EXPECT_EQ(a.energia, 15);
     EXPECT_EQ(a.paikkax, 0.0);
@@ -162,7 +163,7 @@ TEST_F(Tuhoutuu, RespawnHeightsStayIn30To279) {
         a.energia = 0;
         a.lentaa = 0;
         paikalle(0, 300, H() - 10, 64, 6.0);
-        std::srand(siemen);
+        kylva(arpa, siemen);
         ruutuja(1);
         ASSERT_EQ(a.lentaa, 1);
         EXPECT_GE(a.paikkay, 30.0);
@@ -256,13 +257,13 @@ TEST_F(Tuhoutuu, FullDowningCycle) {
     EXPECT_EQ(a.lentaa, 0);
     EXPECT_EQ(rajahdyksia(), 1) << "the replay below the screen is silent";
 
-    std::srand(8);
+    kylva(arpa, 8);
     ruutuja(1);  // the return
-    std::srand(8);
+    kylva(arpa, 8);
     EXPECT_EQ(a.lentaa, 1);
     EXPECT_EQ(a.energia, 30);
     EXPECT_EQ(a.paikkax, 0.0);
-    EXPECT_EQ(a.paikkay, 30 + std::rand() % 250);
+    EXPECT_EQ(a.paikkay, 30 + arvo(arpa) % 250);
     EXPECT_EQ(a.suunta, 0);
     EXPECT_EQ(a.nopeus, 6.0);
     EXPECT_EQ(soita, 0);

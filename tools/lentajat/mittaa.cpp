@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "koelentajat.h"
+#include "state/arpa.h"
 #include "lentajat/lentajat.h"
 #include "match/match.h"
 #include "platform/platform.h"
@@ -76,7 +77,7 @@ tulos pelaa(const std::string &pari, int w, int h, unsigned siemen) {
         lentajat::aseta(i, kone_lentaa ? paikat[i] - '0' : lentajat::IHMINEN);
         if (i < n && koe::on_laji(paikat[i])) koelentajat.emplace_back(paikat[i], i, siemen);
     }
-    std::srand(siemen);
+    kylva(arpa, siemen);
     lentajat::aseta_siemen(siemen);
     laukaisu();
     peli_alku();

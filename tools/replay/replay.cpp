@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "state/arpa.h"
 #include "lentajat/lentajat.h"
 #include "match/match.h"
 #include "ohjaimet/kytkimet.h"
@@ -36,7 +37,7 @@ const char *const KAYTTO =
     "\n"
     "  DATADIR   folder holding sk.dat and l.pcx\n"
     "  SETTINGS  a vuoka.rsc to start with ('-' for none: the defaults)\n"
-    "  SEED      seed given to srand after start-up\n"
+    "  SEED      seed of the rules' generator after start-up\n"
     "  WxH       screen size: 640x480, 800x600 or 1024x768 (sets gmoodi to match)\n"
     "  FRAMES    number of match frames to run (fewer if the match ends)\n"
     "  SCRIPT    key script ('-' for none): lines 'FROM[-TO] KEY_NAME...' holding the keys\n"
@@ -247,7 +248,7 @@ int main(int argc, char **argv) {
     }
     gmoodi = w == 640 ? 1 : w == 800 ? 2 : 3;
     platform::aseta_tila(w, h);
-    std::srand(siemen);
+    kylva(arpa, siemen);
     for (int i = 0; i < PELAAJIA_MAX; i++) lentajat::aseta(i, tasot[i]);
     lentajat::aseta_siemen(siemen);
     laukaisu();

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "state/arpa.h"
 #include "match/match.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -147,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *d, size_t n) {
     } else {
         kevyt_kaynnistys();
     }
-    std::srand(1);
+    kylva(arpa, 1);
 
     // The match as the main menu runs it.
     laukaisu();

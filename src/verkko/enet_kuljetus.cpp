@@ -1,0 +1,275 @@
+// The transport over ENet: the only file that knows ENet. Channel 0 carries
+// reliable ordered messages, channel 1 unsequenced ones.
+#include <enet/enet.h>
+
+#include <cstring>
+#include <deque>
+#include <map>
+
+#include "verkko/kuljetus.h"
+
+namespace kaarto::verkko {
+
+namespace {
+
+constexpr enet_uint8 LUOTETTAVA_KANAVA = 0, NOPEA_KANAVA = 1;
+// A peer silent this long is gone.
+constexpr enet_uint32 AIKARAJA_MS = 5000;
+// Room for one whole snapshot in flight and a little more.
+constexpr std::size_t ODOTTAVAA_MAX = 4 * VIESTI_MAX;
+
+struct vertaistila {
+    int id;
+    liikenne liik;
+    bool oma_katkaisu = false;  // we cut it: its DISCONNECT is no news
+};
+
+bool alusta() {
+    static bool ok = enet_initialize() == 0;
+    return ok;
+}
+
+class enet_kuljetus : public kuljetus {
+   public:
+    enet_kuljetus(ENetHost *h, int max) : h_(h), max_(max) {
+        h_->maximumPacketSize = VIESTI_MAX;
+        h_->maximumWaitingData = ODOTTAVAA_MAX;
+        h_->intercept = &enet_kuljetus::saapui;
+    }
+
+    ~enet_kuljetus() override {
+        for (std::size_t i = 0; i < h_->peerCount; i++) {
+            ENetPeer &p = h_->peers[i];
+            if (p.state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect(&p, 0);
+        }
+        enet_host_flush(h_);
+        for (std::size_t i = 0; i < h_->peerCount; i++) h_->peers[i].data = nullptr;
+        enet_host_destroy(h_);
+    }
+
+    // A client's one peer, connecting now.
+    int yhdista(const ENetAddress &osoite) {
+        ENetPeer *p = enet_host_connect(h_, &osoite, 2, 0);
+        if (!p) return -1;
+        enet_peer_timeout(p, 0, AIKARAJA_MS, AIKARAJA_MS);
+        return ota(p);
+    }
+
+    bool laheta(int v, const std::uint8_t *d, std::size_t n, bool luotettava) override {
+        ENetPeer *p = auki(v);
+        if (!p || n == 0 || n > VIESTI_MAX) return false;
+        ENetPacket *pk = enet_packet_create(d, n, luotettava ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+        if (!pk) return false;
+        if (enet_peer_send(p, luotettava ? LUOTETTAVA_KANAVA : NOPEA_KANAVA, pk) < 0) {
+            enet_packet_destroy(pk);
+            return false;
+        }
+        return true;
+    }
+
+    void vie() override {
+        enet_host_flush(h_);
+        laske_lahetetyt();
+    }
+
+    bool kysele(tapahtuma &t) override {
+        ENetEvent e;
+        while (jono_.size() < JONO_MAX && enet_host_service(h_, &e, 0) > 0) kasittele(e);
+        laske_lahetetyt();
+        if (jono_.empty()) return false;
+        t = std::move(jono_.front());
+        jono_.pop_front();
+        return true;
+    }
+
+    void katkaise(int v) override {
+        ENetPeer *p = auki(v);
+        if (!p) return;
+        tila(p)->oma_katkaisu = true;
+        enet_peer_disconnect_later(p, 0);
+    }
+
+    int kiertoaika_ms(int v) const override {
+        const ENetPeer *p = auki(v);
+        return p ? static_cast<int>(p->roundTripTime) : 0;
+    }
+
+    int hiljaisuus_ms(int v) const override {
+        const ENetPeer *p = auki(v);
+        if (!p) return -1;
+        return static_cast<int>(static_cast<enet_uint32>(enet_time_get() - p->lastReceiveTime) & 0x7fffffff);
+    }
+
+    liikenne liikennetta(int v) const override {
+        auto i = tilat_.find(v);
+        return i == tilat_.end() ? liikenne{} : i->second.liik;
+    }
+
+    std::uint16_t portti() const { return h_->address.port; }
+
+   private:
+    static vertaistila *tila(const ENetPeer *p) { return static_cast<vertaistila *>(p->data); }
+
+    ENetPeer *auki(int v) const {
+        auto i = tilat_.find(v);
+        if (i == tilat_.end() || i->second.oma_katkaisu) return nullptr;
+        for (std::size_t k = 0; k < h_->peerCount; k++) {
+            ENetPeer &p = h_->peers[k];
+            if (p.data == &i->second) return p.state == ENET_PEER_STATE_CONNECTED ? &p : nullptr;
+        }
+        return nullptr;
+    }
+
+    int ota(ENetPeer *p) {
+        int id = seuraava_++;
+        vertaistila &t = tilat_[id];
+        t.id = id;
+        p->data = &t;
+        return id;
+    }
+
+    void pois(ENetPeer *p) {
+        if (vertaistila *t = tila(p)) tilat_.erase(t->id);
+        p->data = nullptr;
+    }
+
+    int yhteyksia() const {
+        int n = 0;
+        for (const auto &t : tilat_)
+            if (!t.second.oma_katkaisu) n++;
+        return n;
+    }
+
+    void kasittele(ENetEvent &e) {
+        switch (e.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                if (!tila(e.peer)) {
+                    // A new machine on the host.
+                    if (yhteyksia() >= max_) {
+                        enet_peer_disconnect_now(e.peer, 0);
+                        return;
+                    }
+                    enet_peer_timeout(e.peer, 0, AIKARAJA_MS, AIKARAJA_MS);
+                    ota(e.peer);
+                }
+                jono_.push_back(tapahtuma{tapahtuma::YHDISTYI, tila(e.peer)->id, {}});
+                return;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                vertaistila *t = tila(e.peer);
+                bool luotettava = (e.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
+                if (t && !t->oma_katkaisu && e.packet->dataLength >= 1 && e.packet->dataLength <= VIESTI_MAX) {
+                    if (jono_.size() < JONO_MAX) {
+                        const std::uint8_t *d = e.packet->data;
+                        jono_.push_back(
+                            tapahtuma{tapahtuma::VIESTI, t->id, std::vector<std::uint8_t>(d, d + e.packet->dataLength)});
+                    } else if (luotettava) {
+                        // Reliable messages faster than they are read: that peer floods.
+                        jono_.push_back(tapahtuma{tapahtuma::KATKESI, t->id, {}});
+                        t->oma_katkaisu = true;
+                        enet_peer_disconnect_now(e.peer, 0);
+                        pois(e.peer);
+                    }
+                }
+                enet_packet_destroy(e.packet);
+                return;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT:
+                if (vertaistila *t = tila(e.peer)) {
+                    if (!t->oma_katkaisu) jono_.push_back(tapahtuma{tapahtuma::KATKESI, t->id, {}});
+                    pois(e.peer);
+                }
+                return;
+            case ENET_EVENT_TYPE_NONE: return;
+        }
+    }
+
+    // Every datagram that reaches the socket, before ENet reads it: counted
+    // against the peer it came from.
+    static int ENET_CALLBACK saapui(ENetHost *h, ENetEvent *) {
+        for (std::size_t k = 0; k < h->peerCount; k++) {
+            ENetPeer &p = h->peers[k];
+            if (p.data && p.address.host == h->receivedAddress.host && p.address.port == h->receivedAddress.port) {
+                vertaistila *t = tila(&p);
+                t->liik.tavuja_sisaan += h->receivedDataLength + IP_UDP_OTSAKE;
+                t->liik.paketteja_sisaan++;
+                break;
+            }
+        }
+        return 0;
+    }
+
+    // A client's sends are all to its one peer.
+    void laske_lahetetyt() {
+        if (tilat_.size() == 1 && h_->peerCount == 1) {
+            vertaistila &t = tilat_.begin()->second;
+            t.liik.tavuja_ulos += h_->totalSentData + std::uint64_t{IP_UDP_OTSAKE} * h_->totalSentPackets;
+            t.liik.paketteja_ulos += h_->totalSentPackets;
+        }
+        h_->totalSentData = 0;
+        h_->totalSentPackets = 0;
+    }
+
+    ENetHost *h_;
+    int max_;
+    int seuraava_ = 1;
+    std::map<int, vertaistila> tilat_;
+    std::deque<tapahtuma> jono_;
+};
+
+}  // namespace
+
+std::unique_ptr<kuljetus> isannoi(std::uint16_t portti, int vertaisia, std::string &virhe, std::uint16_t *saatu) {
+    if (!alusta()) {
+        virhe = "Verkkoa ei saatu käyttöön.";
+        return nullptr;
+    }
+    if (vertaisia < 1 || vertaisia > VERTAISIA_MAX) vertaisia = VERTAISIA_MAX;
+    ENetAddress a;
+    a.host = ENET_HOST_ANY;
+    a.port = portti;
+    // One slot more than taken, so that a machine past the limit is answered
+    // (and let go) instead of left waiting.
+    ENetHost *h = enet_host_create(&a, static_cast<std::size_t>(vertaisia) + 1, 2, 0, 0);
+    if (!h) {
+        virhe = "UDP-porttia " + std::to_string(portti) + " ei saatu käyttöön (onko se jo käytössä?).";
+        return nullptr;
+    }
+    auto k = std::make_unique<enet_kuljetus>(h, vertaisia);
+    if (saatu) *saatu = k->portti();
+    return k;
+}
+
+std::unique_ptr<kuljetus> liity(const std::string &osoite, std::uint16_t portti, std::string &virhe) {
+    if (!alusta()) {
+        virhe = "Verkkoa ei saatu käyttöön.";
+        return nullptr;
+    }
+    for (unsigned char c : osoite)
+        if (c < 0x20 || c == 0x7f) {
+            virhe = "Osoitteessa on ohjausmerkkejä.";
+            return nullptr;
+        }
+    if (osoite.find(':') != std::string::npos) {
+        virhe = "IPv6-osoitteeseen ei voi liittyä: tämän koneen verkkokirjasto tuntee vain IPv4:n. Käytä IPv4-osoitetta.";
+        return nullptr;
+    }
+    ENetAddress a;
+    if (enet_address_set_host(&a, osoite.c_str()) != 0) {
+        virhe = "Osoitetta " + osoite + " ei löytynyt.";
+        return nullptr;
+    }
+    a.port = portti;
+    ENetHost *h = enet_host_create(nullptr, 1, 2, 0, 0);
+    if (!h) {
+        virhe = "Verkkoyhteyttä ei saatu avattua.";
+        return nullptr;
+    }
+    auto k = std::make_unique<enet_kuljetus>(h, 1);
+    if (k->yhdista(a) < 0) {
+        virhe = "Yhteyttä osoitteeseen " + osoite + " ei saatu avattua.";
+        return nullptr;
+    }
+    return k;
+}
+
+}  // namespace kaarto::verkko

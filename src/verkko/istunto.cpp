@@ -1,0 +1,498 @@
+// The rollback session (see istunto.h).
+#include "verkko/istunto.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace kaarto::verkko {
+
+namespace {
+
+constexpr int KAIKKI_TUNNETTU = INT_MAX / 2;
+constexpr double RUUTU_MS = 1000.0 / 60.0;
+// What ENet and UDP over IPv4 add to a datagram and to each message in it.
+constexpr int DATAGRAMMIN_OTSAKE = IP_UDP_OTSAKE + 4;
+constexpr int VIESTIN_OTSAKE = 8;
+// Time sync: samples averaged, and the advantage in frames that makes a
+// machine skip one tick (at most one in TAHDISTUSVALI).
+constexpr int TAHDISTUSVALI = 16;
+constexpr double ETU_RAJA = 1.0;
+
+int bitteja(std::uint8_t m) {
+    int n = 0;
+    for (; m; m &= static_cast<std::uint8_t>(m - 1)) n++;
+    return n;
+}
+
+int lokero(int ruutu) { return ruutu % RENGAS; }
+int syotepaikka(int ruutu) { return ruutu % SYOTERENGAS; }
+
+}  // namespace
+
+int istunnon_tilastot::uudelleen_mediaani() const {
+    std::uint64_t n = 0;
+    for (std::uint64_t v : kelauspituus) n += v;
+    if (n == 0) return 0;
+    std::uint64_t puoli = (n + 1) / 2, kertynyt = 0;
+    for (std::size_t i = 0; i < kelauspituus.size(); i++) {
+        kertynyt += kelauspituus[i];
+        if (kertynyt >= puoli) return static_cast<int>(i);
+    }
+    return static_cast<int>(kelauspituus.size()) - 1;
+}
+
+int istunnon_tilastot::uudelleen_pahin() const {
+    for (std::size_t i = kelauspituus.size(); i-- > 0;)
+        if (kelauspituus[i]) return static_cast<int>(i);
+    return 0;
+}
+
+istunto::istunto(kuljetus &k, peli_rajapinta &p, const istunnon_asetukset &a, koukut h)
+    : k_(k), p_(p), a_(a), h_(std::move(h)) {
+    a_.viive = std::clamp(a_.viive, 0, VIIVE_MAX);
+    omat_ = koneen_paikat(a_.paikat, a_.kone);
+    for (int m = 0; m < a_.paikat.koneita && m < KONEITA_MAX; m++)
+        kaytossa_ = static_cast<std::uint8_t>(kaytossa_ | koneen_paikat(a_.paikat, m));
+    // The first frames have no switches: nobody had a chance to press anything.
+    for (int s = 0; s < PAIKKOJA; s++) tunnettu_[s] = (kaytossa_ >> s & 1) ? a_.viive : KAIKKI_TUNNETTU;
+    if (a_.kone == 0) {
+        for (int m = 1; m < a_.paikat.koneita && m < KONEITA_MAX; m++) {
+            vertaistieto v;
+            v.kone = m;
+            v.vertainen = a_.vertainen[m];
+            v.kuittaus = static_cast<std::uint32_t>(a_.viive);
+            vertaiset_.push_back(v);
+        }
+    } else {
+        vertaistieto v;
+        v.kone = 0;
+        v.vertainen = a_.vertainen[0];
+        v.kuittaus = static_cast<std::uint32_t>(a_.viive);
+        vertaiset_.push_back(v);
+    }
+    tiivisteet_[lokero(0)] = p_.tiiviste();
+}
+
+istunto::vertaistieto *istunto::koneen(int kone) {
+    for (vertaistieto &v : vertaiset_)
+        if (v.kone == kone) return &v;
+    return nullptr;
+}
+
+int istunto::tunnettu_min() const {
+    int m = KAIKKI_TUNNETTU;
+    for (int s = 0; s < PAIKKOJA; s++) m = std::min(m, tunnettu_[s]);
+    return m;
+}
+
+std::uint8_t istunto::syote(int s, int ruutu) const {
+    if (!(kaytossa_ >> s & 1)) return 0;
+    if (ruutu < tunnettu_[s]) return syotteet_[s][syotepaikka(ruutu)];
+    // A guess: the same as its last known frame.
+    int viimeinen = tunnettu_[s] - 1;
+    return viimeinen < 0 ? 0 : syotteet_[s][syotepaikka(viimeinen)];
+}
+
+// --- what comes in
+
+void istunto::lue_viestit() {
+    tapahtuma t;
+    while (k_.kysele(t)) {
+        int kone = -1;
+        for (const vertaistieto &v : vertaiset_)
+            if (v.vertainen == t.vertainen) kone = v.kone;
+        if (kone < 0) {
+            // Not one of this match's machines: a late joiner or a stranger.
+            if (t.laji == tapahtuma::YHDISTYI) k_.katkaise(t.vertainen);
+            else if (t.laji == tapahtuma::VIESTI) t_.hylattyja++;
+            continue;
+        }
+        if (t.laji == tapahtuma::KATKESI) {
+            if (!loppu_.loppui) {
+                laheta_lopetus(lopetuksen_syy::YHTEYS_KATKESI, kone);
+                paata(lopetuksen_syy::YHTEYS_KATKESI, kone);
+            }
+            continue;
+        }
+        if (t.laji == tapahtuma::VIESTI) {
+            koneen(kone)->kuultu = true;
+            kasittele(kone, t.data.data(), t.data.size());
+        }
+    }
+}
+
+void istunto::kasittele(int kone, const std::uint8_t *p, std::size_t n) {
+    laji l;
+    if (!viestin_laji(p, n, l)) {
+        t_.hylattyja++;
+        return;
+    }
+    switch (l) {
+        case laji::SYOTTEET: {
+            syotteet s;
+            if (!pura(p, n, s) || !syotteet_sallittu(s, a_.paikat, kone, a_.kone)) {
+                t_.hylattyja++;
+                return;
+            }
+            for (const syotelohko &b : s.lohkot) ota_lohko(b);
+            vertaistieto *v = koneen(kone);
+            // An acknowledgement never goes back, nor past what was sent.
+            std::uint32_t yla = static_cast<std::uint32_t>(f_ + a_.viive + SYOTERENGAS);
+            v->kuittaus = std::max(v->kuittaus, std::min(s.kuittaus, yla));
+            return;
+        }
+        case laji::TIIVISTE: {
+            tiiviste h;
+            // Hashes go between the host and each other machine only.
+            if (!pura(p, n, h) || (a_.kone != 0 && kone != 0)) {
+                t_.hylattyja++;
+                return;
+            }
+            ota_tiiviste(kone, h);
+            return;
+        }
+        case laji::TILANNEKUVA: {
+            tilannekuva k;
+            if (a_.kone == 0 || kone != 0 || !pura(p, n, k)) {
+                t_.hylattyja++;
+                return;
+            }
+            ota_tilannekuva(k);
+            return;
+        }
+        case laji::LOPETUS: {
+            lopetus q;
+            if (!pura(p, n, q)) {
+                t_.hylattyja++;
+                return;
+            }
+            if (!loppu_.loppui) {
+                // The host tells the rest; whoever ended it is named by the host.
+                if (a_.kone == 0) laheta_lopetus(q.syy, kone);
+                paata(q.syy, a_.kone == 0 ? kone : -1);
+            }
+            return;
+        }
+        case laji::TAUKO:
+            return;  // a pause belongs to the lobby; in a match the clock goes on
+        default:
+            t_.hylattyja++;  // the lobby's messages have no place in a match
+            return;
+    }
+}
+
+void istunto::ota_lohko(const syotelohko &b) {
+    const int seats = bitteja(b.maski);
+    const int n = b.ruutuja();
+    const int alku = static_cast<int>(b.ensimmainen);
+    // Nothing is taken past what the ring can hold before it is needed.
+    const int yla = f_ + SYOTERENGAS / 2;
+    int j = 0;
+    for (int s = 0; s < PAIKKOJA; s++) {
+        if (!(b.maski >> s & 1)) continue;
+        // Only a run that goes on from the known ones is taken; a gap waits
+        // for the sender's next message, which repeats it.
+        if (alku <= tunnettu_[s]) {
+            for (int g = tunnettu_[s]; g < alku + n && g < yla; g++) {
+                std::uint8_t arvo = b.kytkimet[static_cast<std::size_t>((g - alku) * seats + j)] & 0x0f;
+                syotteet_[s][syotepaikka(g)] = arvo;
+                if (g < f_ && kaytetty_[lokero(g)][s] != arvo && (vaara_ < 0 || g < vaara_)) vaara_ = g;
+                tunnettu_[s] = g + 1;
+                uutta_ = true;
+            }
+        }
+        j++;
+    }
+}
+
+void istunto::ota_tiiviste(int kone, const tiiviste &h) {
+    int r = static_cast<int>(h.ruutu);
+    if (r % TARKISTUSVALI != 0 || r <= 0) {
+        t_.hylattyja++;
+        return;
+    }
+    if (a_.kone == 0) {
+        vertaistieto *v = koneen(kone);
+        if (v->korjaus_ruutu >= 0 && r < v->korjaus_ruutu) return;  // made before our repair reached it
+    } else if (r < korjattu_asti_) {
+        return;
+    }
+    tarkistus &oma = omat_tarkistukset_[static_cast<std::size_t>(r / TARKISTUSVALI) % omat_tarkistukset_.size()];
+    if (oma.ruutu == r) {
+        vertaa(kone, r, h.arvo);
+    } else if (r > oma.ruutu) {
+        // Ours is not confirmed yet: kept until it is.
+        tarkistus &m = muiden_[kone][static_cast<std::size_t>(r / TARKISTUSVALI) % muiden_[kone].size()];
+        m.ruutu = r;
+        m.arvo = h.arvo;
+    }
+}
+
+void istunto::vertaa(int kone, int ruutu, std::uint64_t arvo) {
+    const tarkistus &oma = omat_tarkistukset_[static_cast<std::size_t>(ruutu / TARKISTUSVALI) % omat_tarkistukset_.size()];
+    if (oma.ruutu != ruutu || oma.arvo == arvo) return;
+    if (a_.kone == 0) {
+        vertaistieto *v = koneen(kone);
+        if (v->korjaus_ruutu >= 0 && ruutu < v->korjaus_ruutu) return;
+        t_.epatahteja++;
+        if (h_.epatahti) h_.epatahti(ruutu);
+        // Every machine goes on from our confirmed state; their hashes made
+        // before the snapshot reaches them are not held against them.
+        tilannekuva k;
+        k.ruutu = static_cast<std::uint32_t>(c_);
+        p_.vie(lokero(c_), k.data);
+        tavut viesti = koodaa(k);
+        for (vertaistieto &w : vertaiset_) {
+            k_.laheta(w.vertainen, viesti.data(), viesti.size(), true);
+            int kierto = static_cast<int>(k_.kiertoaika_ms(w.vertainen) / RUUTU_MS) + 1;
+            w.korjaus_ruutu = c_ + ENNUSTE_MAX + VIIVE_MAX + 2 * TARKISTUSVALI + 2 * kierto;
+        }
+        t_.korjauksia++;
+        if (h_.korjattu) h_.korjattu(c_);
+    } else if (!epatahti_auki_) {
+        epatahti_auki_ = true;
+        t_.epatahteja++;
+        if (h_.epatahti) h_.epatahti(ruutu);
+    }
+}
+
+void istunto::ota_tilannekuva(const tilannekuva &k) {
+    int r = static_cast<int>(k.ruutu);
+    if (r < f_ - RENGAS + 1 || r > f_ + SYOTERENGAS / 2) {
+        t_.hylattyja++;
+        return;
+    }
+    if (!epatahti_auki_) {
+        // The host found it first: this machine writes its report too.
+        t_.epatahteja++;
+        if (h_.epatahti) h_.epatahti(r);
+    }
+    epatahti_auki_ = true;
+    korjaus_odottaa_ = true;
+    korjaus_ruutu_ = r;
+    korjaus_ = k.data;
+}
+
+// --- going back
+
+void istunto::kelaa() {
+    int alku = vaara_;
+    if (korjaus_odottaa_ && korjaus_ruutu_ <= f_) {
+        korjaus_odottaa_ = false;
+        if (korjaus_ruutu_ >= f_ - RENGAS + 1 && p_.tuo(lokero(korjaus_ruutu_), korjaus_)) {
+            alku = alku < 0 ? korjaus_ruutu_ : std::min(alku, korjaus_ruutu_);
+            korjattu_asti_ = korjaus_ruutu_;
+            // Confirmed frames from the snapshot on come again with its hashes.
+            v_ = std::min(v_, korjaus_ruutu_);
+            epatahti_auki_ = false;
+            t_.korjauksia++;
+            if (h_.korjattu) h_.korjattu(korjaus_ruutu_);
+        } else {
+            t_.hylattyja++;
+        }
+        tavut().swap(korjaus_);
+    }
+    vaara_ = -1;
+    if (alku < 0) return;
+    int n = f_ - alku;
+    p_.palauta(lokero(alku));
+    tiivisteet_[lokero(alku)] = p_.tiiviste();
+    for (int g = alku; g < f_; g++) pelaa(g, false);
+    if (n > 0) {
+        t_.kelauksia++;
+        t_.uudelleen += static_cast<std::uint64_t>(n);
+        t_.kelauspituus[static_cast<std::size_t>(std::min(n, RENGAS))]++;
+    }
+}
+
+void istunto::pelaa(int ruutu, bool nayta) {
+    ruudun_kytkimet k;
+    for (int s = 0; s < PAIKKOJA; s++) k[static_cast<std::size_t>(s)] = syote(s, ruutu);
+    kaytetty_[lokero(ruutu)] = k;
+    p_.tallenna(lokero(ruutu));
+    p_.askel(k, nayta);
+    tiivisteet_[lokero(ruutu + 1)] = p_.tiiviste();
+}
+
+// --- confirmed frames
+
+void istunto::vahvista() {
+    c_ = std::min(tunnettu_min(), f_);
+    while (v_ < c_) {
+        int r = v_;
+        ruudun_kytkimet k;
+        for (int s = 0; s < PAIKKOJA; s++) k[static_cast<std::size_t>(s)] = syote(s, r);
+        std::uint64_t jalkeen = tiivisteet_[lokero(r + 1)];
+        if (h_.vahvistettu) h_.vahvistettu(r, k, jalkeen);
+        v_ = r + 1;
+        if (v_ % TARKISTUSVALI == 0) {
+            std::size_t i = static_cast<std::size_t>(v_ / TARKISTUSVALI) % omat_tarkistukset_.size();
+            omat_tarkistukset_[i] = {v_, jalkeen};
+            for (vertaistieto &w : vertaiset_) {
+                // A peer that hears nothing for long keeps only the newest.
+                if (w.lahtevat.size() >= 4) w.lahtevat.erase(w.lahtevat.begin());
+                w.lahtevat.push_back({v_, jalkeen});
+            }
+            for (int m = 0; m < KONEITA_MAX; m++)
+                if (muiden_[m][i].ruutu == v_) {
+                    muiden_[m][i].ruutu = -1;
+                    vertaa(m, v_, muiden_[m][i].arvo);
+                }
+        }
+    }
+}
+
+// --- time sync
+
+bool istunto::tahdista() {
+    double etu = 0;
+    bool arvio = false;
+    for (int m = 0; m < a_.paikat.koneita && m < KONEITA_MAX; m++) {
+        std::uint8_t maski = koneen_paikat(a_.paikat, m);
+        if (m == a_.kone || !maski) continue;
+        int s = 0;
+        while (!(maski >> s & 1)) s++;
+        // Their newest switch frame came when they had played it less the
+        // delay; half a round trip has passed since (two legs past the host).
+        const vertaistieto *v = a_.kone == 0 ? koneen(m) : koneen(0);
+        if (!v || !v->kuultu) continue;
+        double kulku = k_.kiertoaika_ms(v->vertainen) / 2.0 / RUUTU_MS;
+        if (a_.kone != 0 && m != 0) kulku *= 2;
+        double heidan = tunnettu_[s] - a_.viive + kulku;
+        double e = f_ - heidan;
+        if (!arvio || e > etu) etu = e;
+        arvio = true;
+    }
+    if (!arvio) return false;
+    etu_[static_cast<std::size_t>(etuja_++ % static_cast<int>(etu_.size()))] = etu;
+    skipista_++;
+    if (skipista_ < TAHDISTUSVALI || etuja_ < TAHDISTUSVALI) return false;
+    double summa = 0;
+    for (int i = 0; i < TAHDISTUSVALI; i++)
+        summa += etu_[static_cast<std::size_t>((etuja_ - 1 - i) % static_cast<int>(etu_.size()))];
+    if (summa / TAHDISTUSVALI < ETU_RAJA) return false;
+    skipista_ = 0;
+    return true;
+}
+
+// --- what goes out
+
+void istunto::laheta() {
+    for (vertaistieto &v : vertaiset_) {
+        syotteet s;
+        if (a_.kone == 0) {
+            std::uint8_t maski = koneen_paikat(a_.paikat, v.kone);
+            int s0 = 0;
+            while (s0 < PAIKKOJA && !(maski >> s0 & 1)) s0++;
+            s.kuittaus = static_cast<std::uint32_t>(s0 < PAIKKOJA ? tunnettu_[s0] : 0);
+        } else {
+            int m = KAIKKI_TUNNETTU;
+            for (int p = 0; p < PAIKKOJA; p++)
+                if (!(omat_ >> p & 1)) m = std::min(m, tunnettu_[p]);
+            s.kuittaus = static_cast<std::uint32_t>(std::min(m, f_ + SYOTERENGAS));
+        }
+        for (int m = 0; m < a_.paikat.koneita && m < KONEITA_MAX; m++) {
+            if (m == v.kone || (a_.kone != 0 && m != a_.kone)) continue;
+            std::uint8_t maski = koneen_paikat(a_.paikat, m);
+            if (!maski) continue;
+            int s0 = 0;
+            while (!(maski >> s0 & 1)) s0++;
+            int loppu = tunnettu_[s0];
+            int alku = std::max(static_cast<int>(v.kuittaus), loppu - SYOTERENGAS / 2);
+            loppu = std::min(loppu, alku + SYOTE_RUUTUJA_MAX);
+            if (alku >= loppu) continue;
+            syotelohko b;
+            b.kone = static_cast<std::uint8_t>(m);
+            b.maski = maski;
+            b.ensimmainen = static_cast<std::uint32_t>(alku);
+            for (int g = alku; g < loppu; g++)
+                for (int p = 0; p < PAIKKOJA; p++)
+                    if (maski >> p & 1) b.kytkimet.push_back(syotteet_[p][syotepaikka(g)]);
+            s.lohkot.push_back(std::move(b));
+        }
+        std::vector<tavut> viestit;
+        if (!s.lohkot.empty()) viestit.push_back(koodaa(s));
+        for (const tarkistus &h : v.lahtevat) viestit.push_back(koodaa(tiiviste{static_cast<std::uint32_t>(h.ruutu), h.arvo}));
+        if (viestit.empty()) continue;
+        double koko = DATAGRAMMIN_OTSAKE;
+        for (const tavut &t : viestit) koko += static_cast<double>(t.size() + VIESTIN_OTSAKE);
+        // Over budget: the next message repeats what this one would have
+        // carried, and the hashes wait with it.
+        if (v.luotto < koko) continue;
+        v.luotto -= koko;
+        for (const tavut &t : viestit) k_.laheta(v.vertainen, t.data(), t.size(), false);
+        v.lahtevat.clear();
+    }
+    k_.vie();
+}
+
+void istunto::laheta_lopetus(lopetuksen_syy syy, int ohita_kone) {
+    lopetus q;
+    q.syy = syy;
+    q.ruutu = static_cast<std::uint32_t>(f_);
+    tavut t = koodaa(q);
+    for (const vertaistieto &v : vertaiset_)
+        if (v.kone != ohita_kone) k_.laheta(v.vertainen, t.data(), t.size(), true);
+    k_.vie();
+}
+
+void istunto::paata(lopetuksen_syy syy, int kone) {
+    loppu_.loppui = true;
+    loppu_.syy = syy;
+    loppu_.kone = kone;
+}
+
+void istunto::lopeta(lopetuksen_syy syy) {
+    if (loppu_.loppui) return;
+    laheta_lopetus(syy, -1);
+    paata(syy, a_.kone);
+}
+
+// --- the tick
+
+void istunto::kuuntele() {
+    if (loppu_.loppui) return;
+    uutta_ = false;
+    lue_viestit();
+    // The host passes new switches on at once rather than at its next frame.
+    if (a_.kone == 0 && uutta_ && !loppu_.loppui) laheta();
+}
+
+bool istunto::ruutu(const ruudun_kytkimet &omat) {
+    if (loppu_.loppui) return false;
+    lue_viestit();
+    if (loppu_.loppui) return false;
+    for (vertaistieto &v : vertaiset_) {
+        if (k_.hiljaisuus_ms(v.vertainen) > HILJAISUUS_MAX_MS) {
+            laheta_lopetus(lopetuksen_syy::YHTEYS_KATKESI, v.kone);
+            paata(lopetuksen_syy::YHTEYS_KATKESI, v.kone);
+            return false;
+        }
+        t_.kiertoaika_ms = std::max(t_.kiertoaika_ms, k_.kiertoaika_ms(v.vertainen));
+    }
+    for (vertaistieto &v : vertaiset_)
+        v.luotto = std::min(v.luotto + TAVUJA_SEKUNNISSA / 60.0, 3.0 * TAVUJA_SEKUNNISSA / 60.0);
+    kelaa();
+    vahvista();
+    bool pelattu = false;
+    if (tahdista()) {
+        t_.tahdistuksia++;
+    } else if (f_ + 1 - tunnettu_min() > ENNUSTE_MAX) {
+        t_.odotuksia++;
+    } else {
+        for (int s = 0; s < PAIKKOJA; s++)
+            if (omat_ >> s & 1) {
+                syotteet_[s][syotepaikka(f_ + a_.viive)] = omat[static_cast<std::size_t>(s)] & 0x0f;
+                tunnettu_[s] = f_ + a_.viive + 1;
+            }
+        pelaa(f_, true);
+        f_++;
+        t_.ruutuja++;
+        pelattu = true;
+        vahvista();
+    }
+    laheta();
+    return pelattu;
+}
+
+}  // namespace kaarto::verkko

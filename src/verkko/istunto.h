@@ -1,0 +1,194 @@
+// The rollback session of network play. Every machine runs the whole match;
+// each frame it sends its own seats' switches for a frame a little ahead (the
+// input delay), predicts a remote seat whose switches have not come as "the
+// same as its last frame", and when the real ones come and differ, goes back
+// to the first frame that was played on a wrong guess and plays up to now
+// again without drawing. Guessing reaches at most ENNUSTE_MAX frames past the
+// confirmed frame (the first whose switches are not all known); past that the
+// machine waits. The machine that runs ahead of the others skips a frame now
+// and then until they are in step. Confirmed frames' hashes are compared
+// between the host and each other machine; when they part, both sides write a
+// report and the match goes on from the host's snapshot.
+//
+// The machines form a star: the host hears every other machine and passes
+// each one's switches on to the rest. The session knows the match only
+// through peli_rajapinta, so its tests run a toy game over the loopback twin.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "verkko/kuljetus.h"
+#include "verkko/viestit.h"
+
+namespace kaarto::verkko {
+
+// A frame's switches of every seat, 4 bits a seat (bit 0 miinus, 1 plus,
+// 2 tuli_paalle, 3 tuli_pois), as the inputs message carries them.
+using ruudun_kytkimet = std::array<std::uint8_t, PAIKKOJA>;
+
+constexpr int ENNUSTE_MAX = 8;
+// Snapshot slots: a repair from the host may land up to ENNUSTE_MAX frames
+// behind the host's own frame while this machine is up to ENNUSTE_MAX plus
+// the delay ahead of it.
+constexpr int RENGAS = 32;
+// Switches kept per seat, from well behind the confirmed frame to well past
+// the newest that may come.
+constexpr int SYOTERENGAS = 128;
+// A confirmed hash is sent every TARKISTUSVALI frames.
+constexpr int TARKISTUSVALI = 8;
+// Silence after which a link counts as gone.
+constexpr int HILJAISUUS_MAX_MS = 5000;
+// What one link may spend on inputs and hashes, UDP payload plus every header.
+constexpr int TAVUJA_SEKUNNISSA = 3600;
+
+// The match as the session sees it. Slots are 0..RENGAS-1.
+class peli_rajapinta {
+   public:
+    virtual ~peli_rajapinta() = default;
+    virtual void tallenna(int paikka) = 0;  // the current state into a slot
+    virtual void palauta(int paikka) = 0;   // a slot into the current state
+    // One frame of the rules; draws and sounds only when nayta.
+    virtual void askel(const ruudun_kytkimet &k, bool nayta) = 0;
+    virtual std::uint64_t tiiviste() = 0;   // of the current state
+    // A slot as bytes, and bytes into a slot (false when they cannot be a state).
+    virtual void vie(int paikka, tavut &t) = 0;
+    virtual bool tuo(int paikka, const tavut &t) = 0;
+};
+
+struct istunnon_asetukset {
+    int kone = 0;                // this machine, 0 the host
+    paikkataulu paikat;          // whose seats are whose
+    int viive = 2;               // input delay in frames, 0..VIIVE_MAX
+    // On the host: the peer number of each machine 1..koneita-1 (index by
+    // machine). On another machine: vertainen[0] is the host's peer number.
+    int vertainen[KONEITA_MAX] = {-1, -1, -1, -1};
+};
+
+struct istunnon_tilastot {
+    std::uint64_t ruutuja = 0;       // frames played forward
+    std::uint64_t odotuksia = 0;     // ticks that waited for switches
+    std::uint64_t tahdistuksia = 0;  // ticks skipped to get in step
+    std::uint64_t kelauksia = 0;     // times it went back
+    std::uint64_t uudelleen = 0;     // frames played again in all
+    // How many times n frames were played again at once (n = index, the
+    // last one holds every longer one).
+    std::array<std::uint64_t, RENGAS + 1> kelauspituus{};
+    std::uint64_t epatahteja = 0;    // differences of confirmed hashes found
+    std::uint64_t korjauksia = 0;    // host snapshots taken
+    std::uint64_t hylattyja = 0;     // messages refused (malformed, not the sender's)
+    int kiertoaika_ms = 0;           // the worst link's
+    int uudelleen_mediaani() const;  // of the times it went back
+    int uudelleen_pahin() const;
+};
+
+// Why the session has ended (lopetuksen_syy), or none.
+struct istunnon_loppu {
+    bool loppui = false;
+    lopetuksen_syy syy = lopetuksen_syy::PELAAJA_LOPETTI;
+    int kone = -1;  // the machine that ended it, when known
+};
+
+class istunto {
+   public:
+    // Hooks: each confirmed frame's switches with the hash of the state after
+    // it, in order (after the host's snapshot is taken at frame r, the frames
+    // from r on come again with the mended hashes); a difference found (the
+    // frame of the first hash that differs); the host's snapshot taken at a
+    // frame (on the host: sent from that frame).
+    struct koukut {
+        std::function<void(int ruutu, const ruudun_kytkimet &k, std::uint64_t tiiviste_jalkeen)> vahvistettu;
+        std::function<void(int ruutu)> epatahti;
+        std::function<void(int ruutu)> korjattu;
+    };
+
+    istunto(kuljetus &k, peli_rajapinta &p, const istunnon_asetukset &a, koukut h = {});
+
+    // One tick of the frame clock: reads what came, goes back when a guess
+    // was wrong, then plays one frame forward (drawn) unless it must wait or
+    // slow down. omat: this tick's switches of this machine's own seats
+    // (others' entries are ignored). True when a frame was played forward.
+    bool ruutu(const ruudun_kytkimet &omat);
+    // Between ticks: reads what came; the host passes new switches on at once.
+    void kuuntele();
+
+    // Ends the match for every machine (Esc here).
+    void lopeta(lopetuksen_syy syy = lopetuksen_syy::PELAAJA_LOPETTI);
+
+    int nykyinen() const { return f_; }        // the next frame to play
+    int vahvistettu() const { return c_; }     // the first frame not all known
+    const istunnon_tilastot &tilastot() const { return t_; }
+    const istunnon_loppu &loppu() const { return loppu_; }
+    // This machine's seats (bit s for seat s).
+    std::uint8_t omat_paikat() const { return omat_; }
+
+   private:
+    struct tarkistus {
+        int ruutu = -1;
+        std::uint64_t arvo = 0;
+    };
+    struct vertaistieto {
+        int kone = -1;
+        int vertainen = -1;
+        std::uint32_t kuittaus = 0;      // they hold what we send up to this frame (exclusive)
+        double luotto = 0;               // send budget, bytes
+        std::int64_t korjaus_ruutu = -1; // host: repair sent; their hashes before it are ignored
+        bool kuultu = false;
+        std::vector<tarkistus> lahtevat; // confirmed hashes to send them
+    };
+
+    void lue_viestit();
+    void kasittele(int kone, const std::uint8_t *p, std::size_t n);
+    void ota_lohko(const syotelohko &b);
+    void ota_tiiviste(int kone, const tiiviste &h);
+    void ota_tilannekuva(const tilannekuva &k);
+    void kelaa();
+    void vahvista();
+    void vertaa(int kone, int ruutu, std::uint64_t arvo);
+    bool tahdista();
+    void pelaa(int ruutu, bool nayta);
+    void laheta();
+    void laheta_lopetus(lopetuksen_syy syy, int ohita_kone);
+    void paata(lopetuksen_syy syy, int kone);
+
+    std::uint8_t syote(int paikka, int ruutu) const;  // known or guessed
+    int tunnettu_min() const;                         // frames below it are known for all seats
+    vertaistieto *koneen(int kone);
+
+    kuljetus &k_;
+    peli_rajapinta &p_;
+    istunnon_asetukset a_;
+    koukut h_;
+    std::uint8_t omat_ = 0;
+    std::uint8_t kaytossa_ = 0;  // seats someone sends
+    int f_ = 0;                  // the state held is the one before frame f_
+    int c_ = 0;                  // every switch of frames below c_ is known
+    int v_ = 0;                  // frames below it went to the confirmed hook
+    int vaara_ = -1;             // the first frame played on a wrong guess, -1 none
+    std::array<int, PAIKKOJA> tunnettu_{};  // per seat: frames below it are known
+    std::array<std::array<std::uint8_t, SYOTERENGAS>, PAIKKOJA> syotteet_{};
+    std::array<ruudun_kytkimet, RENGAS> kaytetty_{};  // what each frame was played with
+    std::array<std::uint64_t, RENGAS> tiivisteet_{};  // of the state before frame (slot)
+    // Own confirmed hashes at checkpoints, and others' that came first.
+    std::array<tarkistus, 64> omat_tarkistukset_{};
+    std::array<std::array<tarkistus, 64>, KONEITA_MAX> muiden_{};
+    std::vector<vertaistieto> vertaiset_;
+    // A repair from the host waiting for its frame.
+    bool korjaus_odottaa_ = false;
+    int korjaus_ruutu_ = 0;
+    tavut korjaus_;
+    bool epatahti_auki_ = false;  // found, repair not yet taken (not the host)
+    int korjattu_asti_ = 0;       // the host's hashes before it are from before our repair
+    bool uutta_ = false;          // switches came since the last send
+    // Time sync: advantage samples and ticks since the last skip.
+    std::array<double, 32> etu_{};
+    int etuja_ = 0;
+    int skipista_ = 0;
+    istunnon_tilastot t_;
+    istunnon_loppu loppu_;
+};
+
+}  // namespace kaarto::verkko

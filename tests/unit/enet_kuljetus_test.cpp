@@ -1,0 +1,136 @@
+// The real transport on 127.0.0.1: connecting, both channels, the byte
+// counts, letting go, a full host; and reading addresses.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "verkko/kuljetus.h"
+
+namespace kaarto::verkko {
+namespace {
+
+using kello = std::chrono::steady_clock;
+
+// Polls both ends until `valmis` holds or 3 s pass; events go to the lists.
+template <class F>
+bool odota(std::vector<kuljetus *> paat, std::vector<std::vector<tapahtuma>> &tulleet, F valmis) {
+    tulleet.resize(paat.size());
+    const auto loppu = kello::now() + std::chrono::seconds(3);
+    for (int kierros = 0; kierros < 3000 && kello::now() < loppu; kierros++) {
+        for (std::size_t i = 0; i < paat.size(); i++) {
+            tapahtuma t;
+            while (paat[i]->kysele(t)) tulleet[i].push_back(std::move(t));
+        }
+        if (valmis()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST(EnetKuljetus, YhdistaaLahettaaJaPaastaa) {
+    std::string virhe;
+    std::uint16_t portti = 0;
+    std::unique_ptr<kuljetus> h = isannoi(0, 1, virhe, &portti);
+    ASSERT_TRUE(h) << virhe;
+    ASSERT_NE(portti, 0);
+    std::unique_ptr<kuljetus> a = liity("127.0.0.1", portti, virhe);
+    ASSERT_TRUE(a) << virhe;
+    std::vector<std::vector<tapahtuma>> e;
+    ASSERT_TRUE(odota({h.get(), a.get()}, e, [&] { return e[0].size() == 1 && e[1].size() == 1; }));
+    ASSERT_EQ(e[0][0].laji, tapahtuma::YHDISTYI);
+    ASSERT_EQ(e[1][0].laji, tapahtuma::YHDISTYI);
+    const int va = e[1][0].vertainen, vh = e[0][0].vertainen;
+
+    // A second machine finds the host full and hears so instead of hanging.
+    std::unique_ptr<kuljetus> b = liity("localhost", portti, virhe);
+    ASSERT_TRUE(b) << virhe;
+
+    const std::uint8_t r[] = {1, 2, 3}, n[] = {4, 5};
+    ASSERT_TRUE(a->laheta(va, r, sizeof r, true));
+    ASSERT_TRUE(a->laheta(va, n, sizeof n, false));
+    a->vie();
+    ASSERT_TRUE(h->laheta(vh, n, sizeof n, true));
+    e.clear();
+    ASSERT_TRUE(odota({h.get(), a.get(), b.get()}, e, [&] { return e[0].size() >= 2 && e[1].size() >= 1 && !e[2].empty() && e[2].back().laji == tapahtuma::KATKESI; }));
+    EXPECT_EQ(e[0][0].data, std::vector<std::uint8_t>(r, r + 3));
+    EXPECT_EQ(e[0][1].data, std::vector<std::uint8_t>(n, n + 2));
+    EXPECT_EQ(e[1][0].data, std::vector<std::uint8_t>(n, n + 2));
+
+    // Each datagram carries at least the message and the UDP/IP header.
+    liikenne lh = h->liikennetta(vh), la = a->liikennetta(va);
+    EXPECT_GE(lh.paketteja_sisaan, 2u);
+    EXPECT_GE(lh.tavuja_sisaan, lh.paketteja_sisaan * IP_UDP_OTSAKE + sizeof r + sizeof n);
+    EXPECT_GE(la.paketteja_ulos, lh.paketteja_sisaan);
+    EXPECT_GE(la.tavuja_ulos, lh.tavuja_sisaan);
+    EXPECT_GE(h->kiertoaika_ms(vh), 0);
+    EXPECT_GE(h->hiljaisuus_ms(vh), 0);
+    EXPECT_EQ(h->hiljaisuus_ms(vh + 1), -1);
+
+    // Let go: the host hears it, after the message sent before.
+    ASSERT_TRUE(a->laheta(va, r, sizeof r, true));
+    a->katkaise(va);
+    EXPECT_FALSE(a->laheta(va, r, sizeof r, true));
+    e.clear();
+    ASSERT_TRUE(odota({h.get(), a.get()}, e, [&] { return e[0].size() >= 2; }));
+    EXPECT_EQ(e[0][0].laji, tapahtuma::VIESTI);
+    EXPECT_EQ(e[0][1].laji, tapahtuma::KATKESI);
+    EXPECT_EQ(e[0][1].vertainen, vh);
+    EXPECT_TRUE(e[1].empty());
+}
+
+TEST(EnetKuljetus, VarattuPorttiJaIpv6AnnetaanViestina) {
+    std::string virhe;
+    std::uint16_t portti = 0;
+    std::unique_ptr<kuljetus> h = isannoi(0, 1, virhe, &portti);
+    ASSERT_TRUE(h) << virhe;
+    EXPECT_FALSE(isannoi(portti, 1, virhe));
+    EXPECT_NE(virhe.find(std::to_string(portti)), std::string::npos);
+    virhe.clear();
+    EXPECT_FALSE(liity("::1", portti, virhe));
+    EXPECT_NE(virhe.find("IPv6"), std::string::npos);
+}
+
+TEST(Osoite, LuetaanOsoiteJaPortti) {
+    const struct {
+        const char *teksti;
+        bool ok;
+        const char *osoite;
+        std::uint16_t portti;
+    } tapaukset[] = {
+        {"192.168.1.5", true, "192.168.1.5", 27960},
+        {"192.168.1.5:4000", true, "192.168.1.5", 4000},
+        {"kone.example:65535", true, "kone.example", 65535},
+        {"::1", true, "::1", 27960},
+        {"[::1]:5000", true, "::1", 5000},
+        {"[::1]", true, "::1", 27960},
+        {"", false, "", 0},
+        {":4000", false, "", 0},
+        {"kone:", false, "", 0},
+        {"kone:0", false, "", 0},
+        {"kone:65536", false, "", 0},
+        {"kone:12a", false, "", 0},
+        {"kone:+80", false, "", 0},
+        {"[::1", false, "", 0},
+        {"[::1]x", false, "", 0},
+        {"[::1]:", false, "", 0},
+        {"ko ne", false, "", 0},
+        {"kone\x1b[2J", false, "", 0},
+    };
+    for (const auto &c : tapaukset) {
+        std::string osoite = "ennallaan", virhe;
+        std::uint16_t portti = 27960;
+        EXPECT_EQ(lue_osoite(c.teksti, osoite, portti, virhe), c.ok) << c.teksti;
+        if (c.ok) {
+            EXPECT_EQ(osoite, c.osoite) << c.teksti;
+            EXPECT_EQ(portti, c.portti) << c.teksti;
+        } else {
+            EXPECT_EQ(osoite, "ennallaan") << c.teksti;
+            EXPECT_FALSE(virhe.empty()) << c.teksti;
+            EXPECT_EQ(virhe.find('\x1b'), std::string::npos) << c.teksti;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kaarto::verkko

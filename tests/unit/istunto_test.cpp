@@ -1,0 +1,240 @@
+// The rollback session over the loopback twin with a toy game: every
+// machine's confirmed frames equal one machine playing alone, late switches
+// are played again rather than lost, a machine that parts is found and mended
+// from the host, a hostile machine moves nothing but its own seats, and the
+// session ends cleanly on Esc or a lost link.
+#include <malloc.h>
+
+#include "istunto_apu.h"
+
+namespace kaarto::verkko {
+namespace {
+
+using koe::koneet;
+
+struct linkki {
+    const char *nimi;
+    int koneita;
+    int viive;  // input delay
+    linkin_ehdot e;
+    std::uint64_t siemen;
+    bool kelaa;  // the link is slow enough that guesses go wrong
+};
+
+TEST(Istunto, EveryMachineConfirmsTheFramesOfOneMachineAlone) {
+    const linkki taulu[] = {
+        {"kaksi, ei viivetta", 2, 2, {}, 11, false},
+        {"kaksi, 40 ms, katoaa ja sekoittuu", 2, 2, {40, 10, 0.05, 0.02, 0.05}, 12, true},
+        {"kaksi, syoteviive 0", 2, 0, {25, 5, 0.01, 0, 0}, 13, true},
+        {"nelja, 30 ms, katoaa", 4, 2, {30, 10, 0.05, 0.02, 0.02}, 14, true},
+        {"kolme, syoteviive 6, 20 ms", 3, 6, {20, 10, 0, 0, 0}, 15, false},
+    };
+    const int tikkeja = 900;
+    for (const linkki &l : taulu) {
+        SCOPED_TRACE(l.nimi);
+        koneet k(l.koneita, l.siemen, l.e, l.viive);
+        k.aja(tikkeja);
+        auto totuus = koe::yksin(tikkeja, l.viive, k.siemen, l.koneita);
+        for (int i = 0; i < l.koneita; i++) {
+            SCOPED_TRACE(i);
+            const istunto &s = *k.istunnot[static_cast<std::size_t>(i)];
+            const auto &h = k.vahvistetut[static_cast<std::size_t>(i)];
+            // Confirmed frames keep up with the match, a few frames behind.
+            ASSERT_GT(static_cast<int>(h.size()), tikkeja - 120);
+            EXPECT_EQ(static_cast<int>(h.size()), s.vahvistettu());
+            for (const auto &[r, v] : h) ASSERT_EQ(v, totuus.at(r)) << "ruutu " << r;
+            // Each frame forward is drawn once; frames played again are not.
+            const koe::lelupeli &p = k.peli[static_cast<std::size_t>(i)];
+            EXPECT_EQ(static_cast<std::uint64_t>(p.piirtoja), s.tilastot().ruutuja);
+            EXPECT_EQ(static_cast<std::uint64_t>(p.askelia), s.tilastot().ruutuja + s.tilastot().uudelleen);
+            EXPECT_EQ(s.tilastot().epatahteja, 0u);
+            EXPECT_EQ(s.tilastot().hylattyja, 0u);
+            EXPECT_LE(s.tilastot().uudelleen_pahin(), ENNUSTE_MAX);
+            if (l.kelaa) {
+                EXPECT_GT(s.tilastot().kelauksia, 0u);
+            } else {
+                EXPECT_EQ(s.tilastot().kelauksia, 0u);
+                EXPECT_EQ(s.tilastot().odotuksia, 0u);
+            }
+        }
+    }
+}
+
+TEST(Istunto, GuessesReachNoFurtherThanEightFramesAndTheMachineWaitsForTheRest) {
+    koneet k(2, 21, {20, 0, 0, 0, 0});
+    k.aja(120);
+    int kone0 = k.kone[0], kone1 = k.kone[1];
+    k.verkko.katko(kone0, kone1, true);
+    k.aja(60);
+    for (auto &s : k.istunnot) {
+        EXPECT_LE(s->nykyinen() - s->vahvistettu(), ENNUSTE_MAX);
+        EXPECT_GT(s->tilastot().odotuksia, 40u);
+        EXPECT_FALSE(s->loppu().loppui);
+    }
+    k.verkko.katko(kone0, kone1, false);
+    k.aja(600);
+    auto totuus = koe::yksin(800, 2, k.siemen, 2);
+    for (std::size_t i = 0; i < 2; i++) {
+        EXPECT_FALSE(k.istunnot[i]->loppu().loppui);
+        EXPECT_GT(k.istunnot[i]->vahvistettu(), 500);
+        for (const auto &[r, v] : k.vahvistetut[i]) ASSERT_EQ(v, totuus.at(r)) << "ruutu " << r;
+    }
+}
+
+TEST(Istunto, AMachineThatStartsLateIsWaitedForAndTheOtherSlowsIntoStep) {
+    koneet k(2, 31, {30, 5, 0.01, 0, 0});
+    k.alkaa[1] = 30;  // half a second behind
+    k.aja(1800);
+    const istunto &isanta = *k.istunnot[0], &asiakas = *k.istunnot[1];
+    EXPECT_GT(isanta.tilastot().tahdistuksia + isanta.tilastot().odotuksia, 20u);
+    EXPECT_LE(std::abs(isanta.nykyinen() - asiakas.nykyinen()), 3);
+    // In step, neither waits any more.
+    std::uint64_t odotti[2] = {isanta.tilastot().odotuksia, asiakas.tilastot().odotuksia};
+    k.aja(600);
+    EXPECT_EQ(isanta.tilastot().odotuksia, odotti[0]);
+    EXPECT_EQ(asiakas.tilastot().odotuksia, odotti[1]);
+}
+
+TEST(Istunto, AOneBitFaultIsFoundOnBothSidesWithinSixtyFramesAndMendedFromTheHost) {
+    const struct {
+        int koneita, vikakone, vika;
+        linkin_ehdot e;
+    } taulu[] = {
+        {2, 1, 300, {50, 10, 0.01, 0, 0}},
+        {4, 2, 413, {30, 10, 0.05, 0, 0.02}},
+        {3, 0, 250, {125, 10, 0.01, 0, 0}},  // the host itself at 250 ms round trip
+    };
+    for (const auto &c : taulu) {
+        SCOPED_TRACE(c.koneita);
+        koneet k(c.koneita, 41, c.e);
+        k.peli[static_cast<std::size_t>(c.vikakone)].vika_ruutu = c.vika;
+        k.aja(1200);
+        std::size_t v = static_cast<std::size_t>(c.vikakone);
+        for (std::size_t i = 0; i < k.istunnot.size(); i++) {
+            SCOPED_TRACE(i);
+            // Every machine that held the parted state, and the host, finds it
+            // once, at the first checkpoint after the fault.
+            ASSERT_EQ(k.epatahdit[i].size(), 1u);
+            EXPECT_GT(k.epatahtien_ruudut[i][0], c.vika);
+            EXPECT_LE(k.epatahtien_ruudut[i][0], c.vika + 60);
+            EXPECT_FALSE(k.istunnot[i]->loppu().loppui);
+        }
+        // The host's snapshot reached every other machine; from then on all
+        // confirm the host's frames.
+        int korjaus = 0;
+        for (std::size_t i = 1; i < k.istunnot.size(); i++) {
+            ASSERT_EQ(k.korjaukset[i].size(), 1u);
+            korjaus = std::max(korjaus, k.korjaukset[i][0]);
+        }
+        ASSERT_LE(korjaus, c.vika + 60);
+        const auto &isanta = k.vahvistetut[0];
+        for (std::size_t i = 1; i < k.istunnot.size(); i++)
+            for (const auto &[r, h] : k.vahvistetut[i]) {
+                auto oikea = isanta.find(r);
+                if (r < korjaus || oikea == isanta.end()) continue;
+                ASSERT_EQ(h, oikea->second) << "kone " << i << " ruutu " << r;
+            }
+        // Before the fault the faulty machine agreed with everyone.
+        EXPECT_EQ(k.vahvistetut[v].at(c.vika - 1), isanta.at(c.vika - 1));
+    }
+}
+
+// Raw messages that machine 1 pushes at the host each tick, one after another.
+std::vector<tavut> vihamieliset() {
+    std::vector<tavut> v;
+    auto syote = [](int kone, std::uint8_t maski, std::uint32_t ensimmainen, int ruutuja) {
+        syotteet s;
+        syotelohko b;
+        b.kone = static_cast<std::uint8_t>(kone);
+        b.maski = maski;
+        b.ensimmainen = ensimmainen;
+        b.kytkimet.assign(static_cast<std::size_t>(ruutuja * __builtin_popcount(maski)), 0x0f);
+        s.lohkot.push_back(b);
+        return koodaa(s);
+    };
+    v.push_back(syote(1, 0x01, 0, 64));        // the host's seat, as its own
+    v.push_back(syote(2, 0x04, 0, 64));        // another machine's seat
+    v.push_back(syote(1, 0x03, 0, 64));        // its own and one more
+    v.push_back(syote(1, 0x02, 1u << 29, 64)); // its own, far ahead
+    tilannekuva kuva;
+    kuva.ruutu = 100;
+    kuva.data.assign(sizeof(koe::lelu_tila), 0xff);
+    v.push_back(koodaa(kuva));                 // a snapshot, as if it were the host
+    v.push_back(koodaa(tiiviste{7, 1}));       // a hash off the checkpoints
+    v.push_back({static_cast<std::uint8_t>(laji::SYOTTEET), 1, 2});  // cut short
+    v.push_back({0xee, 0, 0, 0, 0, 0, 0, 0});  // no such kind
+    tervehdys t;
+    t.versio = "1.0";
+    t.nimi = "x";
+    v.push_back(koodaa(t));                    // the lobby's word, in a match
+    return v;
+}
+
+TEST(Istunto, AHostileMachineMovesNoSeatButItsOwnAndStopsNothing) {
+    paikkataulu t;
+    t.koneita = 3;
+    t.paikat[0] = {paikan_laji::IHMINEN, 0};
+    t.paikat[1] = {paikan_laji::IHMINEN, 1};
+    t.paikat[2] = {paikan_laji::IHMINEN, 2};
+    t.paikat[3] = {paikan_laji::TIETOKONE, 2};  // a pilot run by the host
+    koneet k(3, 51, {20, 5, 0.01, 0, 0}, 2, &t);
+    std::vector<tavut> pahat = vihamieliset();
+    kuljetus &paha = k.verkko.paate(k.kone[1]);
+    const int isanta_pahalla = k.isannan_vertainen[1];
+    for (int r = 0; r < 600; r++) {
+        const tavut &p = pahat[static_cast<std::size_t>(r) % pahat.size()];
+        paha.laheta(isanta_pahalla, p.data(), p.size(), r % 2 == 0);
+        k.aja(1);
+    }
+    auto totuus = koe::yksin(600, 2, k.siemen, 4);
+    for (std::size_t i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(k.istunnot[i]->loppu().loppui);
+        ASSERT_GT(k.vahvistetut[i].size(), 500u);
+        for (const auto &[r, v] : k.vahvistetut[i]) ASSERT_EQ(v, totuus.at(r)) << "ruutu " << r;
+        EXPECT_EQ(k.istunnot[i]->tilastot().epatahteja, 0u);
+    }
+    EXPECT_GT(k.istunnot[0]->tilastot().hylattyja, 500u);
+}
+
+TEST(Istunto, EscOnAnyMachineEndsItForAllAndALinkGoneFiveSecondsEndsItCleanly) {
+    {
+        koneet k(3, 61, {40, 5, 0.05, 0, 0});
+        k.aja(200);
+        k.istunnot[2]->lopeta();
+        k.aja(60);
+        for (std::size_t i = 0; i < 3; i++) {
+            EXPECT_TRUE(k.istunnot[i]->loppu().loppui);
+            EXPECT_EQ(k.istunnot[i]->loppu().syy, lopetuksen_syy::PELAAJA_LOPETTI);
+        }
+        EXPECT_EQ(k.istunnot[0]->loppu().kone, 2);
+    }
+    {
+        koneet k(2, 62, {40, 5, 0, 0, 0});
+        k.aja(200);
+        k.verkko.katko(k.kone[0], k.kone[1], true);
+        k.aja(60 * 4);
+        EXPECT_FALSE(k.istunnot[0]->loppu().loppui);
+        k.aja(60 * 2);
+        for (std::size_t i = 0; i < 2; i++) {
+            EXPECT_TRUE(k.istunnot[i]->loppu().loppui);
+            EXPECT_EQ(k.istunnot[i]->loppu().syy, lopetuksen_syy::YHTEYS_KATKESI);
+            // Waiting, it played nothing forward past its guesses.
+            EXPECT_LE(k.istunnot[i]->nykyinen() - k.istunnot[i]->vahvistettu(), ENNUSTE_MAX);
+        }
+    }
+}
+
+TEST(Istunto, ALongMatchHoldsItsMemory) {
+    koneet k(4, 71, {60, 10, 0.05, 0.05, 0.05});
+    k.kirjaa = false;
+    k.aja(600);
+    std::size_t ennen = mallinfo2().uordblks;
+    k.aja(6000);
+    std::size_t jalkeen = mallinfo2().uordblks;
+    EXPECT_LT(jalkeen, ennen + 64 * 1024) << ennen << " -> " << jalkeen;
+    EXPECT_GT(k.istunnot[3]->vahvistettu(), 6000);
+}
+
+}  // namespace
+}  // namespace kaarto::verkko

@@ -1,0 +1,340 @@
+// Match recordings: the file's bytes made and read back, every kind of bad
+// file refused with its own message, the memory bound of a long match, and
+// the player's folder on the disk.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include "tallenne/levy.h"
+#include "tallenne/muoto.h"
+
+namespace kaarto::tallenne {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t SORMENJALKI = 0x1234abcd5678ef90ull;
+
+// Frames as players make them: switches held for a while, then changed.
+std::vector<std::uint32_t> ruudut(std::uint32_t n, unsigned siemen, bool lopetus) {
+    std::mt19937 g(siemen);
+    std::vector<std::uint32_t> r;
+    std::uint32_t nyt = 0;
+    while (r.size() < n) {
+        std::uint32_t pituus = 1 + g() % 40;
+        for (std::uint32_t i = 0; i < pituus && r.size() < n; i++) r.push_back(nyt);
+        nyt ^= 1u << (g() % 16);
+    }
+    if (lopetus) r.back() |= LOPETA_BITTI;
+    return r;
+}
+
+tallenne malli(const std::vector<std::uint32_t> &rr) {
+    tallenne t;
+    t.o.pelin_versio = "1.0";
+    t.o.sormenjalki = SORMENJALKI;
+    for (int i = 0; i < ASETUKSIA; i++) t.o.arvot[i] = i * 7 - 20;
+    t.o.gmoodi = 2;
+    t.o.aanet = 1;
+    t.o.siemen = 4000000001u;
+    t.o.leveys = 800;
+    t.o.korkeus = 600;
+    t.o.alku = 0x0102030405060708ull;
+    t.o.lentajat[1] = 3;
+    pakkaaja p;
+    for (std::uint32_t r : rr) p.lisaa(r);
+    t.ruutuja = p.ruutuja();
+    if (t.ruutuja > 50) t.o.vaihdot = {{10, 2, 1}, {10, 3, 2}, {50, 2, 0}};
+    t.ruudut = p.valmis();
+    t.l.pisteet[0] = 5;
+    t.l.pisteet[3] = -2;
+    t.l.tiiviste = 0xfeedfacecafebeefull;
+    return t;
+}
+
+std::vector<std::uint32_t> puretut(const tallenne &t) {
+    std::vector<std::uint32_t> r;
+    purkaja p(t.ruudut, t.ruutuja);
+    for (std::uint32_t x; p.seuraava(x);) r.push_back(x);
+    EXPECT_FALSE(p.virhe());
+    return r;
+}
+
+TEST(Tallenne, AFileReadsBackAsWrittenFrameForFrame) {
+    struct tapaus {
+        const char *nimi;
+        std::vector<std::uint32_t> r;
+    };
+    std::vector<std::uint32_t> muuttuu_lopussa = ruudut(500, 3, false);
+    muuttuu_lopussa.push_back(muuttuu_lopussa.back() ^ 0x1ffff);  // every bit at once in the last frame
+    const tapaus tapaukset[] = {
+        {"one frame, nothing held", {0}},
+        {"one frame, the end key", {LOPETA_BITTI}},
+        {"ends in a long run", [] {
+             auto r = ruudut(300, 1, false);
+             r.resize(100000, r.back());
+             return r;
+         }()},
+        {"ends on a change", muuttuu_lopussa},
+        {"ends with the end key", ruudut(36000, 2, true)},
+        {"every frame differs", [] {
+             std::vector<std::uint32_t> r;
+             for (std::uint32_t i = 0; i < 5000; i++) r.push_back(i % 2 ? 0xffff : 0x5);
+             return r;
+         }()},
+    };
+    for (const tapaus &c : tapaukset) {
+        SCOPED_TRACE(c.nimi);
+        const tallenne t = malli(c.r);
+        std::vector<std::uint8_t> b = kirjoita(t);
+        tallenne u;
+        ASSERT_EQ(lue(b.data(), b.size(), SORMENJALKI, u), "");
+        EXPECT_EQ(u.o.pelin_versio, "1.0");
+        EXPECT_EQ(u.o.sormenjalki, SORMENJALKI);
+        for (int i = 0; i < ASETUKSIA; i++) EXPECT_EQ(u.o.arvot[i], t.o.arvot[i]);
+        EXPECT_EQ(u.o.gmoodi, 2);
+        EXPECT_EQ(u.o.aanet, 1);
+        EXPECT_EQ(u.o.siemen, 4000000001u);
+        EXPECT_EQ(u.o.leveys, 800);
+        EXPECT_EQ(u.o.korkeus, 600);
+        EXPECT_EQ(u.o.alku, 0x0102030405060708ull);
+        EXPECT_EQ(u.l.pisteet[0], 5);
+        EXPECT_EQ(u.l.pisteet[3], -2);
+        EXPECT_EQ(u.l.tiiviste, 0xfeedfacecafebeefull);
+        EXPECT_EQ(puretut(u), c.r);
+        // Who flew each seat, frame by frame.
+        EXPECT_EQ(lentaja(u.o, 1, 0), 3);
+        ASSERT_EQ(u.o.vaihdot.size(), t.o.vaihdot.size());
+        if (t.o.vaihdot.empty()) continue;
+        EXPECT_EQ(lentaja(u.o, 2, 9), 0);
+        EXPECT_EQ(lentaja(u.o, 2, 10), 1);
+        EXPECT_EQ(lentaja(u.o, 3, 10), 2);
+        EXPECT_EQ(lentaja(u.o, 2, 50), 0);
+    }
+}
+
+TEST(Tallenne, HeldSwitchesCostNothingAndChangesAFewBytes) {
+    // Ten minutes, four players each changing a switch about twice a second.
+    std::vector<std::uint32_t> r = ruudut(36000, 7, true);
+    pakkaaja p;
+    for (std::uint32_t x : r) p.lisaa(x);
+    std::size_t muutoksia = 0;
+    for (std::size_t i = 1; i < r.size(); i++) muutoksia += r[i] != r[i - 1];
+    EXPECT_LE(p.valmis().size(), muutoksia * 2 + 2);
+    EXPECT_LT(kirjoita(malli(r)).size(), 4000u);
+}
+
+TEST(Tallenne, AnEndlessMatchStopsGrowingAtItsBound) {
+    pakkaaja p;
+    std::uint32_t lisatty = 0;
+    while (!p.taynna() && lisatty < 20000000) p.lisaa(lisatty++ % 2 ? 0x1ffff : 0);
+    EXPECT_TRUE(p.taynna());
+    EXPECT_LE(p.valmis().size(), pakkaaja::RUUDUT_MAX);
+    const std::uint32_t ennen = p.ruutuja();
+    p.lisaa(5);
+    EXPECT_EQ(p.ruutuja(), ennen);
+}
+
+// ---- bad files: each with the message a player sees
+
+using tavut = std::vector<std::uint8_t>;
+
+void aseta_u32(tavut &b, std::size_t kohta, std::uint32_t v) {
+    for (int i = 0; i < 4; i++) b[kohta + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// The checksum made right again, so that the check behind it is reached.
+void korjaa_summa(tavut &b) { aseta_u32(b, b.size() - 4, crc32(b.data(), b.size() - 4)); }
+
+// Offsets in the file of malli() with pelin_versio "1.0".
+constexpr std::size_t KOKO = 10, RUUTUJA = 14 + 1 + 3 + 8 + 4 * 32 + 12 + 4 + 8 + 4 + 2 + 3 * 6;
+
+TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
+    const std::vector<std::uint32_t> rr = ruudut(2000, 5, true);
+    const tavut hyva = kirjoita(malli(rr));
+    const std::size_t n = hyva.size();
+    struct tapaus {
+        const char *nimi;
+        std::function<tavut()> tee;
+        std::string viesti;
+    };
+    auto muutettu = [&](std::function<void(tallenne &)> f) {
+        return [&, f] {
+            tallenne t = malli(rr);
+            f(t);
+            return kirjoita(t);
+        };
+    };
+    auto tavuittain = [&](std::function<void(tavut &)> f) {
+        return [&, f] {
+            tavut b = hyva;
+            f(b);
+            return b;
+        };
+    };
+    // Frames of its own, the seat changes dropped.
+    auto omat_ruudut = [](std::uint32_t ruutuja, tavut ruudut_) {
+        return [ruutuja, ruudut_](tallenne &t) {
+            t.ruutuja = ruutuja, t.ruudut = ruudut_;
+            t.o.vaihdot.clear();
+        };
+    };
+    const tapaus tapaukset[] = {
+        {"empty", [] { return tavut{}; }, "tiedosto on tyhjä"},
+        {"a picture", [] { return tavut{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0}; },
+         "tiedosto ei ole Kaarton tallenne"},
+        {"a settings file", [] { return tavut{'1', '\n', '2', '\n'}; }, "tiedosto ei ole Kaarton tallenne"},
+        {"only the start of the magic", [] { return tavut{'K', 'A', 'A', 'R'}; }, "tallenne on katkennut heti alussa"},
+        {"a later format", tavuittain([](tavut &b) { b[8] = 2; }),
+         "tallenteen muoto 2 on tuntematon: tämä peli lukee muotoa 1"},
+        {"cut short", tavuittain([](tavut &b) { b.resize(b.size() - 10); }),
+         "tallenne on katkennut: " + std::to_string(n - 10) + " tavua " + std::to_string(n) + " tavusta"},
+        {"bytes after the end", tavuittain([](tavut &b) { b.insert(b.end(), 3, 0); }),
+         "tallenteen perässä on 3 ylimääräistä tavua"},
+        {"a length past any recording", tavuittain([](tavut &b) { aseta_u32(b, KOKO, 0xffffffffu); }),
+         "tallenne on vioittunut: sen pituus 4294967295 ei kelpaa"},
+        {"one bit flipped in the frames", tavuittain([](tavut &b) { b[RUUTUJA + 20] ^= 0x10; }),
+         "tallenne on vioittunut: tarkistussumma ei täsmää"},
+        {"one bit flipped in the checksum", tavuittain([](tavut &b) { b.back() ^= 0x80; }),
+         "tallenne on vioittunut: tarkistussumma ei täsmää"},
+        {"another build's fingerprint", muutettu([](tallenne &t) { t.o.sormenjalki ^= 1; }),
+         "tallenne on tehty pelin versiolla 1.0, joka laskee ottelun toisin kuin tämä (sormenjälki "
+         "1234abcd5678ef91, tämän pelin 1234abcd5678ef90), eikä sitä voi toistaa"},
+        {"terminal control bytes as the version", muutettu([](tallenne &t) { t.o.pelin_versio = "1\x1b[2J"; }),
+         "tallenne on vioittunut: pelin versio ei kelpaa"},
+        {"a setting out of range", muutettu([](tallenne &t) { t.o.arvot[4] = 1000001; }),
+         "tallenne on vioittunut: asetus 5 (1000001) ei kelpaa"},
+        {"a screen size the game has not", muutettu([](tallenne &t) { t.o.leveys = 700; }),
+         "tallenne on vioittunut: ruudun koko 700x600 ei kelpaa"},
+        {"a screen size against the mode", muutettu([](tallenne &t) { t.o.gmoodi = 3; }),
+         "tallenne on vioittunut: ruudun koko 800x600 ei kelpaa"},
+        {"a pilot level past the hardest", muutettu([](tallenne &t) { t.o.lentajat[2] = 4; }),
+         "tallenne on vioittunut: pelaajan 3 lentäjä ei kelpaa"},
+        {"a seat change for seat 5", muutettu([](tallenne &t) { t.o.vaihdot[1].paikka = 4; }),
+         "tallenne on vioittunut: lentäjän vaihto 2 ei kelpaa"},
+        {"seat changes out of order", muutettu([](tallenne &t) { t.o.vaihdot[2].ruutu = 5; }),
+         "tallenne on vioittunut: lentäjän vaihto 3 ei kelpaa"},
+        {"a seat change after the match", muutettu([](tallenne &t) { t.o.vaihdot[2].ruutu = 2000; }),
+         "tallenne on vioittunut: lentäjän vaihto 3 ei kelpaa"},
+        {"65535 seat changes claimed", tavuittain([](tavut &b) {
+             b[RUUTUJA - 3 * 6 - 2] = 0xff, b[RUUTUJA - 3 * 6 - 1] = 0xff;
+             korjaa_summa(b);
+         }),
+         "tallenne on vioittunut: lentäjien vaihtoja on liikaa"},
+        {"no frames", muutettu(omat_ruudut(0, {})),
+         "tallenne on vioittunut: ruutujen määrä 0 ei kelpaa"},
+        {"a frame more than the switches hold", muutettu([](tallenne &t) { t.ruutuja++; }),
+         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
+        {"a frame fewer than the switches hold", muutettu([](tallenne &t) { t.ruutuja--; }),
+         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
+        {"a varint past 32 bits", muutettu(omat_ruudut(2000, {0xff, 0xff, 0xff, 0xff, 0x7f, 1})),
+         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
+        {"a change of no switch", muutettu(omat_ruudut(1, {MONTA, 0})),
+         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
+        {"a switch past the seventeenth",
+         muutettu(omat_ruudut(1, {MONTA, 0x80, 0x80, 0x08})),
+         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
+        {"a code the format has not", muutettu(omat_ruudut(1, {19})),
+         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
+        {"a closing run short of the frames",
+         muutettu(omat_ruudut(5, {3 * 32 + VAIN_TOISTO})),
+         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
+        {"the end key before the last frame", muutettu([&](tallenne &t) {
+             pakkaaja p;
+             for (std::uint32_t i = 0; i < 10; i++) p.lisaa(i == 4 ? LOPETA_BITTI : 0);
+             omat_ruudut(p.ruutuja(), p.valmis())(t);
+         }),
+         "tallenne on vioittunut: lopetus kesken ottelun"},
+        {"frames longer than the file", tavuittain([](tavut &b) {
+             aseta_u32(b, RUUTUJA + 4, 0x7fffffffu);
+             korjaa_summa(b);
+         }),
+         "tallenne on vioittunut: ohjaustietojen pituus ei täsmää"},
+        {"no end mark", tavuittain([](tavut &b) {
+             b[b.size() - 4 - 8 - 16 - 4] = 'X';
+             korjaa_summa(b);
+         }),
+         "tallenne on vioittunut: loppumerkki puuttuu"},
+        {"a final score out of range", muutettu([](tallenne &t) { t.l.pisteet[1] = -2000000; }),
+         "tallenne on vioittunut: loppupisteet eivät kelpaa"},
+    };
+    for (const tapaus &c : tapaukset) {
+        SCOPED_TRACE(c.nimi);
+        tavut b = c.tee();
+        tallenne t;
+        EXPECT_EQ(lue(b.data(), b.size(), SORMENJALKI, t), c.viesti);
+    }
+    tallenne t;
+    ASSERT_EQ(lue(hyva.data(), hyva.size(), SORMENJALKI, t), "") << "the good file the cases start from";
+}
+
+// ---- on the disk
+
+class TallenneLevy : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        char malli_[] = "/tmp/kaarto-tallenne-XXXXXX";
+        ASSERT_NE(mkdtemp(malli_), nullptr);
+        juuri = malli_;
+    }
+    void TearDown() override { fs::remove_all(juuri); }
+    std::string juuri;
+};
+
+TEST_F(TallenneLevy, WrittenWholeOrNotAtAllWithTheReason) {
+    const tavut b = kirjoita(malli(ruudut(600, 9, true)));
+    const std::string polku = juuri + "/a.ktl";
+    ASSERT_EQ(kirjoita_tiedosto(polku, b), "");
+    tallenne t;
+    EXPECT_EQ(lue_tiedosto(polku, SORMENJALKI, t), "");
+    EXPECT_EQ(t.ruutuja, 600u);
+
+    EXPECT_EQ(kirjoita_tiedosto("/dev/full", b), "levy on täynnä");
+    std::ofstream(juuri + "/tiedosto") << "x";
+    EXPECT_EQ(kirjoita_tiedosto(juuri + "/tiedosto/b.ktl", b), "polun osa ei ole kansio");
+    EXPECT_EQ(kirjoita_tiedosto(juuri + "/puuttuu/b.ktl", b), "tiedostoa tai kansiota ei ole");
+    EXPECT_EQ(kirjoita_tiedosto(juuri, b), "se on kansio");
+    // Nothing half-written is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(juuri), fs::directory_iterator{}), 2);
+}
+
+TEST_F(TallenneLevy, FilesThatCannotBePlayedSayWhichAndWhy) {
+    const std::string alku = "tallennetta \"" + juuri;
+    tallenne t;
+    EXPECT_EQ(lue_tiedosto(juuri + "/ei", 0, t), alku + "/ei\" ei voi toistaa: tiedostoa tai kansiota ei ole");
+    EXPECT_EQ(lue_tiedosto(juuri, 0, t), alku + "\" ei voi toistaa: se ei ole tavallinen tiedosto");
+    std::ofstream(juuri + "/iso").close();
+    ASSERT_EQ(truncate((juuri + "/iso").c_str(), KOKO_MAX + 1), 0);
+    EXPECT_EQ(lue_tiedosto(juuri + "/iso", 0, t), alku + "/iso\" ei voi toistaa: tiedosto on liian suuri tallenteeksi");
+    std::ofstream(juuri + "/tyhja").close();
+    EXPECT_EQ(lue_tiedosto(juuri + "/tyhja", 0, t), alku + "/tyhja\" ei voi toistaa: tiedosto on tyhjä");
+}
+
+TEST_F(TallenneLevy, TheFolderKeepsTheNewestMatchesAndNothingElseIsTouched) {
+    // 23 matches over three seconds of one day, and files of the player's own.
+    std::vector<std::string> tehdyt;
+    std::time_t alku = 1798000000;
+    for (int i = 0; i < 23; i++) {
+        std::string nimi = uusi_nimi(juuri, alku + i / 10);
+        std::ofstream(nimi) << "x";
+        tehdyt.push_back(fs::path(nimi).filename());
+    }
+    EXPECT_NE(tehdyt[0], tehdyt[1]);
+    EXPECT_EQ(tehdyt[11].substr(tehdyt[11].size() - 6), "-2.ktl");
+    for (const char *oma : {"oma.ktl", "ottelu-tarina.txt", "ottelu-20260101-000000.ktl.uusi"})
+        std::ofstream(juuri + "/" + oma) << "x";
+    siivoa(juuri, SAILYTETAAN);
+    for (int i = 0; i < 23; i++)
+        EXPECT_EQ(fs::exists(juuri + "/" + tehdyt[i]), i >= 3) << tehdyt[i];
+    for (const char *oma : {"oma.ktl", "ottelu-tarina.txt", "ottelu-20260101-000000.ktl.uusi"})
+        EXPECT_TRUE(fs::exists(juuri + "/" + oma)) << oma;
+}
+
+}  // namespace
+}  // namespace kaarto::tallenne

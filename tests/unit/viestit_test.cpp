@@ -1,0 +1,355 @@
+// Network messages: every kind read back as written, malformed ones refused,
+// and inputs for seats that are not the sender's own turned away.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "verkko/viestit.h"
+
+namespace kaarto::verkko {
+namespace {
+
+tervehdys esim_tervehdys() {
+    tervehdys t;
+    t.versio = "1.0";
+    t.sormenjalki = 0x0123456789abcdefULL;
+    t.nimi = "Äijä";
+    t.sana = "salainen";
+    t.paikkoja = 2;
+    return t;
+}
+
+paikkataulu esim_paikat() {
+    paikkataulu t;
+    t.koneita = 3;
+    t.nimi[0] = "isäntä";
+    t.nimi[1] = "Liisa";
+    t.nimi[2] = "Pekka";
+    t.paikat[0] = {paikan_laji::IHMINEN, 0};
+    t.paikat[1] = {paikan_laji::IHMINEN, 2};
+    t.paikat[2] = {paikan_laji::TIETOKONE, 3};
+    t.paikat[3] = {paikan_laji::IHMINEN, 1};
+    return t;
+}
+
+asetukset esim_asetukset() {
+    asetukset a;
+    for (int i = 0; i < ASETUKSIA; i++) a.arvot[i] = (i - 16) * 31247;
+    a.arvot[5] = -ASETUS_RAJA;
+    a.arvot[6] = ASETUS_RAJA;
+    a.gmoodi = 3;
+    a.aanet = 0;
+    a.siemen = 0xdeadbeef;
+    return a;
+}
+
+syotteet esim_syotteet() {
+    syotteet s;
+    s.kuittaus = 1234;
+    syotelohko a{0, 0b0101, 1000, {}};
+    for (int f = 0; f < 3; f++)
+        for (int j = 0; j < 2; j++) a.kytkimet.push_back(static_cast<std::uint8_t>((f * 5 + j * 9) & 15));
+    syotelohko b{2, 0b0010, 998, {0xf, 0x1, 0x8}};  // an odd count of halves
+    s.lohkot = {a, b};
+    return s;
+}
+
+// Decodes what encode wrote; the same bytes come out again.
+template <class T>
+T kierros(const T &v) {
+    tavut t = koodaa(v);
+    T takaisin{};
+    EXPECT_TRUE(pura(t.data(), t.size(), takaisin));
+    EXPECT_EQ(koodaa(takaisin), t);
+    return takaisin;
+}
+
+TEST(Viestit, JokainenLajiPalaaSamana) {
+    tervehdys t = kierros(esim_tervehdys());
+    EXPECT_EQ(t.protokolla, PROTOKOLLA);
+    EXPECT_EQ(t.versio, "1.0");
+    EXPECT_EQ(t.sormenjalki, 0x0123456789abcdefULL);
+    EXPECT_EQ(t.nimi, "Äijä");
+    EXPECT_EQ(t.sana, "salainen");
+    EXPECT_EQ(t.paikkoja, 2);
+
+    EXPECT_EQ(kierros(tervetuloa{3}).kone, 3);
+    torjunta tj = kierros(torjunta{torjunnan_syy::TOINEN_SORMENJALKI, "1.2-beta"});
+    EXPECT_EQ(tj.syy, torjunnan_syy::TOINEN_SORMENJALKI);
+    EXPECT_EQ(tj.versio, "1.2-beta");
+
+    paikkataulu p = kierros(esim_paikat());
+    EXPECT_EQ(p.koneita, 3);
+    EXPECT_EQ(p.nimi[2], "Pekka");
+    EXPECT_EQ(p.paikat[1].laji, paikan_laji::IHMINEN);
+    EXPECT_EQ(p.paikat[1].arvo, 2);
+    EXPECT_EQ(p.paikat[2].laji, paikan_laji::TIETOKONE);
+    EXPECT_EQ(p.paikat[2].arvo, 3);
+
+    asetukset a = kierros(esim_asetukset());
+    for (int i = 0; i < ASETUKSIA; i++) EXPECT_EQ(a.arvot[i], esim_asetukset().arvot[i]) << i;
+    EXPECT_EQ(a.gmoodi, 3);
+    EXPECT_EQ(a.aanet, 0);
+    EXPECT_EQ(a.siemen, 0xdeadbeefu);
+
+    EXPECT_EQ(kierros(kuittaus{0xfedcba9876543210ULL}).sopimus, 0xfedcba9876543210ULL);
+    alku al = kierros(alku{42, 6});
+    EXPECT_EQ(al.sopimus, 42u);
+    EXPECT_EQ(al.viive, 6);
+
+    syotteet s = kierros(esim_syotteet());
+    EXPECT_EQ(s.kuittaus, 1234u);
+    ASSERT_EQ(s.lohkot.size(), 2u);
+    EXPECT_EQ(s.lohkot[0].kytkimet, esim_syotteet().lohkot[0].kytkimet);
+    EXPECT_EQ(s.lohkot[0].ruutuja(), 3);
+    EXPECT_EQ(s.lohkot[1].kone, 2);
+    EXPECT_EQ(s.lohkot[1].maski, 0b0010);
+    EXPECT_EQ(s.lohkot[1].ensimmainen, 998u);
+    EXPECT_EQ(s.lohkot[1].kytkimet, (std::vector<std::uint8_t>{0xf, 0x1, 0x8}));
+
+    tiiviste h = kierros(tiiviste{77, 0x8000000000000001ULL});
+    EXPECT_EQ(h.ruutu, 77u);
+    EXPECT_EQ(h.arvo, 0x8000000000000001ULL);
+
+    tilannekuva k{5000, tavut(TILANNEKUVA_MAX, 0xa5)};
+    k.data.front() = 1;
+    EXPECT_EQ(kierros(k).data, k.data);
+
+    tauko ta = kierros(tauko{false, 9});
+    EXPECT_FALSE(ta.paalla);
+    EXPECT_EQ(ta.ruutu, 9u);
+    lopetus l = kierros(lopetus{lopetuksen_syy::EPATAHTI, 3600});
+    EXPECT_EQ(l.syy, lopetuksen_syy::EPATAHTI);
+    EXPECT_EQ(l.ruutu, 3600u);
+}
+
+// Every message of every kind, as bytes, with a reader that takes it.
+struct nayte {
+    const char *nimi;
+    tavut data;
+    std::function<bool(const tavut &)> lue;
+};
+
+template <class T>
+nayte nayte_(const char *nimi, const T &v) {
+    return {nimi, koodaa(v), [](const tavut &t) {
+                T x{};
+                return pura(t.data(), t.size(), x);
+            }};
+}
+
+std::vector<nayte> naytteet() {
+    return {nayte_("tervehdys", esim_tervehdys()),     nayte_("tervetuloa", tervetuloa{1}),
+            nayte_("torjunta", torjunta{torjunnan_syy::TAYNNA, "1.0"}),
+            nayte_("paikat", esim_paikat()),           nayte_("asetukset", esim_asetukset()),
+            nayte_("kuittaus", kuittaus{1}),           nayte_("alku", alku{1, 2}),
+            nayte_("syotteet", esim_syotteet()),       nayte_("tiiviste", tiiviste{1, 2}),
+            nayte_("tilannekuva", tilannekuva{1, {1, 2, 3}}), nayte_("tauko", tauko{true, 1}),
+            nayte_("lopetus", lopetus{lopetuksen_syy::YHTEYS_KATKESI, 1})};
+}
+
+TEST(Viestit, LyhytPitkaJaVaaraLajiTorjutaan) {
+    std::vector<nayte> n = naytteet();
+    for (const nayte &a : n) {
+        SCOPED_TRACE(a.nimi);
+        ASSERT_TRUE(a.lue(a.data));
+        laji l;
+        EXPECT_TRUE(viestin_laji(a.data.data(), a.data.size(), l));
+        for (std::size_t k = 0; k < a.data.size(); k++) EXPECT_FALSE(a.lue(tavut(a.data.begin(), a.data.begin() + k))) << k;
+        tavut pitka = a.data;
+        pitka.push_back(0);
+        EXPECT_FALSE(a.lue(pitka));
+        // Each reader takes its own kind only.
+        for (const nayte &b : n) {
+            if (&a != &b) {
+                EXPECT_FALSE(a.lue(b.data)) << b.nimi;
+            }
+        }
+    }
+    laji l;
+    const std::uint8_t tuntematon[] = {0, 13, 255};
+    for (std::uint8_t t : tuntematon) EXPECT_FALSE(viestin_laji(&t, 1, l)) << int(t);
+}
+
+// One byte changed at a place: a field out of its range.
+struct vika {
+    const char *mika;
+    tavut data;
+    std::size_t kohta;
+    std::uint8_t arvo;
+};
+
+TEST(Viestit, KenttaRajojenUlkopuoleltaTorjutaan) {
+    tavut he = koodaa(esim_tervehdys());
+    // tervehdys: kind, magic 4, protocol 2, version (len 3), fingerprint 8, name, word, seats
+    const std::size_t versio = 7, nimi = versio + 1 + 3 + 8;
+    const std::size_t sana = nimi + 1 + esim_tervehdys().nimi.size(), paikkoja = he.size() - 1;
+    tavut pa = koodaa(esim_paikat());
+    const std::size_t paikat = pa.size() - 8;
+    tavut as = koodaa(esim_asetukset());
+    tavut sy = koodaa(esim_syotteet());  // kind, ack 4, blocks 1, then block: kone|mask, first 4, frames, halves
+    const std::size_t lohko2 = 1 + 4 + 1 + (1 + 4 + 1 + 3);
+    const vika viat[] = {
+        {"tunnus", he, 1, 'X'},
+        {"versio tyhja", he, versio, 0},
+        {"versio ohjausmerkki", he, versio + 1, 0x1b},
+        {"versio yli rajan", he, versio, VERSIO_MAX + 1},
+        {"nimi ohjausmerkki", he, nimi + 1, 0x07},
+        {"nimi puhdistamaton reuna", he, nimi + 1, ' '},
+        {"nimi tyhja", he, nimi, 0},
+        {"sana yli rajan", he, sana, SANA_MAX + 1},
+        {"paikkoja 5", he, paikkoja, 5},
+        {"tervetuloa kone 0", koodaa(tervetuloa{1}), 1, 0},
+        {"tervetuloa kone 4", koodaa(tervetuloa{1}), 1, 4},
+        {"torjunta syy 0", koodaa(torjunta{torjunnan_syy::TAYNNA, "1"}), 1, 0},
+        {"torjunta syy 9", koodaa(torjunta{torjunnan_syy::TAYNNA, "1"}), 1, 9},
+        {"koneita 0", pa, 1, 0},
+        {"koneita 5", pa, 1, 5},
+        {"paikan laji 3", pa, paikat, 3},
+        {"ihminen koneella 3 kun koneita 3", pa, paikat + 1, 3},
+        {"tyhja paikka arvolla", pa, paikat + 2, 0},
+        {"tietokone taso 0", pa, paikat + 5, 0},
+        {"tietokone taso 4", pa, paikat + 5, 4},
+        {"asetus yli rajan", as, 1 + 3, 0x7f},
+        {"gmoodi 0", as, 1 + 4 * ASETUKSIA, 0},
+        {"gmoodi 4", as, 1 + 4 * ASETUKSIA, 4},
+        {"aanet 2", as, 1 + 4 * ASETUKSIA + 4, 2},
+        {"viive 7", koodaa(alku{1, 2}), 9, VIIVE_MAX + 1},
+        {"lohkoja 0", sy, 5, 0},
+        {"lohkoja 5", sy, 5, 5},
+        {"tyhja maski", sy, 6, 0x00},
+        {"kone 4", sy, 6, 0x45},
+        {"sama kone kahdesti", sy, lohko2, 0x02},
+        {"paikka kahdessa lohkossa", sy, lohko2, 0x21},
+        {"ruutuja 0", sy, 11, 0},
+        {"ruutuja yli rajan", sy, 11, SYOTE_RUUTUJA_MAX + 1},
+        {"ensimmainen yli rajan", sy, 10, 0x40},
+        {"kuittaus yli rajan", sy, 4, 0x41},
+        {"pariton puolikas ei nolla", sy, sy.size() - 1, 0x18},
+        {"tiiviste ruutu yli rajan", koodaa(tiiviste{1, 2}), 4, 0x40},
+        {"tilannekuva tyhja", koodaa(tilannekuva{1, {7}}), 5, 0},
+        {"tilannekuva yli rajan", koodaa(tilannekuva{1, {7}}), 7, 0x07},
+        {"tauko 2", koodaa(tauko{true, 1}), 1, 2},
+        {"lopetus syy 6", koodaa(lopetus{lopetuksen_syy::EPATAHTI, 1}), 1, 6},
+    };
+    std::vector<nayte> n = naytteet();
+    for (const vika &v : viat) {
+        tavut t = v.data;
+        ASSERT_LT(v.kohta, t.size()) << v.mika;
+        t[v.kohta] = v.arvo;
+        laji l;
+        ASSERT_TRUE(viestin_laji(t.data(), t.size(), l)) << v.mika;
+        bool luettiin = false;
+        for (const nayte &a : n) luettiin = luettiin || a.lue(t);
+        EXPECT_FALSE(luettiin) << v.mika;
+    }
+}
+
+TEST(Viestit, TilannekuvanPituusTarkistetaanEnnenVarausta) {
+    // A header that claims 4 GB and brings 3 bytes: refused, nothing kept.
+    tavut t = koodaa(tilannekuva{1, {1, 2, 3}});
+    t[5] = t[6] = t[7] = t[8] = 0xff;
+    tilannekuva k;
+    EXPECT_FALSE(pura(t.data(), t.size(), k));
+    EXPECT_TRUE(k.data.empty());
+}
+
+TEST(Viestit, SyotteetVainOmillePaikoille) {
+    // Seats: 0 host, 1 machine 2, 2 computer (host), 3 machine 1.
+    const paikkataulu t = esim_paikat();
+    EXPECT_EQ(koneen_paikat(t, 0), 0b0101);
+    EXPECT_EQ(koneen_paikat(t, 1), 0b1000);
+    EXPECT_EQ(koneen_paikat(t, 2), 0b0010);
+    auto lohko = [](int kone, int maski) {
+        return syotelohko{static_cast<std::uint8_t>(kone), static_cast<std::uint8_t>(maski), 10,
+                          std::vector<std::uint8_t>(static_cast<std::size_t>(__builtin_popcount(maski)), 3)};
+    };
+    struct tapaus {
+        const char *mika;
+        std::vector<syotelohko> lohkot;
+        int lahettaja, vastaanottaja;
+        bool sallittu;
+    } tapaukset[] = {
+        {"oma paikka", {lohko(1, 0b1000)}, 1, 0, true},
+        {"toisen koneen paikka", {lohko(2, 0b0010)}, 1, 0, false},
+        {"oma kone, vieras paikka", {lohko(1, 0b1010)}, 1, 0, false},
+        {"oma kone, isannan paikka", {lohko(1, 0b0001)}, 1, 0, false},
+        {"vain osa omista", {lohko(0, 0b0001)}, 0, 1, false},
+        {"kaksi lohkoa liittyjalta", {lohko(1, 0b1000), lohko(2, 0b0010)}, 1, 0, false},
+        {"isanta valittaa muiden paikat", {lohko(0, 0b0101), lohko(2, 0b0010)}, 0, 1, true},
+        {"isanta ei anna vastaanottajan omia", {lohko(1, 0b1000)}, 0, 1, false},
+        {"kone jota ei ole", {lohko(3, 0b1000)}, 3, 0, false},
+        {"itselleen", {lohko(1, 0b1000)}, 1, 1, false},
+    };
+    for (const tapaus &c : tapaukset) {
+        syotteet s;
+        s.lohkot = c.lohkot;
+        EXPECT_EQ(syotteet_sallittu(s, t, c.lahettaja, c.vastaanottaja), c.sallittu) << c.mika;
+    }
+}
+
+TEST(Viestit, NimiPuhdistetaan) {
+    const struct {
+        std::string sisaan, ulos;
+    } tapaukset[] = {
+        {"Matti", "Matti"},
+        {"  Matti  ", "Matti"},
+        {"\x1b[2JMatti", "?[2JMatti"},
+        {"Åke Öörni", "Åke Öörni"},
+        {"\xe2\x82\xac uro", "? uro"},  // a euro sign is one '?'
+        {"\xff\xfe", "??"},
+        {"", "pelaaja"},
+        {"   ", "pelaaja"},
+        {"abcdefghijklmnopqrstu", "abcdefghijklmnop"},
+        {"abcdefghijklmnoä", "abcdefghijklmno"},  // not half of a letter
+        {"abcdefghijklmno p", "abcdefghijklmno"},
+    };
+    for (const auto &c : tapaukset) {
+        std::string p = puhdista_nimi(c.sisaan);
+        EXPECT_EQ(p, c.ulos) << c.sisaan;
+        EXPECT_EQ(puhdista_nimi(p), p) << c.sisaan;
+        EXPECT_LE(p.size(), NIMI_MAX);
+    }
+}
+
+TEST(Viestit, LiittymissanaVerrataanKokonaan) {
+    EXPECT_TRUE(sana_kelpaa("", ""));
+    EXPECT_TRUE(sana_kelpaa("kissa", "kissa"));
+    EXPECT_FALSE(sana_kelpaa("kissa", "kisse"));
+    EXPECT_FALSE(sana_kelpaa("kiss", "kissa"));
+    EXPECT_FALSE(sana_kelpaa("kissa", ""));
+    EXPECT_FALSE(sana_kelpaa(std::string("kissa\0", 6), "kissa"));
+}
+
+TEST(Viestit, SopimuksenTiivisteErottaaAsetuksetJaPaikat) {
+    const std::uint64_t h = sopimuksen_tiiviste(esim_asetukset(), esim_paikat());
+    asetukset a = esim_asetukset();
+    a.siemen++;
+    paikkataulu p = esim_paikat();
+    p.paikat[2].arvo = 1;
+    EXPECT_NE(sopimuksen_tiiviste(a, esim_paikat()), h);
+    EXPECT_NE(sopimuksen_tiiviste(esim_asetukset(), p), h);
+    EXPECT_EQ(sopimuksen_tiiviste(esim_asetukset(), esim_paikat()), h);
+}
+
+TEST(Viestit, JokaisellaSyyllaOmaSuomenkielinenViesti) {
+    std::vector<std::string> nahty;
+    for (int s = 1; s <= static_cast<int>(torjunnan_syy::VIALLINEN); s++) {
+        torjunnan_syy syy = static_cast<torjunnan_syy>(s);
+        std::string liittyja = torjunta_liittyjalle(torjunta{syy, "9.9"});
+        std::string isanta = torjunta_isannalle(syy, "Pekka");
+        EXPECT_NE(isanta.find("Pekka"), std::string::npos);
+        for (const std::string &v : nahty) {
+            EXPECT_NE(v, liittyja);
+            EXPECT_NE(v, isanta);
+        }
+        nahty.push_back(liittyja);
+        nahty.push_back(isanta);
+    }
+    EXPECT_NE(torjunta_liittyjalle(torjunta{torjunnan_syy::TOINEN_VERSIO, "9.9"}).find("9.9"), std::string::npos);
+    EXPECT_EQ(torjunta_isannalle(torjunnan_syy::TAYNNA, "\x1b]0;x\x07").find('\x1b'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kaarto::verkko
