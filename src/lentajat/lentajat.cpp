@@ -35,7 +35,7 @@ struct tasoarvot {
 const tasoarvot TASOT[3] = {
     {6, 10.0, 30, 6.0, 6.0, 0.5, 16.0, 0.0},
     {3, 6.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0},
-    {0, 0.0, 1, 9.0, 0.0, 1.0, 10.0, 1.0},
+    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0},
 };
 
 // The pilots' own generator (splitmix64): never the C library's.
