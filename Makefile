@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps bench pilots clean golden-update install uninstall
+.PHONY: run test build deps bench pilots verkko-matriisi clean golden-update install uninstall
 
 deps:
 	@./scripts/install-deps.sh
@@ -35,6 +35,11 @@ bench: build
 # The computer pilots' strength figures over many headless matches (minutes).
 pilots: build
 	@JOBS=$(JOBS) bash scripts/pilots.sh $(BUILD) $(or $(MATCHES),200)
+
+# Headless network matches over every machine count, round trip and loss
+# (the rollback session's figures; seconds).
+verkko-matriisi: build
+	@$(BUILD)/kaarto_verkkoajo --matriisi
 
 # Installing: the binary, the data, a desktop entry, the icons and the manual
 # page under $(DESTDIR)$(PREFIX). The installed game keeps the player's own

@@ -17,6 +17,7 @@
 #include "state/arpa.h"
 #include "lentajat/lentajat.h"
 #include "match/match.h"
+#include "match/tilannekuva.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
 #include "shell/shell.h"
@@ -169,6 +170,55 @@ void BM_Lentajat(benchmark::State &tila, int w, int h, int kantomatka = 0) {
     for (int i = 0; i < 4; i++) lentajat::aseta(i, lentajat::IHMINEN);
 }
 
+// A snapshot of the busy 1024x768 match after 200 frames.
+void kiirea_kuvaan(tilannekuva &t) {
+    kaynnista();
+    kiirea(1024, 768);
+    for (int n = 0; n < 200; n++) peli_ruutu();
+    tallenna(t);
+}
+
+void BM_Tallenna(benchmark::State &tila) {
+    tilannekuva t;
+    kiirea_kuvaan(t);
+    for (auto _ : tila) {
+        tallenna(t);
+        benchmark::DoNotOptimize(t);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Palauta(benchmark::State &tila) {
+    tilannekuva t;
+    kiirea_kuvaan(t);
+    for (auto _ : tila) {
+        palauta(t);
+        benchmark::ClobberMemory();
+    }
+}
+
+// Going back: the snapshot put back and 8 frames of the busy 1024x768 match
+// played again without drawing, everyone turning and firing.
+void BM_Kahdeksan_uudelleen(benchmark::State &tila) {
+    tilannekuva t;
+    kiirea_kuvaan(t);
+    ruudun_syote syotteet[8] = {};
+    for (int n = 0; n < 8; n++)
+        for (kytkimet &k : syotteet[n].kytkin) {
+            k.miinus = n % 3 == 0;
+            k.plus = n % 3 == 1;
+            k.tuli_paalle = true;
+        }
+    for (auto _ : tila) {
+        palauta(t);
+        for (const ruudun_syote &s : syotteet) askel(s, false);
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_Tallenna)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Palauta)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Kahdeksan_uudelleen)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pohja, 640x480, 640, 480)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Ruutu, 640x480, 640, 480)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Pohja, 800x600, 800, 600)->Unit(benchmark::kMicrosecond);

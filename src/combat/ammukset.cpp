@@ -32,6 +32,7 @@ void piirtoammus() {
             ammus &r = ammukset[p][i];
             if (mukana(p, pelaajia) && r.kaytossa == 1) liikuta(r, kone[p], leveys);
         }
+        if (!naytettava) continue;
         for (int p = 0; p < PELAAJIA_MAX; p++) {
             const ammus &r = ammukset[p][i];
             if (mukana(p, pelaajia) && r.kaytossa == 1)

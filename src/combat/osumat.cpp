@@ -38,7 +38,7 @@ void testaa(ammus &r, int s, int v, double hidastus) {
                 uhri.lentajaelossa = 0;
                 if (aanet == 1) {
                     const int huuto = sat(1, 3);
-                    platform::soita_naytetta(aani(HUUTO1 + huuto - 1), 130, 128, 1000, 0);
+                    if (naytettava) platform::soita_naytetta(aani(HUUTO1 + huuto - 1), 130, 128, 1000, 0);
                 }
             }
         }

@@ -32,7 +32,7 @@ int tila_indeksi() {
 }
 
 void bonusaani(int objekti, int voimakkuus) {
-    if (aanet == 1) platform::soita_naytetta(aani(objekti), voimakkuus, 128, 1000, 0);
+    if (aanet == 1 && naytettava) platform::soita_naytetta(aani(objekti), voimakkuus, 128, 1000, 0);
 }
 
 void aseta_nopeus(pelaaja &k, double nopeus) {
@@ -88,10 +88,12 @@ void poiminta(int i) {
     if (k.paikkax < o[1] - 15 || k.paikkax > o[1] + 15) return;
     if (k.paikkay < o[2] - 15 || k.paikkay > o[2] + 15) return;
     const int fx = static_cast<int>(k.paikkax - 15), fy = static_cast<int>(k.paikkay - 15);
-    if (pilvlapi == 1)
-        draw_trans_sprite(buffer2, muutos, fx, fy);
-    else
-        draw_sprite(buffer2, muutos, fx, fy);
+    if (naytettava) {
+        if (pilvlapi == 1)
+            draw_trans_sprite(buffer2, muutos, fx, fy);
+        else
+            draw_sprite(buffer2, muutos, fx, fy);
+    }
     o[5] = 0;
     k.muoto = o[3];
     k.bonusaika = pelaajat[i].bonuskesto;
@@ -148,7 +150,7 @@ void pampula() {
     }
 
     if (o[5] == 1) {
-        rotate_sprite(buffer2, kuva(PAMPULA), o[1], o[2], itofix(bonussuunta));
+        if (naytettava) rotate_sprite(buffer2, kuva(PAMPULA), o[1], o[2], itofix(bonussuunta));
         if (o[6] > 0) bonussuunta = bonussuunta + 1 > 255 ? 0 : bonussuunta + 1;
         if (o[6] < 0) bonussuunta = bonussuunta - 1 < 0 ? 255 : bonussuunta - 1;
     }

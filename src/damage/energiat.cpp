@@ -22,7 +22,7 @@ int savukuva(int elinaika) {
 void valkkyva(const savupala &p, int kuvanro, int alku, int leveys) {
     int dy = sat(alku, leveys);
     int dx = sat(alku, leveys);
-    draw_sprite(buffer2, kuva(kuvanro), static_cast<int>(p.x + dx), static_cast<int>(p.y + dy));
+    if (naytettava) draw_sprite(buffer2, kuva(kuvanro), static_cast<int>(p.x + dx), static_cast<int>(p.y + dy));
 }
 
 void savuta(int i) {
@@ -38,7 +38,7 @@ void savuta(int i) {
         } else {
             p.elinaika--;
         }
-        if (int n = savukuva(p.elinaika))
+        if (int n = savukuva(p.elinaika); n && naytettava)
             draw_sprite(buffer2, kuva(n), static_cast<int>(p.x), static_cast<int>(p.y));
     }
     if (E < (M * 3) / 5) valkkyva(p, SAVU3, -4, 4);
@@ -49,14 +49,16 @@ void savuta(int i) {
 void rajahda(int i) {
     pelaaja &k = kone[i];
     const int x = static_cast<int>(k.paikkax), y = static_cast<int>(k.paikkay);
-    draw_sprite(buffer2, kuva(RAJAHDYS), x, y);
-    // The translucency table only exists while translucency is on.
-    if (pilvlapi == 1) draw_trans_rle_sprite(buffer2, posahdus2, x, y);
+    if (naytettava) {
+        draw_sprite(buffer2, kuva(RAJAHDYS), x, y);
+        // The translucency table only exists while translucency is on.
+        if (pilvlapi == 1) draw_trans_rle_sprite(buffer2, posahdus2, x, y);
+    }
     if (aanet == 1) {
         int r = sat(1, 4);
         int n = r == 2 ? RAJAHDYSAANI2 : r == 3 ? RAJAHDYSAANI3 : RAJAHDYSAANI1;
         // A wreck re-exploding below the screen at the end of a bail-out stays silent.
-        if (k.paikkay < buffer2->h) platform::soita_naytetta(aani(n), 255, 128, 1000, 0);
+        if (k.paikkay < buffer2->h && naytettava) platform::soita_naytetta(aani(n), 255, 128, 1000, 0);
     }
     soit[i] = 1;
 }

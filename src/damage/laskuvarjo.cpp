@@ -6,6 +6,10 @@ namespace kaarto {
 
 namespace {
 
+void piirra(BITMAP *kuva, int x, int y) {
+    if (naytettava) draw_sprite(buffer2, kuva, x, y);
+}
+
 void laskeudu(int i) {
     pelaaja &k = kone[i];
     int &px = k.hyppyx, &py = k.hyppyy, &vaihe = hs[i], &askel = hv[i];
@@ -13,27 +17,27 @@ void laskeudu(int i) {
 
     // The stages run in turn, so the bail-out frame also draws the second one.
     if (vaihe == 1) {
-        draw_sprite(buffer2, kuva(VARJO1), px, py);
-        draw_sprite(buffer2, hahmo, px + 5, py + 10);
+        piirra(kuva(VARJO1), px, py);
+        piirra(hahmo, px + 5, py + 10);
         py += askel;
         vaihe = 2;
         askel = 4;
     }
     if (vaihe > 1 && vaihe < 10) {
-        draw_sprite(buffer2, kuva(VARJO2), px, py);
-        draw_sprite(buffer2, hahmo, px + 5, py + 10);
+        piirra(kuva(VARJO2), px, py);
+        piirra(hahmo, px + 5, py + 10);
         py += askel;
         vaihe++;
         askel = 3;
     }
     if (vaihe >= 10) {
         if (k.lentajaelossa == 0) {
-            draw_sprite(buffer2, kuva(VARJO_RIKKI), px, py);
-            draw_sprite(buffer2, kuva(LENTAJA_KUOLLUT), px + 6, py + 20);
+            piirra(kuva(VARJO_RIKKI), px, py);
+            piirra(kuva(LENTAJA_KUOLLUT), px + 6, py + 20);
             askel = 3;
         } else if (k.lentajaelossa == 1) {
-            draw_sprite(buffer2, kuva(VARJO_AUKI), px, py);
-            draw_sprite(buffer2, kuva(LENTAJA), px + 6, py + 20);
+            piirra(kuva(VARJO_AUKI), px, py);
+            piirra(kuva(LENTAJA), px + 6, py + 20);
             askel = 1;
         }
         py += askel;

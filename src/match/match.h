@@ -1,6 +1,10 @@
 // The match: the frame loop, the controls and the drawing of the planes.
 #pragma once
 
+#include "match/ottelun_asetukset.h"
+#include "state/kytkimet.h"
+#include "state/state.h"
+
 namespace kaarto {
 
 // Plays one match: set-up, frames paced at 60 per second until it ends, end.
@@ -8,8 +12,23 @@ void peli();
 
 // The same match one step at a time (tests drive these directly).
 void peli_alku();    // set-up, ending with the first picture faded in
-bool peli_ruutu();   // one frame; true when the match is to end after it
+bool peli_ruutu();   // one frame (keraa, askel shown, F1); true when the match is to end after it
 void peli_loppu();   // stop the looped sounds and fade out
+
+// A frame in two halves. Everything that reads a device or decides a player's
+// switches is gathered first; the step is the rules from that alone.
+struct ruudun_syote {
+    kytkimet kytkin[PELAAJIA_MAX];  // players 1..4
+    bool lopeta;                    // Esc or 0 held: the match ends after this frame
+};
+// Keys, gamepads, the computer pilots (they read the match as it stands) and
+// Esc/0. Changes nothing of the match; draws none of the rules' numbers.
+void keraa(ruudun_syote &s);
+// The rules of one frame from s. When nayta, it also draws the picture into
+// buffer2, starts the frame's sounds and shows the picture; a frame played
+// again passes false and only the rules run, with the same random draws.
+// True when the match is to end after this frame.
+bool askel(const ruudun_syote &s, bool nayta);
 
 struct pelaaja;
 

@@ -17,7 +17,7 @@ void laukaise(int i, pelaaja &k, ammus &r) {
     // A scattered heading may leave 0..255; the motion does not care.
     r.suunta = k.hajonta == 1 ? k.suunta + sat(-3, 6) : k.suunta;
     r.ika = 0;
-    if (aanet == 1) platform::soita_naytetta(aani(pelaajat[i].laukausaani), 255, 128, 1000, 0);
+    if (aanet == 1 && naytettava) platform::soita_naytetta(aani(pelaajat[i].laukausaani), 255, 128, 1000, 0);
     k.tulitauko = 1;
 }
 

@@ -14,9 +14,6 @@ namespace kaarto {
 
 namespace {
 
-bool voitti[PELAAJIA_MAX];  // sticky once a player has reached loppupist
-bool loppu;
-
 // Clears buffer2 and draws the background of the screen width.
 void tausta() {
     switch (platform::leveys()) {
@@ -46,15 +43,19 @@ void voittajat() {
         kunpeliloppuu--;
         const pelaajatiedot &t = pelaajat[i];
         const int kuvanro = konekuva_oikea(i, k.konetyyppi);
-        if (kuvanro >= 0) draw_sprite(buffer2, kuva(kuvanro), W / 2 - 170, H / 2 + 5);
-        draw_rle_sprite(buffer2, rle(t.voittaja), W / 2 - 150, H / 2);
-        draw_rle_sprite(buffer2, rle(VOITTO), W / 2 + 10, H / 2);
+        if (naytettava) {
+            if (kuvanro >= 0) draw_sprite(buffer2, kuva(kuvanro), W / 2 - 170, H / 2 + 5);
+            draw_rle_sprite(buffer2, rle(t.voittaja), W / 2 - 150, H / 2);
+            draw_rle_sprite(buffer2, rle(VOITTO), W / 2 + 10, H / 2);
+        }
         if (aanet == 1 && iloasoi == 0) {
             iloasoi = 1;
-            platform::soita_naytetta(aani(VOITTOAANI1), 160, 128, 1000, 1);
-            platform::soita_naytetta(aani(VOITTOAANI2), 160, 128, 1000, 1);
+            if (naytettava) {
+                platform::soita_naytetta(aani(VOITTOAANI1), 160, 128, 1000, 1);
+                platform::soita_naytetta(aani(VOITTOAANI2), 160, 128, 1000, 1);
+            }
         }
-        if (kunpeliloppuu < 1) loppu = true;
+        if (kunpeliloppuu < 1) ottelu_ohi = true;
     }
 }
 
@@ -121,15 +122,22 @@ void peli_alku() {
     platform::haivyta_sisaan(paletti(), 1);
 
     for (bool &v : voitti) v = false;
-    loppu = false;
+    ottelu_ohi = false;
 }
 
-bool peli_ruutu() {
+void keraa(ruudun_syote &s) {
+    tayta_kytkimet();
+    for (int i = 0; i < PELAAJIA_MAX; i++) s.kytkin[i] = kytkin[i];
+    s.lopeta = key[KEY_0] || key[KEY_ESC];
+}
+
+bool askel(const ruudun_syote &s, bool nayta) {
+    naytettava = nayta;
     for (pelaaja &k : kone)
         if (k.energia < 0) k.energia = 0;
 
-    tausta();
-    tayta_kytkimet();
+    if (nayta) tausta();
+    for (int i = 0; i < PELAAJIA_MAX; i++) kytkin[i] = s.kytkin[i];
     ohjaus();
 
     for (pelaaja &k : kone) {
@@ -145,24 +153,36 @@ bool peli_ruutu() {
             tuhoutuu(i + 1);
     }
 
+    // The drawing-only steps are skipped whole in a frame played again; the
+    // others draw and sound only when naytettava.
     laskuvarjo();
     lentormaus();
     ammustormaus();
     piirtoammus();
-    piirtokoneet();
+    if (nayta) piirtokoneet();
     if (bonusko == 1) pampula();
-    puut();
+    if (nayta) puut();
     energiat();
-    if (pilvia > 0) pilvet();
-    energiapalkit();
+    if (nayta && pilvia > 0) pilvet();
+    if (nayta) energiapalkit();
 
-    if (key[KEY_0] || key[KEY_ESC]) loppu = true;
+    if (s.lopeta) ottelu_ohi = true;
     voittajat();
-    pisteet();
+    if (nayta) {
+        pisteet();
+        platform::nayta(buffer2, 0, 0, 0, 0, platform::leveys(), platform::korkeus());
+    }
+    naytettava = true;
+    return ottelu_ohi;
+}
 
-    platform::nayta(buffer2, 0, 0, 0, 0, platform::leveys(), platform::korkeus());
+bool peli_ruutu() {
+    ruudun_syote s;
+    keraa(s);
+    const bool ohi = askel(s, true);
+    // The snapshot is this machine's own: it saves the picture just shown.
     if (key[KEY_F1]) snapshot();
-    return loppu;
+    return ohi;
 }
 
 void peli_loppu() {

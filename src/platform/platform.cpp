@@ -355,7 +355,15 @@ void tahti() {
     if (tikit - odotettu > 6) odotettu = tikit;
 }
 
+namespace {
+bool mykistys = false;
+}
+
+void mykista(bool paalla) { mykistys = paalla; }
+bool mykistetty() { return mykistys; }
+
 void soita_naytetta(SAMPLE *spl, int vol, int pan, int freq, int loop) {
+    if (mykistys) return;
     if (headless) {
         aanet_tallessa.push_back({aanitapahtuma::NAYTE, spl, vol, pan, freq, loop});
         return;
@@ -372,6 +380,7 @@ void lopeta_naytetta(SAMPLE *spl) {
 }
 
 void soita_musiikkia(MIDI *midi, int loop) {
+    if (mykistys) return;
     if (headless) {
         aanet_tallessa.push_back({aanitapahtuma::MIDI_SOI, midi, 0, 0, 0, loop});
         return;

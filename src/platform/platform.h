@@ -68,6 +68,11 @@ void tahti();
 
 // ---- sound
 
+// This machine's own mute: a muted game starts no sample and no tune. It is not
+// the sound setting aanet, which the rules read (it decides some of their
+// random draws), so muting changes nothing of a match but what is heard.
+void mykista(bool paalla);
+bool mykistetty();
 void soita_naytetta(SAMPLE *spl, int vol, int pan, int freq, int loop);
 void lopeta_naytetta(SAMPLE *spl);
 void soita_musiikkia(MIDI *midi, int loop);

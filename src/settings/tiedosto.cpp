@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "settings/settings.h"
 #include "state/state.h"
@@ -130,37 +131,55 @@ void kansio_levylle() {
     close(fd);
 }
 
+// Speed, turn rate and range of each record are flight values, the rest general.
+raja arvon_raja(int n) {
+    const int kentta = (n - 8) % 6;
+    return n >= 8 && kentta >= 2 && kentta <= 4 ? LENTO : YLEINEN;
+}
+
 }  // namespace
+
+void asetusarvot(int (&arvot)[ASETUSARVOJA]) {
+    const int yleiset[] = {gmoodi, pelaajia, bonusko, aanet, loppupist, pilvlapi, lapimaara, pilvia};
+    int n = 0;
+    for (int v : yleiset) arvot[n++] = v;
+    for (const pelaaja &k : kone)
+        for (int v : {k.energia, k.konetyyppi, k.nopeusaset, k.kaantyvyys, k.kantomatka, k.jakopisteet})
+            arvot[n++] = v;
+}
+
+void aseta_asetusarvo(int n, int arvo) {
+    if (n < 0 || n >= ASETUSARVOJA) return;
+    const raja r = arvon_raja(n);
+    arvo = static_cast<int>(arvo < r.ala ? r.ala : arvo > r.yla ? r.yla : arvo);
+    int *yleiset[] = {&gmoodi, &pelaajia, &bonusko, &aanet, &loppupist, &pilvlapi, &lapimaara, &pilvia};
+    if (n < 8) {
+        *yleiset[n] = arvo;
+        return;
+    }
+    pelaaja &k = kone[(n - 8) / 6];
+    switch ((n - 8) % 6) {
+        case 0: k.energia = arvo; break;
+        case 1: k.konetyyppi = arvo; break;
+        // A setting and the kept and current values that follow from it.
+        case 2: k.nopeusaset = k.perusnopeus = arvo; k.nopeus = arvo; break;
+        case 3: k.kaantyvyys = k.peruskaantyvyys = arvo; break;
+        case 4: k.kantomatka = k.peruskantomatka = arvo; break;
+        case 5: k.jakopisteet = arvo; break;
+    }
+}
 
 void lataa_asetukset() {
     fp = std::fopen(TIEDOSTO, "r");
     if (!fp) return;
-    int *yleiset[] = {&gmoodi, &pelaajia, &bonusko, &aanet, &loppupist, &pilvlapi, &lapimaara, &pilvia};
+    int arvot[ASETUSARVOJA];
+    asetusarvot(arvot);
     lukija l(fp);
-    auto lue = [&l](int &kohde, raja r = YLEINEN) { return l.lue(kohde, r); };
+    // A value's companions follow it even when the file ends at its place.
     bool jatka = true;
-    for (int *v : yleiset)
-        if (jatka) jatka = lue(*v);
-    for (pelaaja &k : kone) {
-        if (!jatka) break;
-        jatka = lue(k.energia);
-        if (jatka) jatka = lue(k.konetyyppi);
-        if (jatka) {
-            int arvo = k.nopeusaset;
-            jatka = lue(arvo, LENTO);
-            k.nopeusaset = arvo;
-            k.perusnopeus = arvo;
-            k.nopeus = arvo;
-        }
-        if (jatka) {
-            jatka = lue(k.kaantyvyys, LENTO);
-            k.peruskaantyvyys = k.kaantyvyys;
-        }
-        if (jatka) {
-            jatka = lue(k.kantomatka, LENTO);
-            k.peruskantomatka = k.kantomatka;
-        }
-        if (jatka) jatka = lue(k.jakopisteet);
+    for (int n = 0; n < ASETUSARVOJA && jatka; n++) {
+        jatka = l.lue(arvot[n], arvon_raja(n));
+        aseta_asetusarvo(n, arvot[n]);
     }
     std::fclose(fp);
     fp = nullptr;
@@ -171,11 +190,9 @@ bool tallenna_asetukset() {
     // destroys the settings that were there.
     fp = std::fopen(UUSI, "w");
     if (!fp) return false;
-    int yleiset[] = {gmoodi, pelaajia, bonusko, aanet, loppupist, pilvlapi, lapimaara, pilvia};
-    for (int v : yleiset) std::fprintf(fp, "%i\n", v);
-    for (const pelaaja &k : kone)
-        std::fprintf(fp, "%i\n%i\n%i\n%i\n%i\n%i\n", k.energia, k.konetyyppi, k.nopeusaset, k.kaantyvyys,
-                     k.kantomatka, k.jakopisteet);
+    int arvot[ASETUSARVOJA];
+    asetusarvot(arvot);
+    for (int v : arvot) std::fprintf(fp, "%i\n", v);
     // On the disk before the rename, and the folder after it: a power cut
     // then leaves the old settings or the new ones, never an empty file.
     bool ok = std::fflush(fp) == 0 && !std::ferror(fp) && fsync(fileno(fp)) == 0;

@@ -115,6 +115,11 @@ int kaynnista_laitteet() {
         std::printf("%s", AANIVIRHE);
         std::fflush(stdout);
         platform::viive(1000);
+        // Two things: this machine stays silent (its own mute), and on one
+        // machine the sound setting goes off with it, as it always has. The
+        // setting changes some of the rules' draws, so a match between
+        // machines agrees on it (ottelun_asetukset) while each mutes alone.
+        platform::mykista(true);
         onkoaanet = 0;
         aanet = 0;
     }

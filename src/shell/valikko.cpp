@@ -1,4 +1,6 @@
 // The main menu, the launch of a match and the restore after it.
+#include <ctime>
+
 #include "lentajat/lentajat.h"
 #include "match/match.h"
 #include "ohjaimet/peliohjaimet.h"
@@ -87,6 +89,9 @@ void palautus() {
 }
 
 void ottelu() {
+    // Each match has a seed of its own, so that it can be recorded and played again.
+    static unsigned otteluita = 0;
+    kylva_ottelu(static_cast<unsigned>(std::time(nullptr)) + 7919u * ++otteluita);
     laukaisu();
     peli();
     palautus();

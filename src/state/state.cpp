@@ -37,8 +37,11 @@ int pilvlapi = 0;
 int lapimaara = 204;
 
 int onkoaanet = 1;
+bool naytettava = true;
 int kunpeliloppuu = 0;
 int iloasoi = 0;
+bool voitti[PELAAJIA_MAX];
+bool ottelu_ohi = false;
 int soiko = 0;
 int lsuunta = 0;
 int td = 210;
@@ -108,8 +111,11 @@ void alusta_tila() {
     pilvlapi = 0;
     lapimaara = 204;
     onkoaanet = 1;
+    naytettava = true;
     kunpeliloppuu = 0;
     iloasoi = 0;
+    for (bool &v : voitti) v = false;
+    ottelu_ohi = false;
     soiko = 0;
     lsuunta = 0;
     td = 210;

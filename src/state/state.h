@@ -108,8 +108,13 @@ extern int lapimaara;  // translucency weight 132..240
 // ---------------------------------------------------------------- match and menus
 
 extern int onkoaanet;      // the sound system started
+// The frame being stepped is shown: it draws into buffer2 and starts its
+// sounds. False while frames are played again (rules only, the same draws).
+extern bool naytettava;
 extern int kunpeliloppuu;  // frames left once someone has won
 extern int iloasoi;        // victory sounds started in this match
+extern bool voitti[PELAAJIA_MAX];  // sticky once the player has reached loppupist
+extern bool ottelu_ohi;    // the match ends after this frame (Esc/0, or the victory pause is over)
 extern int soiko;          // menu music playing
 extern int lsuunta;        // angle of the menus' cursor planes
 extern int td;             // x of the menu help line

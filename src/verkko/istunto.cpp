@@ -10,9 +10,9 @@ namespace {
 
 constexpr int KAIKKI_TUNNETTU = INT_MAX / 2;
 constexpr double RUUTU_MS = 1000.0 / 60.0;
-// What ENet and UDP over IPv4 add to a datagram and to each message in it.
-constexpr int DATAGRAMMIN_OTSAKE = IP_UDP_OTSAKE + 4;
-constexpr int VIESTIN_OTSAKE = 8;
+// What ENet and UDP over IPv4 add to a message, counted as if each went in a
+// datagram of its own (ENet often packs a frame's messages in one).
+constexpr int VIESTIN_OTSAKE = IP_UDP_OTSAKE + 12;
 // Time sync: samples averaged, and the advantage in frames that makes a
 // machine skip one tick (at most one in TAHDISTUSVALI).
 constexpr int TAHDISTUSVALI = 16;
@@ -198,7 +198,7 @@ void istunto::ota_lohko(const syotelohko &b) {
                 syotteet_[s][syotepaikka(g)] = arvo;
                 if (g < f_ && kaytetty_[lokero(g)][s] != arvo && (vaara_ < 0 || g < vaara_)) vaara_ = g;
                 tunnettu_[s] = g + 1;
-                uutta_ = true;
+                uutta_ = static_cast<std::uint8_t>(uutta_ | (1u << b.kone));
             }
         }
         j++;
@@ -345,21 +345,18 @@ void istunto::vahvista() {
 // --- time sync
 
 bool istunto::tahdista() {
+    // Over each link: how many of their frames we lack against our own
+    // newest switch frame, less how many of ours they lacked against theirs
+    // when they last told us. Both sides see the same link delay, so it drops
+    // out; what is left is twice the frames we run ahead of them.
     double etu = 0;
     bool arvio = false;
-    for (int m = 0; m < a_.paikat.koneita && m < KONEITA_MAX; m++) {
-        std::uint8_t maski = koneen_paikat(a_.paikat, m);
-        if (m == a_.kone || !maski) continue;
+    for (const vertaistieto &v : vertaiset_) {
+        std::uint8_t maski = koneen_paikat(a_.paikat, v.kone);
+        if (!maski || !v.kuultu) continue;
         int s = 0;
         while (!(maski >> s & 1)) s++;
-        // Their newest switch frame came when they had played it less the
-        // delay; half a round trip has passed since (two legs past the host).
-        const vertaistieto *v = a_.kone == 0 ? koneen(m) : koneen(0);
-        if (!v || !v->kuultu) continue;
-        double kulku = k_.kiertoaika_ms(v->vertainen) / 2.0 / RUUTU_MS;
-        if (a_.kone != 0 && m != 0) kulku *= 2;
-        double heidan = tunnettu_[s] - a_.viive + kulku;
-        double e = f_ - heidan;
+        double e = (f_ + a_.viive - tunnettu_[s]) - (tunnettu_[s] - static_cast<double>(v.kuittaus));
         if (!arvio || e > etu) etu = e;
         arvio = true;
     }
@@ -370,15 +367,16 @@ bool istunto::tahdista() {
     double summa = 0;
     for (int i = 0; i < TAHDISTUSVALI; i++)
         summa += etu_[static_cast<std::size_t>((etuja_ - 1 - i) % static_cast<int>(etu_.size()))];
-    if (summa / TAHDISTUSVALI < ETU_RAJA) return false;
+    if (summa / TAHDISTUSVALI / 2 < ETU_RAJA) return false;
     skipista_ = 0;
     return true;
 }
 
 // --- what goes out
 
-void istunto::laheta() {
+void istunto::laheta(std::uint8_t koneille) {
     for (vertaistieto &v : vertaiset_) {
+        if (!(koneille >> v.kone & 1)) continue;
         syotteet s;
         if (a_.kone == 0) {
             std::uint8_t maski = koneen_paikat(a_.paikat, v.kone);
@@ -414,7 +412,7 @@ void istunto::laheta() {
         if (!s.lohkot.empty()) viestit.push_back(koodaa(s));
         for (const tarkistus &h : v.lahtevat) viestit.push_back(koodaa(tiiviste{static_cast<std::uint32_t>(h.ruutu), h.arvo}));
         if (viestit.empty()) continue;
-        double koko = DATAGRAMMIN_OTSAKE;
+        double koko = 0;
         for (const tavut &t : viestit) koko += static_cast<double>(t.size() + VIESTIN_OTSAKE);
         // Over budget: the next message repeats what this one would have
         // carried, and the hashes wait with it.
@@ -452,10 +450,16 @@ void istunto::lopeta(lopetuksen_syy syy) {
 
 void istunto::kuuntele() {
     if (loppu_.loppui) return;
-    uutta_ = false;
+    uutta_ = 0;
     lue_viestit();
-    // The host passes new switches on at once rather than at its next frame.
-    if (a_.kone == 0 && uutta_ && !loppu_.loppui) laheta();
+    // The host passes new switches on at once rather than at its next frame,
+    // to the machines they are news to.
+    if (a_.kone == 0 && !loppu_.loppui) {
+        std::uint8_t koneille = 0;
+        for (const vertaistieto &v : vertaiset_)
+            if (uutta_ & ~(1u << v.kone)) koneille = static_cast<std::uint8_t>(koneille | (1u << v.kone));
+        if (koneille) laheta(koneille);
+    }
 }
 
 bool istunto::ruutu(const ruudun_kytkimet &omat) {
@@ -491,7 +495,7 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
         pelattu = true;
         vahvista();
     }
-    laheta();
+    laheta(0xff);
     return pelattu;
 }
 

@@ -39,11 +39,11 @@ constexpr int RENGAS = 32;
 // the newest that may come.
 constexpr int SYOTERENGAS = 128;
 // A confirmed hash is sent every TARKISTUSVALI frames.
-constexpr int TARKISTUSVALI = 8;
+constexpr int TARKISTUSVALI = 16;
 // Silence after which a link counts as gone.
 constexpr int HILJAISUUS_MAX_MS = 5000;
 // What one link may spend on inputs and hashes, UDP payload plus every header.
-constexpr int TAVUJA_SEKUNNISSA = 3600;
+constexpr int TAVUJA_SEKUNNISSA = 3700;
 
 // The match as the session sees it. Slots are 0..RENGAS-1.
 class peli_rajapinta {
@@ -150,7 +150,7 @@ class istunto {
     void vertaa(int kone, int ruutu, std::uint64_t arvo);
     bool tahdista();
     void pelaa(int ruutu, bool nayta);
-    void laheta();
+    void laheta(std::uint8_t koneille);  // bit m: to machine m
     void laheta_lopetus(lopetuksen_syy syy, int ohita_kone);
     void paata(lopetuksen_syy syy, int kone);
 
@@ -182,7 +182,7 @@ class istunto {
     tavut korjaus_;
     bool epatahti_auki_ = false;  // found, repair not yet taken (not the host)
     int korjattu_asti_ = 0;       // the host's hashes before it are from before our repair
-    bool uutta_ = false;          // switches came since the last send
+    std::uint8_t uutta_ = 0;      // bit m: machine m's switches came since kuuntele began
     // Time sync: advantage samples and ticks since the last skip.
     std::array<double, 32> etu_{};
     int etuja_ = 0;

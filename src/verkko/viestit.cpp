@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+static_assert(sizeof(kaarto::ottelun_asetukset{}.arvot) / sizeof(int) == kaarto::verkko::ASETUKSIA,
+              "the message carries every value of the settings");
+
 namespace kaarto::verkko {
 
 namespace {
@@ -148,6 +151,14 @@ bool pura(const std::uint8_t *p, std::size_t n, tervehdys &v) {
     return true;
 }
 
+bool tervehdyksen_protokolla(const std::uint8_t *p, std::size_t n, std::uint16_t &protokolla) {
+    if (n < 1 + sizeof TUNNUS + 2 || p[0] != static_cast<std::uint8_t>(laji::TERVEHDYS) ||
+        std::memcmp(p + 1, TUNNUS, sizeof TUNNUS) != 0)
+        return false;
+    protokolla = static_cast<std::uint16_t>(p[5] | (p[6] << 8));
+    return true;
+}
+
 // --- tervetuloa, torjunta
 
 tavut koodaa(const tervetuloa &v) {
@@ -257,6 +268,24 @@ bool pura(const std::uint8_t *p, std::size_t n, asetukset &v) {
     if (!l.loppu()) return false;
     v = a;
     return true;
+}
+
+asetukset viestin_asetukset(const ottelun_asetukset &a) {
+    asetukset v;
+    for (int i = 0; i < ASETUKSIA; i++) v.arvot[i] = a.arvot[i];
+    v.gmoodi = a.gmoodi;
+    v.aanet = a.aanet;
+    v.siemen = a.siemen;
+    return v;
+}
+
+ottelun_asetukset ottelun_asetukset_viestista(const asetukset &a) {
+    ottelun_asetukset o;
+    for (int i = 0; i < ASETUKSIA; i++) o.arvot[i] = a.arvot[i];
+    o.gmoodi = a.gmoodi;
+    o.aanet = a.aanet;
+    o.siemen = a.siemen;
+    return o;
 }
 
 std::uint64_t sopimuksen_tiiviste(const asetukset &a, const paikkataulu &t) {

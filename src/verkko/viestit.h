@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "match/ottelun_asetukset.h"
+
 namespace kaarto::verkko {
 
 using tavut = std::vector<std::uint8_t>;
@@ -65,6 +67,10 @@ struct tervehdys {
     std::uint8_t paikkoja = 1;    // seats asked for, 0..4 (0: to watch)
 };
 
+// The magic and the protocol of a hello, all that another protocol's hello
+// is sure to share with this one's; false when it is no hello at all.
+bool tervehdyksen_protokolla(const std::uint8_t *p, std::size_t n, std::uint16_t &protokolla);
+
 struct tervetuloa {
     std::uint8_t kone = 1;  // the joiner's machine number, 1..3
 };
@@ -106,6 +112,10 @@ struct asetukset {
     std::int32_t aanet = 1;              // 0..1
     std::uint32_t siemen = 0;
 };
+
+// The match's own settings and the message's, each way.
+asetukset viestin_asetukset(const ottelun_asetukset &a);
+ottelun_asetukset ottelun_asetukset_viestista(const asetukset &a);
 
 // "I have the settings and the seats that hash to this."
 struct kuittaus {

@@ -3,6 +3,7 @@
 # it must stop with a message naming the file and exit status 1 (not crash).
 # A damaged vuoka.rsc is only settings: the game reaches the menu, leaves
 # normally, and leaves the file as it was (only the settings menu writes it).
+# So does a damaged kaarto.cfg, whose bytes reach the console only escaped.
 # ALSA is given no device at all, as on a machine without sound hardware.
 . "$(dirname "$0")/lib.sh"
 e2e_init bad_files
@@ -105,5 +106,21 @@ for k in "${!RSC_NAMES[@]}"; do
             cmp "$E2E_TMP/no_sound.expected" "$run.stdout"
     fi
 done
+
+# ---- a damaged extras file: a byte sequence that once hung the start-up, a
+# Latin-1 letter at a line's end, and a terminal control sequence in a value
+run="$E2E_TMP/cfg"
+e2e_run_folder "$run"
+printf '# \375\200\200\200\200\200\n# ty\366\n[naytto]\ntapa = \033]0;x\a\033[2J\n' >"$run/kaarto.cfg"
+cp "$run/kaarto.cfg" "$E2E_TMP/cfg.orig"
+e2e_start_game "$run"
+e2e_check "kaarto.cfg damaged: the game reaches the menu" e2e_wait_menu cfg_menu 60
+e2e_leave_with_escape 60
+e2e_stop_game
+e2e_check "kaarto.cfg damaged: leaves with status 0 (got ${E2E_STATUS:-none})" [ "${E2E_STATUS:-x}" = 0 ]
+e2e_check "kaarto.cfg damaged: the bad value is reported escaped" \
+    grep -qF 'kaarto.cfg: rivi 4: [naytto] tapa: arvo "\x1b]0;x\x07\x1b[2J" ei kelpaa' "$run.stderr"
+e2e_check "kaarto.cfg damaged: no escape byte on the console" bash -c "! grep -q \$'\\033' '$run.stderr' '$run.stdout'"
+e2e_check "kaarto.cfg damaged: the file is left as it was" cmp "$E2E_TMP/cfg.orig" "$run/kaarto.cfg"
 
 e2e_finish

@@ -10,6 +10,7 @@
 #include "kiinnike.h"
 #include "lentajat/lentajat.h"
 #include "lisat/jasennin.h"
+#include "lisat/komentorivi.h"
 #include "lisat/lisat.h"
 #include "lisat/nakyva.h"
 
@@ -311,6 +312,19 @@ TEST(Lisarivit, EveryNameOfTheExtrasFile) {
     EXPECT_EQ(rekisterissa, odotetut);
 }
 
+// A row or an option registered twice, or a name the file could not hold, is
+// a fault of the program: it stops at start-up instead of one row hiding another.
+TEST(LisariviKuolema, ARepeatedOrBadRegistrationStopsTheProgram) {
+    testi::valmistele();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const lisat::tarkistus mika = lisat::kokonaisluku(0, 1);
+    EXPECT_DEATH(lisat::lisaa_rivi({"naytto", "tapa", "toinen", mika}), "\\[naytto\\] tapa");
+    EXPECT_DEATH(lisat::lisaa_rivi({"naytto", "ska#la", "", mika}), "rekisteriin");
+    EXPECT_DEATH(lisat::lisaa_rivi({"", "x", "", mika}), "rekisteriin");
+    EXPECT_DEATH(lisat::lisaa_valitsin({"skaala", 0, "N", "", nullptr}), "--skaala");
+    EXPECT_DEATH(lisat::lisaa_valitsin({"uusi", 'h', "", "", nullptr}), "--uusi");
+}
+
 // The accepted and refused edges of each kind of value, through the real rows.
 TEST(Lisarivit, RangesAcceptTheirEdgesAndRefuseBeyond) {
     testi::valmistele();
@@ -337,6 +351,18 @@ TEST(Lisarivit, RangesAcceptTheirEdgesAndRefuseBeyond) {
         EXPECT_EQ(lisat::aseta_ajoksi(t.osio, t.nimi, t.arvo).empty(), t.kelpaa) << t.nimi << " = " << t.arvo;
     }
     lisat::unohda();
+}
+
+// A file beyond any the game writes is not read, and not written over.
+TEST_F(Lisatiedosto, AHugeFileIsReportedAndKept) {
+    const std::string valtava = "[naytto]\nskaala = 2\n# " + std::string(1 << 20, 'x') + "\n";
+    tiedosto(valtava);
+    lisat::lue();
+    EXPECT_EQ(lisat::luku("naytto", "skaala", 0), 0);
+    ASSERT_EQ(lisat::ilmoitukset().size(), 1u);
+    EXPECT_EQ(mainintoja("yli 1 Mt"), 1);
+    EXPECT_FALSE(lisat::kirjoita("naytto", "skaala", "3"));
+    EXPECT_EQ(sisalto(), valtava);
 }
 
 TEST_F(Lisatiedosto, UnreadableFileIsReportedAndNotReplaced) {

@@ -322,6 +322,22 @@ TEST(Viestit, LiittymissanaVerrataanKokonaan) {
     EXPECT_FALSE(sana_kelpaa(std::string("kissa\0", 6), "kissa"));
 }
 
+TEST(Viestit, OttelunAsetuksetKulkevatViestissaSellaisinaan) {
+    ottelun_asetukset o;
+    for (int i = 0; i < ASETUKSIA; i++) o.arvot[i] = 7 * i - 90;
+    o.gmoodi = 2;
+    o.aanet = 0;
+    o.siemen = 0xfeedbeefu;
+    tavut t = koodaa(viestin_asetukset(o));
+    asetukset v;
+    ASSERT_TRUE(pura(t.data(), t.size(), v));
+    ottelun_asetukset takaisin = ottelun_asetukset_viestista(v);
+    for (int i = 0; i < ASETUKSIA; i++) EXPECT_EQ(takaisin.arvot[i], o.arvot[i]) << i;
+    EXPECT_EQ(takaisin.gmoodi, 2);
+    EXPECT_EQ(takaisin.aanet, 0);
+    EXPECT_EQ(takaisin.siemen, 0xfeedbeefu);
+}
+
 TEST(Viestit, SopimuksenTiivisteErottaaAsetuksetJaPaikat) {
     const std::uint64_t h = sopimuksen_tiiviste(esim_asetukset(), esim_paikat());
     asetukset a = esim_asetukset();

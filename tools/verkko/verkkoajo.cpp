@@ -1,0 +1,286 @@
+// Headless network matches: 2..4 machines in one process on the transport's
+// loopback twin (seeded delay, jitter and loss on a simulated clock, so every
+// run repeats), each running the rollback session, for the network figures.
+//
+//   kaarto_verkkoajo [valinnat]      one match, one line of figures
+//   kaarto_verkkoajo --matriisi      every machine count, round trip and loss
+//   kaarto_verkkoajo --lyhyt         a short part of it (make test)
+// With --matriisi and --lyhyt the status is 1 when a run misses a bar.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "koneisto.h"
+
+namespace {
+
+using namespace kaarto::verkko;
+
+struct ehdot {
+    int koneita = 2;
+    int kierto_ms = 100;   // round trip of each machine's link to the host
+    int heilunta_ms = 10;  // each way
+    double katoaa = 0.01;  // each way
+    int ruutuja = 3600;
+    int viive = 2;
+    std::uint64_t siemen = 1;
+    int vikakone = -1, vikaruutu = -1;
+};
+
+struct tulos {
+    bool samat = true;             // confirmed hashes and switches equal everywhere
+    int vahvistettuja = 0;         // the fewest confirmed frames of any machine
+    double odotuksia = 0;          // the worst machine's waits, share of frames
+    double tahdistuksia = 0;       // the worst machine's skipped ticks, share
+    std::uint64_t kelauksia = 0;   // all machines
+    int mediaani = 0, pahin = 0;   // frames played again at once, over all machines
+    double ulos = 0, sisaan = 0;   // the busiest link's bytes a second, to and from the host
+    int kierto_ms = 0;             // as the session measured it
+    int loytyi = -1;               // frames from the fault to the last machine finding it
+    int korjattu = -1;             // frames from the fault to the last repair taken
+    bool korjaus_pitaa = true;     // after the repair, equal again
+};
+
+std::uint64_t fnv(std::uint64_t h, const void *p, std::size_t n) {
+    const auto *b = static_cast<const std::uint8_t *>(p);
+    for (std::size_t i = 0; i < n; i++) h = (h ^ b[i]) * 1099511628211ULL;
+    return h;
+}
+
+tulos aja(const ehdot &e) {
+    tulos t;
+    linkin_ehdot l;
+    l.viive_ms = e.kierto_ms / 2;
+    l.heilunta_ms = e.heilunta_ms;
+    l.katoaa = e.katoaa;
+    koe::lelukoneet lelut(e.koneita);
+    lelut.siemen = static_cast<unsigned>(e.siemen);
+    if (e.vikakone >= 0) lelut.peli[static_cast<std::size_t>(e.vikakone)].vika_ruutu = e.vikaruutu;
+    koe::koneisto k(e.koneita, e.siemen, l, e.viive, nullptr, lelut.pelit_());
+    if (!k.yhdistetty) {
+        t.samat = false;
+        return t;
+    }
+    // The host starts half a round trip after its word to start, when the
+    // word reaches the others; each starts within a tick of the others.
+    for (int i = 1; i < e.koneita; i++) k.alkaa[static_cast<std::size_t>(i)] = i % 2;
+    // Each machine's confirmed switches, folded into one hash: its recording.
+    std::vector<std::map<int, std::uint64_t>> syotteet(static_cast<std::size_t>(e.koneita));
+    k.vahvistettu = [&](int kone, int r, const ruudun_kytkimet &s, std::uint64_t) {
+        syotteet[static_cast<std::size_t>(kone)][r] = fnv(1469598103934665603ULL, s.data(), s.size());
+    };
+    int tikkeja = e.ruutuja + 120;
+    k.aja(tikkeja);
+
+    t.vahvistettuja = e.ruutuja * 2;
+    std::vector<int> pituudet;
+    for (int i = 0; i < e.koneita; i++) {
+        const istunto &s = *k.istunnot[static_cast<std::size_t>(i)];
+        const istunnon_tilastot &st = s.tilastot();
+        t.vahvistettuja = std::min(t.vahvistettuja, s.vahvistettu());
+        double pelattu = static_cast<double>(st.ruutuja + st.odotuksia + st.tahdistuksia);
+        if (pelattu > 0) {
+            t.odotuksia = std::max(t.odotuksia, st.odotuksia / pelattu);
+            t.tahdistuksia = std::max(t.tahdistuksia, st.tahdistuksia / pelattu);
+        }
+        t.kelauksia += st.kelauksia;
+        for (std::size_t n = 0; n < st.kelauspituus.size(); n++)
+            pituudet.insert(pituudet.end(), static_cast<std::size_t>(st.kelauspituus[n]), static_cast<int>(n));
+        t.kierto_ms = std::max(t.kierto_ms, st.kiertoaika_ms);
+        if (i > 0) {
+            liikenne li = k.verkko.paate(k.kone[static_cast<std::size_t>(i)]).liikennetta(k.isannan_vertainen[static_cast<std::size_t>(i)]);
+            double sekunteja = tikkeja / 60.0;
+            t.ulos = std::max(t.ulos, li.tavuja_ulos / sekunteja);
+            t.sisaan = std::max(t.sisaan, li.tavuja_sisaan / sekunteja);
+        }
+    }
+    std::sort(pituudet.begin(), pituudet.end());
+    if (!pituudet.empty()) {
+        t.mediaani = pituudet[pituudet.size() / 2];
+        t.pahin = pituudet.back();
+    }
+    // Every frame that two machines confirmed has one hash and one set of switches.
+    const auto &h0 = k.vahvistetut[0];
+    int korjaus = -1;
+    for (std::size_t i = 1; i < k.korjaukset.size(); i++)
+        for (int r : k.korjaukset[i]) korjaus = std::max(korjaus, r);
+    for (int i = 1; i < e.koneita; i++) {
+        std::size_t j = static_cast<std::size_t>(i);
+        for (const auto &[r, h] : k.vahvistetut[j]) {
+            auto o = h0.find(r);
+            if (o == h0.end()) continue;
+            bool sama = o->second == h;
+            if (e.vikakone < 0) t.samat = t.samat && sama;
+            else if (r >= korjaus) t.korjaus_pitaa = t.korjaus_pitaa && sama;
+        }
+        for (const auto &[r, s] : syotteet[j]) {
+            auto o = syotteet[0].find(r);
+            if (o != syotteet[0].end() && o->second != s) t.samat = false;
+        }
+    }
+    if (e.vikakone >= 0) {
+        int loytyi = -1;
+        bool kaikki = true;
+        for (std::size_t i = 0; i < k.epatahtien_ruudut.size(); i++) {
+            if (k.epatahtien_ruudut[i].empty()) kaikki = false;
+            else loytyi = std::max(loytyi, k.epatahtien_ruudut[i][0] - e.vikaruutu);
+        }
+        t.loytyi = kaikki ? loytyi : -1;
+        t.korjattu = korjaus >= 0 ? korjaus - e.vikaruutu : -1;
+        t.korjaus_pitaa = t.korjaus_pitaa && korjaus >= 0;
+    }
+    return t;
+}
+
+// The round trip of the path one player's switches take to another's
+// machine: with more than two machines the host passes them on, two links.
+int polku_ms(const ehdot &e) { return e.koneita > 2 ? 2 * e.kierto_ms : e.kierto_ms; }
+
+// The bars a run is held to. Waits are held to the path's round trip; past
+// 250 ms on the path they are only shown.
+std::string puutteet(const ehdot &e, const tulos &t) {
+    std::string p;
+    const int polku = polku_ms(e);
+    if (!t.samat) p += " eri-tiivisteet";
+    if (polku <= 250 && t.vahvistettuja < e.ruutuja - 60) p += " vahvistus-jaljessa";
+    if (polku <= 150 && e.katoaa <= 0.01 && t.odotuksia > 0) p += " odotti";
+    if (polku <= 250 && t.odotuksia >= 0.02) p += " odotuksia-yli-2%";
+    if (t.ulos > 4000 || t.sisaan > 4000) p += " yli-4kB/s";
+    if (e.vikakone >= 0) {
+        if (t.loytyi < 0 || t.loytyi > 60) p += " vika-ei-loytynyt-60-ruudussa";
+        if (t.korjattu < 0 || !t.korjaus_pitaa) p += " vika-ei-korjautunut";
+    }
+    return p;
+}
+
+void otsikko() {
+    std::printf("%-7s %-6s %-6s %-6s %-6s %-9s %-9s %-8s %-12s %-10s %-10s %-10s %s\n", "koneita", "kierto", "polku", "katoaa", "samat",
+                "odotuksia", "tahdistus", "kelauks.", "uudelleen", "ulos B/s", "sisaan B/s", "vika", "puutteet");
+}
+
+void rivi(const ehdot &e, const tulos &t, const std::string &puute) {
+    char vika[32] = "-";
+    if (e.vikakone >= 0) std::snprintf(vika, sizeof vika, "%d/%d", t.loytyi, t.korjattu);
+    char uudelleen[32];
+    std::snprintf(uudelleen, sizeof uudelleen, "%d/%d", t.mediaani, t.pahin);
+    std::printf("%-7d %-6d %-6d %-6.0f %-6s %-9.2f %-9.2f %-8llu %-12s %-10.0f %-10.0f %-10s %s\n", e.koneita, e.kierto_ms,
+                polku_ms(e), e.katoaa * 100, t.samat ? "kylla" : "EI", t.odotuksia * 100, t.tahdistuksia * 100,
+                static_cast<unsigned long long>(t.kelauksia), uudelleen, t.ulos, t.sisaan, vika,
+                puute.empty() ? "-" : puute.c_str() + 1);
+    std::fflush(stdout);
+}
+
+int matriisi(const std::vector<int> &koneita, const std::vector<int> &kierrot, const std::vector<double> &katoa,
+             int ruutuja, std::uint64_t siemen, bool viat) {
+    std::printf("%d ruutua; kierto = kunkin koneen linkin kiertoaika isantaan (+-10 ms heiluntaa kumpaankin suuntaan); "
+                "polku = pelaajan kytkimien kiertoaika toisen koneelle (yli kahdella koneella isannan kautta, kaksi linkkia); "
+                "odotuksia ja tahdistus: pahimman koneen osuus ruuduista (%%); uudelleen: kerralla uudelleen pelatut "
+                "ruudut, mediaani/pahin; ulos/sisaan: vilkkaimman linkin tavut sekunnissa isantaan/isannalta, UDP-data "
+                "ja otsakkeet; vika: ruutuja yhden bitin viasta loytymiseen/korjaukseen\n",
+                ruutuja);
+    otsikko();
+    int virheita = 0;
+    for (int n : koneita)
+        for (int kierto : kierrot)
+            for (double k : katoa) {
+                ehdot e;
+                e.koneita = n;
+                e.kierto_ms = kierto;
+                e.katoaa = k;
+                e.ruutuja = ruutuja;
+                e.siemen = siemen + static_cast<std::uint64_t>(n * 1000 + kierto * 10) + static_cast<std::uint64_t>(k * 100);
+                tulos t = aja(e);
+                std::string p = puutteet(e, t);
+                rivi(e, t, p);
+                if (!p.empty()) virheita++;
+            }
+    if (viat) {
+        for (int n : koneita)
+            for (int kierto : {50, n > 2 ? 100 : 250}) {
+                ehdot e;
+                e.koneita = n;
+                e.kierto_ms = kierto;
+                e.katoaa = 0.01;
+                e.ruutuja = ruutuja;
+                e.siemen = siemen + 77 + static_cast<std::uint64_t>(n);
+                e.vikakone = n - 1;
+                e.vikaruutu = ruutuja / 3;
+                tulos t = aja(e);
+                std::string p = puutteet(e, t);
+                rivi(e, t, p);
+                if (!p.empty()) virheita++;
+            }
+    }
+    if (virheita) std::printf("%d ajoa ei tayttanyt rajoja\n", virheita);
+    return virheita ? 1 : 0;
+}
+
+const char *const KAYTTO =
+    "usage: kaarto_verkkoajo [--koneita 2..4] [--kierto MS] [--heilunta MS] [--katoaa PROSENTTI]\n"
+    "                        [--ruutuja N] [--viive 0..6] [--siemen N] [--vika KONE:RUUTU]\n"
+    "       kaarto_verkkoajo --matriisi [--ruutuja N] [--siemen N]\n"
+    "       kaarto_verkkoajo --lyhyt\n"
+    "--kierto: each machine's round trip to the host; --heilunta: jitter each way;\n"
+    "--katoaa: loss each way; --vika KONE:RUUTU flips one bit of that machine's\n"
+    "state after that frame. The status is 1 when the run misses a bar.\n";
+
+bool luku(const char *s, long lo, long hi, long &arvo) {
+    char *loppu = nullptr;
+    long v = std::strtol(s, &loppu, 10);
+    if (!*s || *loppu || v < lo || v > hi) return false;
+    arvo = v;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    ehdot e;
+    bool koko = false, lyhyt = false;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        long v = 0;
+        auto arvo = [&](long lo, long hi) {
+            if (i + 1 >= argc || !luku(argv[i + 1], lo, hi, v)) {
+                std::fprintf(stderr, "kaarto_verkkoajo: %s: a value %ld..%ld\n%s", a.c_str(), lo, hi, KAYTTO);
+                std::exit(2);
+            }
+            i++;
+            return static_cast<int>(v);
+        };
+        if (a == "--help") {
+            std::fputs(KAYTTO, stdout);
+            return 0;
+        }
+        if (a == "--matriisi") koko = true;
+        else if (a == "--lyhyt") lyhyt = true;
+        else if (a == "--koneita") e.koneita = arvo(2, 4);
+        else if (a == "--kierto") e.kierto_ms = arvo(0, 2000);
+        else if (a == "--heilunta") e.heilunta_ms = arvo(0, 500);
+        else if (a == "--katoaa") e.katoaa = arvo(0, 100) / 100.0;
+        else if (a == "--ruutuja") e.ruutuja = arvo(60, 1000000);
+        else if (a == "--viive") e.viive = arvo(0, VIIVE_MAX);
+        else if (a == "--siemen") e.siemen = static_cast<std::uint64_t>(arvo(0, 1000000000));
+        else if (a == "--vika" && i + 1 < argc &&
+                 std::sscanf(argv[i + 1], "%d:%d", &e.vikakone, &e.vikaruutu) == 2) {
+            i++;
+        } else {
+            std::fputs(KAYTTO, stderr);
+            return 2;
+        }
+    }
+    if (e.vikakone >= e.koneita || (e.vikakone >= 0 && (e.vikaruutu < 1 || e.vikaruutu >= e.ruutuja))) {
+        std::fprintf(stderr, "kaarto_verkkoajo: --vika: machine 0..%d, frame 1..%d\n", e.koneita - 1, e.ruutuja - 1);
+        return 2;
+    }
+    if (koko) return matriisi({2, 3, 4}, {0, 50, 100, 150, 250}, {0, 0.01, 0.05}, e.ruutuja, e.siemen, true);
+    if (lyhyt) return matriisi({2, 4}, {0, 50, 100}, {0.01, 0.05}, 1200, 1, true);
+    tulos t = aja(e);
+    otsikko();
+    std::string p = puutteet(e, t);
+    rivi(e, t, p);
+    return p.empty() ? 0 : 1;
+}
