@@ -39,7 +39,7 @@ pilots: build
 # Headless network matches over every machine count, round trip and loss
 # (the rollback session's figures; seconds).
 verkko-matriisi: build
-	@$(BUILD)/kaarto_verkkoajo --matriisi
+	@$(BUILD)/kaarto_verkkoajo --matriisi --ottelu $(BUILD)/run
 
 # Installing: the binary, the data, a desktop entry, the icons and the manual
 # page under $(DESTDIR)$(PREFIX). The installed game keeps the player's own
@@ -50,10 +50,10 @@ INSTALLED = bin/kaarto share/kaarto/sk.dat share/kaarto/l.pcx share/kaarto/patch
   share/applications/kaarto.desktop share/icons/hicolor/48x48/apps/kaarto.png \
   share/icons/hicolor/128x128/apps/kaarto.png share/man/man6/kaarto.6
 
-# The prefix is compiled in too, for when the binary cannot tell where it lies.
+# The prefix is given to the install step only: the build knows no prefix
+# (the binary finds its data from its own place), so installing anywhere
+# leaves what `make run` builds as it was.
 install: build
-	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target kaarto
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 uninstall:

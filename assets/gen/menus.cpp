@@ -145,6 +145,17 @@ void tee_peliasetusvalikko() {
     const int y[6] = {133, 165, 200, 232, 268, 302};
     rivit(b, nimet, y, 6, 160);
     kulta_teksti(b, "TAKAISIN", 332 - tekstin_leveys("TAKAISIN", 2) / 2, 335 + rivin_siirto, 2);
+    // The T key and what it does, on the lake between the computer pilot's
+    // line (rows 370..381, drawn by the game) and the wavy help line (431..).
+    const char* vihje = "VAIHTAA LENTÄJÄN: IHMINEN TAI TIETOKONE (TASO 1-3)";
+    const int nappi = 17, leveys = nappi + 8 + tekstin_leveys(vihje, 1);
+    const int x0 = 320 - leveys / 2, y0 = 392;
+    paneeli(b, x0 - 6, y0 - 4, x0 + leveys + 5, y0 + nappi + 3);
+    rectfill(b, x0, y0, x0 + nappi - 1, y0 + nappi - 1, harmaa + 12);
+    rect(b, x0, y0, x0 + nappi - 1, y0 + nappi - 1, harmaa);
+    hline(b, x0 + 1, y0 + nappi - 2, x0 + nappi - 2, harmaa + 6);
+    teksti(b, "T", x0 + (nappi - tekstin_leveys("T", 1)) / 2 - 1, y0 + 3, 1, harmaa + 1, 1, -1);
+    valkoinen_teksti(b, vihje, x0 + nappi + 8, y0 + 4, 1);
     talleta(kaarto::PELIASETUSTAUSTA, b);
 }
 

@@ -3,6 +3,7 @@
 
 #include "combat/combat.h"
 #include "platform/platform.h"
+#include "state/kulmat.h"
 #include "state/pelaajat.h"
 #include "state/state.h"
 
@@ -14,11 +15,11 @@ namespace {
 // changes the shots already in flight too.
 void liikuta(ammus &r, const pelaaja &omistaja, int leveys) {
     const double v = omistaja.ammusnopeus;
-    r.paikkax = r.paikkax + (v * std::cos(r.suunta * SUUNTAKERROIN)) / 2.0;
+    r.paikkax = r.paikkax + (v * kosini(r.suunta)) / 2.0;
     if (r.paikkax > leveys) r.paikkax = 1.0;
     if (r.paikkax < 0.0) r.paikkax = leveys - 1;
     // No vertical bound: off screen a shot flies on unseen until its range ends.
-    r.paikkay = r.paikkay + (v * std::sin(r.suunta * SUUNTAKERROIN)) / 2.0;
+    r.paikkay = r.paikkay + (v * sini(r.suunta)) / 2.0;
 }
 
 }  // namespace

@@ -6,25 +6,26 @@ namespace kaarto {
 
 namespace {
 
-void piirra(BITMAP *kuva, int x, int y) {
-    if (naytettava) draw_sprite(buffer2, kuva, x, y);
+// Object n of the datafile; nothing is looked up in a frame that is not shown.
+void piirra(int n, int x, int y) {
+    if (naytettava) draw_sprite(buffer2, kuva(n), x, y);
 }
 
 void laskeudu(int i) {
     pelaaja &k = kone[i];
     int &px = k.hyppyx, &py = k.hyppyy, &vaihe = hs[i], &askel = hv[i];
-    BITMAP *hahmo = kuva(k.lentajaelossa == 1 ? LENTAJA : LENTAJA_KUOLLUT);
+    const int hahmo = k.lentajaelossa == 1 ? LENTAJA : LENTAJA_KUOLLUT;
 
     // The stages run in turn, so the bail-out frame also draws the second one.
     if (vaihe == 1) {
-        piirra(kuva(VARJO1), px, py);
+        piirra(VARJO1, px, py);
         piirra(hahmo, px + 5, py + 10);
         py += askel;
         vaihe = 2;
         askel = 4;
     }
     if (vaihe > 1 && vaihe < 10) {
-        piirra(kuva(VARJO2), px, py);
+        piirra(VARJO2, px, py);
         piirra(hahmo, px + 5, py + 10);
         py += askel;
         vaihe++;
@@ -32,12 +33,12 @@ void laskeudu(int i) {
     }
     if (vaihe >= 10) {
         if (k.lentajaelossa == 0) {
-            piirra(kuva(VARJO_RIKKI), px, py);
-            piirra(kuva(LENTAJA_KUOLLUT), px + 6, py + 20);
+            piirra(VARJO_RIKKI, px, py);
+            piirra(LENTAJA_KUOLLUT, px + 6, py + 20);
             askel = 3;
         } else if (k.lentajaelossa == 1) {
-            piirra(kuva(VARJO_AUKI), px, py);
-            piirra(kuva(LENTAJA), px + 6, py + 20);
+            piirra(VARJO_AUKI, px, py);
+            piirra(LENTAJA, px + 6, py + 20);
             askel = 1;
         }
         py += askel;

@@ -10,19 +10,17 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "lisat/nakyva.h"
 
 namespace kaarto::lisat {
 
-// The data folder relative to the binary's folder, and the same folder as an
-// absolute path for when the binary cannot tell where it is (CMake sets both
-// from the install layout).
+// The data folder relative to the binary's folder (CMake sets it from the
+// install layout). No prefix is compiled in: installing anywhere changes
+// nothing in the build.
 #ifndef KAARTO_DATA_SUHTEESSA
 #define KAARTO_DATA_SUHTEESSA "../share/kaarto"
-#endif
-#ifndef KAARTO_DATAKANSIO
-#define KAARTO_DATAKANSIO "/usr/local/share/kaarto"
 #endif
 
 namespace {
@@ -55,12 +53,17 @@ std::string ohjelman_polku() {
 
 }  // namespace
 
+// The real path; of a folder that is not there, the real path of what is,
+// with the rest tidied (no "..").
+std::string oikea_polku(const std::string &polku) {
+    std::error_code virhe;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(polku, virhe);
+    return virhe ? polku : p.string();
+}
+
 std::string asennettu_datakansio(const std::string &ohjelma) {
-    std::string kansio =
-        ohjelma.empty() ? KAARTO_DATAKANSIO : kansio_ilman_nimea(ohjelma) + "/" + KAARTO_DATA_SUHTEESSA;
-    if (!tiedosto_on(kansio + "/sk.dat")) return "";
-    char oikea[PATH_MAX];
-    return realpath(kansio.c_str(), oikea) ? std::string(oikea) : kansio;
+    if (ohjelma.empty()) return "";
+    return oikea_polku(kansio_ilman_nimea(ohjelma) + "/" + KAARTO_DATA_SUHTEESSA);
 }
 
 std::string oma_kansio(const char *xdg_data_home, const char *home) {
@@ -73,16 +76,28 @@ std::string oma_kansio(const char *xdg_data_home, const char *home) {
 kansiot valitse_kansiot(const std::string &ohjelma, bool kansio_annettu, const char *xdg_data_home,
                         const char *home) {
     kansiot k;
-    k.data = asennettu_datakansio(ohjelma);
-    if (tiedosto_on("sk.dat")) {
-        // Everything here, as always; but the installed data folder itself is
-        // no place for the player's files.
-        char tassa[PATH_MAX];
-        if (k.data.empty() || !getcwd(tassa, sizeof tassa) || k.data != tassa) return {};
+    char tassa[PATH_MAX];
+    const std::string nyt = getcwd(tassa, sizeof tassa) ? tassa : ".";
+    const std::string asennettu = asennettu_datakansio(ohjelma);
+    const auto loytyy = [&k](const std::string &kansio) {
+        k.etsitty.push_back(kansio);
+        return tiedosto_on(kansio + "/sk.dat");
+    };
+    // Everything here, as always; but the installed data folder itself is no
+    // place for the player's files.
+    if (loytyy(nyt) && nyt != asennettu) return k;
+    // The build's run folder: its data, and without --kansio its folder to play in.
+    const std::string oma = ohjelma.empty() ? "" : oikea_polku(kansio_ilman_nimea(ohjelma));
+    if (!oma.empty() && oma != nyt && oma != asennettu && loytyy(oma)) {
+        k.data = oma;
+        if (!kansio_annettu) k.oma = oma;
+        return k;
     }
-    // Not installed either: stay, and the missing sk.dat is reported as always.
-    if (k.data.empty() || kansio_annettu) return k;
-    k.oma = oma_kansio(xdg_data_home, home);  // empty without a home folder: an error
+    // Installed: its data, and the player's own folder. Found nowhere: stay,
+    // and the missing sk.dat is reported with the folders looked in.
+    if (asennettu.empty() || (asennettu != nyt && !loytyy(asennettu))) return k;
+    k.data = asennettu;
+    if (!kansio_annettu) k.oma = oma_kansio(xdg_data_home, home);  // empty without a home folder: an error
     return k;
 }
 
@@ -115,6 +130,13 @@ std::string ota_kansiot_kayttoon(bool kansio_annettu) {
     }
     kaytossa = k;
     return "";
+}
+
+std::string etsityt_kansiot() {
+    std::string s;
+    for (const std::string &kansio : kaytossa.etsitty)
+        s += (s.empty() ? "\"" : ", \"") + lainaus(kansio, POLKU) + "\"";
+    return s;
 }
 
 std::string datatiedosto(const char *nimi) {

@@ -22,6 +22,10 @@ constexpr std::size_t LEVEYS = 80;  // columns of --help
 constexpr std::size_t SISENNYS = 25;
 
 std::string valittu_kansio;
+std::vector<std::function<std::string()>> &versiorivit() {
+    static std::vector<std::function<std::string()>> rivit;
+    return rivit;
+}
 bool ohje_pyydetty = false, versio_pyydetty = false;
 
 std::string kansioon(const char *arvo) {
@@ -125,6 +129,8 @@ const std::vector<valitsin> &valitsimet() { return taulu(); }
 
 const std::string &kansio() { return valittu_kansio; }
 
+void lisaa_versiorivi(std::function<std::string()> rivi) { versiorivit().push_back(std::move(rivi)); }
+
 int lue_komentorivi(int argc, char **argv, std::FILE *ulos, std::FILE *virheet) {
     valittu_kansio.clear();
     ohje_pyydetty = versio_pyydetty = false;
@@ -177,6 +183,7 @@ int lue_komentorivi(int argc, char **argv, std::FILE *ulos, std::FILE *virheet) 
     }
     if (versio_pyydetty) {
         std::fprintf(ulos, "kaarto %s\n", VERSIO);
+        for (const auto &rivi : versiorivit()) std::fprintf(ulos, "%s\n", rivi().c_str());
         return 0;
     }
     return -1;

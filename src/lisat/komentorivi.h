@@ -41,7 +41,8 @@ int lue_komentorivi(int argc, char **argv, std::FILE *ulos = stdout, std::FILE *
 // The folder given with --kansio, empty when none.
 const std::string &kansio();
 
-// What --version prints.
+// What --version prints: "kaarto VERSIO", then each registered line.
 extern const char *const VERSIO;
+void lisaa_versiorivi(std::function<std::string()> rivi);
 
 }  // namespace kaarto::lisat

@@ -15,6 +15,12 @@ void peli_alku();    // set-up, ending with the first picture faded in
 bool peli_ruutu();   // one frame (keraa, askel shown, F1); true when the match is to end after it
 void peli_loppu();   // stop the looped sounds and fade out
 
+// The rules' part of a launch and of the set-up, apart from the screen,
+// pictures and sounds: the records and counters as the launch leaves them
+// (after the clouds' draws), and the set-up's values at a screen width.
+void laukaisun_arvot();
+void alkuarvot(int leveys);
+
 // A frame in two halves. Everything that reads a device or decides a player's
 // switches is gathered first; the step is the rules from that alone.
 struct ruudun_syote {

@@ -7,6 +7,7 @@
 #include "ohjaimet/kytkimet.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
+#include "state/kulmat.h"
 #include "state/pelaajat.h"
 #include "state/state.h"
 
@@ -34,6 +35,9 @@ void tausta() {
     }
 }
 
+// This machine's own, not the match's: the victory sounds have been started.
+bool voittoaanet_soivat = false;
+
 void voittajat() {
     const int W = platform::leveys(), H = platform::korkeus();
     for (int i = 0; i < PELAAJIA_MAX; i++) {
@@ -48,14 +52,15 @@ void voittajat() {
             draw_rle_sprite(buffer2, rle(t.voittaja), W / 2 - 150, H / 2);
             draw_rle_sprite(buffer2, rle(VOITTO), W / 2 + 10, H / 2);
         }
-        if (aanet == 1 && iloasoi == 0) {
-            iloasoi = 1;
-            if (naytettava) {
-                platform::soita_naytetta(aani(VOITTOAANI1), 160, 128, 1000, 1);
-                platform::soita_naytetta(aani(VOITTOAANI2), 160, 128, 1000, 1);
-            }
-        }
+        if (aanet == 1 && iloasoi == 0) iloasoi = 1;
         if (kunpeliloppuu < 1) ottelu_ohi = true;
+    }
+    // The looped victory sounds start in the first shown frame of the victory,
+    // also when frames played again unseen reached it first.
+    if (naytettava && aanet == 1 && iloasoi == 1 && !voittoaanet_soivat) {
+        voittoaanet_soivat = true;
+        platform::soita_naytetta(aani(VOITTOAANI1), 160, 128, 1000, 1);
+        platform::soita_naytetta(aani(VOITTOAANI2), 160, 128, 1000, 1);
     }
 }
 
@@ -70,18 +75,54 @@ void resoluutiobonus(int leveys, int &kaantyvyys, int &nopeus) {
 }
 
 void lenna(pelaaja &k) {
-    double t = k.suunta * SUUNTAKERROIN;
-    k.paikkax += std::cos(t) * k.nopeus / 2.0;
-    k.paikkay += std::sin(t) * k.nopeus / 2.0;
+    k.paikkax += kosini(k.suunta) * k.nopeus / 2.0;
+    k.paikkay += sini(k.suunta) * k.nopeus / 2.0;
 }
 
 void snapshot() { save_pcx("snapshot.pcx", buffer2, paletti()); }
 
-void peli_alku() {
+void laukaisun_arvot() {
+    for (int i = 0; i < PELAAJIA_MAX; i++) {
+        pelaaja &k = kone[i];
+        k.lentaa = 1;
+        k.perusenergia = k.energia;
+        k.paikkax = 0.0;
+        k.paikkay = pelaajat[i].alkuy;
+        k.pistemaara = 0;
+        k.muoto = 0;
+        k.suunta = 0;
+        k.pudotettu = 0;
+        k.lentajaelossa = 1;
+        hyp[i] = 0;
+        ampuu[i] = 0;
+        soit[i] = 0;
+    }
+    kunpeliloppuu = 350;
+    iloasoi = 0;
+}
+
+void alkuarvot(int leveys) {
     for (pelaaja &k : kone) {
         k.kantomatka += 16;
         k.tulitauko = 0;
     }
+    int bk, bn;
+    resoluutiobonus(leveys, bk, bn);
+    for (pelaaja &k : kone) {
+        if (bk || bn) {
+            k.peruskaantyvyys += bk;
+            k.kaantyvyys = k.peruskaantyvyys;
+            k.perusnopeus += bn;
+            k.nopeus = k.perusnopeus;
+        }
+        k.ammusnopeus = static_cast<int>(k.nopeus + 3.0);
+    }
+    for (bool &v : voitti) v = false;
+    ottelu_ohi = false;
+}
+
+void peli_alku() {
+    voittoaanet_soivat = false;
     platform::haivyta_pois(1);
 
     int w, h;
@@ -94,17 +135,7 @@ void peli_alku() {
     }
     clear_bitmap(buffer2);
 
-    int bk, bn;
-    resoluutiobonus(platform::leveys(), bk, bn);
-    for (pelaaja &k : kone) {
-        if (bk || bn) {
-            k.peruskaantyvyys += bk;
-            k.kaantyvyys = k.peruskaantyvyys;
-            k.perusnopeus += bn;
-            k.nopeus = k.perusnopeus;
-        }
-        k.ammusnopeus = static_cast<int>(k.nopeus + 3.0);
-    }
+    alkuarvot(platform::leveys());
 
     if (pilvlapi == 1) {
         // Weights from a damaged settings file are clamped before Allegro sees them.
@@ -120,9 +151,6 @@ void peli_alku() {
     tausta();
     platform::nayta(buffer2, 0, 0, 0, 0, platform::leveys(), platform::korkeus());
     platform::haivyta_sisaan(paletti(), 1);
-
-    for (bool &v : voitti) v = false;
-    ottelu_ohi = false;
 }
 
 void keraa(ruudun_syote &s) {

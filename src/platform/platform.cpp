@@ -139,13 +139,24 @@ nayttotapa kaytettava_tapa(const nayttoasetus &a, bool wayland) {
     return wayland ? nayttotapa::tyopoyta : nayttotapa::vaihto;
 }
 
+namespace {
+int lainattu_w = 0, lainattu_h = 0;
+}
+
+void lainaa_koko(int w, int h) {
+    lainattu_w = w;
+    lainattu_h = h;
+}
+
 int leveys() {
+    if (lainattu_w) return lainattu_w;
     if (skaalattu) return looginen_w;
     if (headless) return muistinaytto ? muistinaytto->w : 0;
     return screen ? SCREEN_W : 0;
 }
 
 int korkeus() {
+    if (lainattu_w) return lainattu_h;
     if (skaalattu) return looginen_h;
     if (headless) return muistinaytto ? muistinaytto->h : 0;
     return screen ? SCREEN_H : 0;

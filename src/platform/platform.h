@@ -49,6 +49,10 @@ bool wayland_istunto();
 
 int leveys();   // the game's width in the current mode, 0 when none is set
 int korkeus();
+// While w x h is lent (w > 0), leveys() and korkeus() give it whatever the
+// screen: rules played apart from the screen (the determinism fingerprint)
+// see a size of their own. lainaa_koko(0, 0) gives the screen's back.
+void lainaa_koko(int w, int h);
 // Sets the game's size w x h in the chosen display way; 0 on success as set_gfx_mode.
 int aseta_tila(int w, int h);
 // Copies w x h of src from (sx, sy) to the game's screen at (dx, dy), scaled

@@ -14,17 +14,23 @@ void vapautapilvet() {
     }
 }
 
-void teepilvet() {
-    vapautapilvet();
-    const int W = platform::leveys(), H = platform::korkeus();
-    // Clouds are colour 2 on the 1024x768 field, colour 215 on the others.
-    const int vari = W == 1024 ? 2 : 215;
-    for (int i = 0; i < PILVIA_MAX; i++) {
-        pilvi &p = pilv[i];
+void arvo_pilvet(int W, int H) {
+    for (pilvi &p : pilv) {
         p.y = sat(0, H - 200);
         p.ry = sat(10, 50);
         p.rx = 2 * p.ry;
         p.x = sat(0, W - 101);
+    }
+}
+
+void teepilvet() {
+    vapautapilvet();
+    const int W = platform::leveys(), H = platform::korkeus();
+    arvo_pilvet(W, H);
+    // Clouds are colour 2 on the 1024x768 field, colour 215 on the others.
+    const int vari = W == 1024 ? 2 : 215;
+    for (int i = 0; i < PILVIA_MAX; i++) {
+        const pilvi &p = pilv[i];
         BITMAP *kuva = create_bitmap(2 * p.rx, 2 * p.ry);
         if (!kuva) continue;
         clear(kuva);

@@ -1,4 +1,12 @@
 // The settings menu: ten rows of game-wide settings and actions.
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "lisat/nakyva.h"
 #include "ohjaimet/peliohjaimet.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
@@ -167,7 +175,20 @@ void asetukset() {
     // Closed from inside: saved all the same, as leaving the menu saves.
     while (!asetukset_ruutu() && !platform::lopetuspyynto()) {
     }
-    tallenna_asetukset();
+    // A failed save keeps the old file whole (and the settings in effect for
+    // this run); said once, and again only after a save has worked.
+    static bool kerrottu = false;
+    if (tallenna_asetukset()) {
+        kerrottu = false;
+    } else if (!kerrottu) {
+        kerrottu = true;
+        const int syy = errno;
+        char kansio[PATH_MAX];
+        std::fprintf(stderr, "kaarto: asetuksia ei voitu tallentaa tiedostoon \"%s/vuoka.rsc\" (%s); "
+                     "ne ovat voimassa vain tämän pelin ajan\n",
+                     lisat::lainaus(getcwd(kansio, sizeof kansio) ? kansio : ".", lisat::POLKU).c_str(),
+                     std::strerror(syy));
+    }
 }
 
 }  // namespace kaarto

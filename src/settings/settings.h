@@ -13,7 +13,7 @@ void asetusarvot(int (&arvot)[ASETUSARVOJA]);
 void aseta_asetusarvo(int n, int arvo);
 
 void lataa_asetukset();     // reads vuoka.rsc if it can be opened
-bool tallenna_asetukset();  // writes vuoka.rsc; false if it could not be written
+bool tallenna_asetukset();  // writes vuoka.rsc; false (errno says why) if it could not be written
 void asetukset();           // the settings menu; saves on leaving
 void peliaset();            // the player settings menu
 void tekstit();             // the rippling copy of the help line

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <initializer_list>
 
@@ -199,7 +200,11 @@ bool tallenna_asetukset() {
     ok = std::fclose(fp) == 0 && ok;
     fp = nullptr;
     if (ok) ok = std::rename(UUSI, TIEDOSTO) == 0;
-    if (!ok) std::remove(UUSI);
+    if (!ok) {
+        const int syy = errno;  // why it failed, not why the clean-up did
+        std::remove(UUSI);
+        errno = syy;
+    }
     if (ok) kansio_levylle();
     return ok;
 }

@@ -39,6 +39,9 @@ int tiedostovirhe(const char *nimi, const std::string &syy) {
     if (!platform::tyhja()) allegro_exit();
     std::fprintf(stderr, "\nVIRHE LADATESSA TIEDOSTOA \"%s\": %s!!!\n", lisat::lainaus(nimi, lisat::POLKU).c_str(),
                  syy.c_str());
+    if (access(nimi, F_OK) != 0 && !lisat::etsityt_kansiot().empty())
+        std::fprintf(stderr, "kaarto: pelin tiedostoja (sk.dat, l.pcx) etsittiin kansioista %s\n",
+                     lisat::etsityt_kansiot().c_str());
     return 1;
 }
 

@@ -1,10 +1,12 @@
 #include "shell/lisarivit.h"
 
+#include <cstdio>
 #include <string>
 
 #include "lentajat/lentajat.h"
 #include "lisat/komentorivi.h"
 #include "lisat/lisat.h"
+#include "match/sormenjalki.h"
 #include "ohjaimet/lisarivit.h"
 
 namespace kaarto {
@@ -53,6 +55,12 @@ void kokoa_lisat() {
     nayttorivit();
     lentajat::rekisteroi_lisat();
     rekisteroi_ohjainrivit();
+    // The determinism fingerprint: matches and recordings agree only between equal ones.
+    lisat::lisaa_versiorivi([] {
+        char t[40];
+        std::snprintf(t, sizeof t, "sormenjälki %016llx", static_cast<unsigned long long>(sormenjalki()));
+        return std::string(t);
+    });
 }
 
 platform::nayttoasetus nayttoasetus() {

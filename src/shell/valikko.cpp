@@ -42,26 +42,9 @@ void valikko_alusta() {
 
 void laukaisu() {
     teepilvet();
-
-    for (int i = 0; i < PELAAJIA_MAX; i++) {
-        pelaaja &k = kone[i];
-        k.lentaa = 1;
-        k.perusenergia = k.energia;
-        k.paikkax = 0.0;
-        k.paikkay = pelaajat[i].alkuy;
-        k.pistemaara = 0;
-        k.muoto = 0;
-        k.suunta = 0;
-        k.pudotettu = 0;
-        k.lentajaelossa = 1;
-        hyp[i] = 0;
-        ampuu[i] = 0;
-        soit[i] = 0;
-    }
-    kunpeliloppuu = 350;
+    laukaisun_arvot();
     lentajat::alusta(lentajat::ottelun_siemen());
     if (aanet == 1) platform::lopeta_musiikki();
-    iloasoi = 0;
 }
 
 void palautus() {

@@ -238,17 +238,21 @@ void istunto::vertaa(int kone, int ruutu, std::uint64_t arvo) {
         if (h_.epatahti) h_.epatahti(ruutu);
         // Every machine goes on from our confirmed state; their hashes made
         // before the snapshot reaches them are not held against them.
+        // The newest confirmed state that is saved: the one before the frame
+        // being played next is not saved until that frame is played.
+        if (f_ == 0) return;
+        const int r = c_ < f_ ? c_ : f_ - 1;
         tilannekuva k;
-        k.ruutu = static_cast<std::uint32_t>(c_);
-        p_.vie(lokero(c_), k.data);
+        k.ruutu = static_cast<std::uint32_t>(r);
+        p_.vie(r, k.data);
         tavut viesti = koodaa(k);
         for (vertaistieto &w : vertaiset_) {
             k_.laheta(w.vertainen, viesti.data(), viesti.size(), true);
             int kierto = static_cast<int>(k_.kiertoaika_ms(w.vertainen) / RUUTU_MS) + 1;
-            w.korjaus_ruutu = c_ + ENNUSTE_MAX + VIIVE_MAX + 2 * TARKISTUSVALI + 2 * kierto;
+            w.korjaus_ruutu = r + ENNUSTE_MAX + VIIVE_MAX + 2 * TARKISTUSVALI + 2 * kierto;
         }
         t_.korjauksia++;
-        if (h_.korjattu) h_.korjattu(c_);
+        if (h_.korjattu) h_.korjattu(r);
     } else if (!epatahti_auki_) {
         epatahti_auki_ = true;
         t_.epatahteja++;
@@ -279,7 +283,7 @@ void istunto::kelaa() {
     int alku = vaara_;
     if (korjaus_odottaa_ && korjaus_ruutu_ <= f_) {
         korjaus_odottaa_ = false;
-        if (korjaus_ruutu_ >= f_ - RENGAS + 1 && p_.tuo(lokero(korjaus_ruutu_), korjaus_)) {
+        if (korjaus_ruutu_ >= f_ - RENGAS + 1 && p_.tuo(korjaus_ruutu_, korjaus_)) {
             alku = alku < 0 ? korjaus_ruutu_ : std::min(alku, korjaus_ruutu_);
             korjattu_asti_ = korjaus_ruutu_;
             // Confirmed frames from the snapshot on come again with its hashes.
@@ -293,9 +297,12 @@ void istunto::kelaa() {
         tavut().swap(korjaus_);
     }
     vaara_ = -1;
-    if (alku < 0) return;
+    // The host's state already holds every true switch before its frame: a
+    // late one from before it must not take this machine back to its own.
+    if (alku >= 0 && alku < korjattu_asti_) alku = korjattu_asti_;
+    if (alku < 0 || alku > f_) return;
     int n = f_ - alku;
-    p_.palauta(lokero(alku));
+    p_.palauta(alku);
     tiivisteet_[lokero(alku)] = p_.tiiviste();
     for (int g = alku; g < f_; g++) pelaa(g, false);
     if (n > 0) {
@@ -309,8 +316,8 @@ void istunto::pelaa(int ruutu, bool nayta) {
     ruudun_kytkimet k;
     for (int s = 0; s < PAIKKOJA; s++) k[static_cast<std::size_t>(s)] = syote(s, ruutu);
     kaytetty_[lokero(ruutu)] = k;
-    p_.tallenna(lokero(ruutu));
-    p_.askel(k, nayta);
+    p_.tallenna(ruutu);
+    p_.askel(ruutu, k, nayta);
     tiivisteet_[lokero(ruutu + 1)] = p_.tiiviste();
 }
 

@@ -45,18 +45,20 @@ constexpr int HILJAISUUS_MAX_MS = 5000;
 // What one link may spend on inputs and hashes, UDP payload plus every header.
 constexpr int TAVUJA_SEKUNNISSA = 3700;
 
-// The match as the session sees it. Slots are 0..RENGAS-1.
+// The match as the session sees it. A saved state is named by its frame (the
+// state before that frame is played); the session keeps the RENGAS newest,
+// so a game may hold them in slots ruutu % RENGAS.
 class peli_rajapinta {
    public:
     virtual ~peli_rajapinta() = default;
-    virtual void tallenna(int paikka) = 0;  // the current state into a slot
-    virtual void palauta(int paikka) = 0;   // a slot into the current state
-    // One frame of the rules; draws and sounds only when nayta.
-    virtual void askel(const ruudun_kytkimet &k, bool nayta) = 0;
-    virtual std::uint64_t tiiviste() = 0;   // of the current state
-    // A slot as bytes, and bytes into a slot (false when they cannot be a state).
-    virtual void vie(int paikka, tavut &t) = 0;
-    virtual bool tuo(int paikka, const tavut &t) = 0;
+    virtual void tallenna(int ruutu) = 0;  // the current state, as the one before frame ruutu
+    virtual void palauta(int ruutu) = 0;   // that state back into the current one
+    // Frame ruutu of the rules, from the current state; draws and sounds only when nayta.
+    virtual void askel(int ruutu, const ruudun_kytkimet &k, bool nayta) = 0;
+    virtual std::uint64_t tiiviste() = 0;  // of the current state
+    // A saved state as bytes, and bytes as a saved state (false when they cannot be one).
+    virtual void vie(int ruutu, tavut &t) = 0;
+    virtual bool tuo(int ruutu, const tavut &t) = 0;
 };
 
 struct istunnon_asetukset {

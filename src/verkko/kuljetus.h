@@ -63,7 +63,8 @@ class kuljetus {
 
     // Milliseconds since anything last came from the peer (-1: unknown peer).
     virtual int hiljaisuus_ms(int vertainen) const = 0;
-    // What has crossed the link so far. ENet cannot tell one peer's share of
+    // What has crossed the link so far (the twin counts ENet's own pings and
+    // acknowledgements as ENet would send them). ENet cannot tell one peer's share of
     // the host's sends, so the real transport counts what arrives from each
     // peer exactly and tavuja_ulos only on a client (the host's sends to a
     // peer are that peer's tavuja_sisaan, and the test relay counts both).

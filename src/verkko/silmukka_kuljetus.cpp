@@ -11,9 +11,12 @@ namespace kaarto::verkko {
 
 namespace {
 
-// What ENet adds to a message: its header and one command.
+// What ENet adds to a message: its header and one command. (ENet packs one
+// flush's messages to a peer into one datagram; here each pays in full.)
 constexpr int ENET_OTSAKE = 12;
-// Without messages of its own a live ENet link still hears pings this often.
+// ENet's acknowledgement of a reliable message, and its ping, as datagrams.
+constexpr int KUITTAUS_TAVUJA = IP_UDP_OTSAKE + 10, PING_TAVUJA = IP_UDP_OTSAKE + 8;
+// A live ENet link pings this often (and the ping is acknowledged).
 constexpr int PING_MS = 500;
 
 struct lahto {
@@ -36,6 +39,20 @@ struct yhteys {
     liikenne liik[2];
     bool poikki = false;
     std::int64_t poikki_alku = 0;
+    std::int64_t avattu = 0;        // when the host let it in
+    std::int64_t pingatut = 0;      // ping rounds counted into liik
+    // Both sides ping and acknowledge the other's ping each round.
+    void pingaa(std::int64_t nyt) {
+        if (!auki[0] || !auki[1] || poikki || suljettu) return;
+        std::int64_t kierroksia = (nyt - avattu) / PING_MS;
+        for (; pingatut < kierroksia; pingatut++)
+            for (int p = 0; p < 2; p++) {
+                liik[p].tavuja_ulos += PING_TAVUJA + KUITTAUS_TAVUJA;
+                liik[p].tavuja_sisaan += PING_TAVUJA + KUITTAUS_TAVUJA;
+                liik[p].paketteja_ulos += 2;
+                liik[p].paketteja_sisaan += 2;
+            }
+    }
     std::vector<lahto> odottaa;  // reliable ones held while cut
 };
 
@@ -227,6 +244,8 @@ void silmukka_verkko::sisus::toimita(lahto &l) {
             } else {
                 y.auki[0] = true;
                 y.pyytaa = false;
+                y.avattu = nyt;
+                y.pingatut = 0;
                 k.jonoon(tapahtuma{tapahtuma::YHDISTYI, y.id[0], {}});
             }
             return;
@@ -239,6 +258,12 @@ void silmukka_verkko::sisus::toimita(lahto &l) {
             if (!y.auki[p]) return;
             y.liik[p].tavuja_sisaan += l.data.size() + IP_UDP_OTSAKE + ENET_OTSAKE;
             y.liik[p].paketteja_sisaan++;
+            if (l.luotettava) {
+                y.liik[p].tavuja_ulos += KUITTAUS_TAVUJA;
+                y.liik[p].paketteja_ulos++;
+                y.liik[1 - p].tavuja_sisaan += KUITTAUS_TAVUJA;
+                y.liik[1 - p].paketteja_sisaan++;
+            }
             if (!k.jonoon(tapahtuma{tapahtuma::VIESTI, y.id[p], std::move(l.data)}) && l.luotettava)
                 sulje(l.yhteys, p);  // a flood of reliable messages: the sender is cut off
             return;
@@ -286,6 +311,8 @@ void silmukka_verkko::katko(int a, int b, bool poikki) {
             y.poikki_alku = s_->nyt;
         } else if (!poikki && y.poikki) {
             y.poikki = false;
+            y.avattu = s_->nyt;
+            y.pingatut = 0;
             std::vector<lahto> odottaa = std::move(y.odottaa);
             y.odottaa.clear();
             for (lahto &l : odottaa) s_->reliable(static_cast<int>(i), l.puoli, std::move(l));
@@ -311,6 +338,7 @@ void silmukka_verkko::eteenpain(int ms) {
         }
         if (seuraava > loppu) break;
         s_->nyt = std::max(s_->nyt, seuraava);
+        for (yhteys &y : s_->yhteydet) y.pingaa(s_->nyt);
         if (aikakatkaistava >= 0) {
             s_->sulje(aikakatkaistava, -1);
             continue;
@@ -321,6 +349,7 @@ void silmukka_verkko::eteenpain(int ms) {
         s_->toimita(l);
     }
     s_->nyt = loppu;
+    for (yhteys &y : s_->yhteydet) y.pingaa(s_->nyt);
 }
 
 std::int64_t silmukka_verkko::nyt_ms() const { return s_->nyt; }

@@ -44,10 +44,16 @@ e2e_check "-h: status 0 and the same text as --help" eval "[ '$STATUS' = 0 ] && 
 
 # ---- --version and -V
 version=$(sed -nE 's/^project\(kaarto VERSION ([0-9.]+).*/\1/p' "$KAARTO_SOURCE_DIR/CMakeLists.txt")
+# The second line is the determinism fingerprint: 16 hex digits, the same every run.
+jalki=
 for v in --version -V; do
     run "$v"
-    e2e_check "$v: status 0, prints \"kaarto $version\" (got \"$OUT\")" \
-        eval "[ '$STATUS' = 0 ] && [ \"\$OUT\" = 'kaarto $version' ] && [ -z \"\$ERR\" ]"
+    e2e_check "$v: status 0, prints \"kaarto $version\" then the fingerprint (got \"$OUT\")" \
+        eval "[ '$STATUS' = 0 ] && [ \"\$(printf '%s\n' \"\$OUT\" | head -n 1)\" = 'kaarto $version' ] && [ -z \"\$ERR\" ]"
+    rivi=$(printf '%s\n' "$OUT" | sed -n 2p)
+    e2e_check "$v: fingerprint line \"$rivi\"" eval "printf '%s\n' \"\$rivi\" | grep -Eq '^sormenjälki [0-9a-f]{16}$'"
+    [ -z "$jalki" ] && jalki=$rivi
+    e2e_check "$v: the same fingerprint every run" eval "[ \"\$rivi\" = \"\$jalki\" ]"
 done
 
 # ---- bad options: arguments | the reason given after "kaarto: "

@@ -45,23 +45,24 @@ e2e_check "the manual page names the data folder of prefix $PREFIX" \
     eval "grep -q '^.I $PREFIX/share/kaarto/sk.dat\$' '$DEST$PREFIX/share/man/man6/kaarto.6' &&
           ! grep -q '@DATAKANSIO@\|/usr/local' '$DEST$PREFIX/share/man/man6/kaarto.6'"
 
-# Starts the installed binary in folder $1 with the environment after it and
-# the arguments after "--"; its console output goes to $1.stdout / $1.stderr.
-start_installed() {
-    local dir=$1 envs=() args=()
-    shift
+# Starts binary $1 in folder $2 with the environment after it and the
+# arguments after "--"; its console output goes to $2.stdout / $2.stderr.
+start_binary() {
+    local bin=$1 dir=$2 envs=() args=()
+    shift 2
     while [ $# -gt 0 ] && [ "$1" != -- ]; do envs+=("$1"); shift; done
     [ "${1:-}" = -- ] && shift
     args=("$@")
     e2e_stop_game
     mkdir -p "$dir"
     ( cd "$dir" && exec env -u XDG_DATA_HOME ALSA_CONFIG_PATH="$E2E_ALSA_CONF" "${envs[@]}" \
-        "$DEST$PREFIX/bin/kaarto" "${args[@]}" ) >"$dir.stdout" 2>"$dir.stderr" &
+        "$bin" "${args[@]}" ) >"$dir.stdout" 2>"$dir.stderr" &
     E2E_GAME_PID=$!
     E2E_GAME_DIR=$dir
     E2E_STATUS=""
-    e2e_log "installed game started in $dir (pid $E2E_GAME_PID)"
+    e2e_log "$bin started in $dir (pid $E2E_GAME_PID)"
 }
+start_installed() { start_binary "$DEST$PREFIX/bin/kaarto" "$@"; }
 
 leave() {
     e2e_leave_with_escape 20
@@ -150,6 +151,56 @@ else
     e2e_stop_game
 fi
 cat "$ELSEWHERE.stderr"
+
+# ---- the built binary started from elsewhere, as the README shows it: with
+# --kansio on a folder of no game it reads the data beside itself and plays in
+# that folder; alone, with no data anywhere, it names every folder it looked in
+BUILT="$E2E_TMP/built"
+e2e_run_folder "$BUILT"
+OWNPLAY="$E2E_TMP/own_play"
+mkdir -p "$OWNPLAY"
+start_binary "$BUILT/kaarto" "$ELSEWHERE" HOME="$HOME3" -- --kansio "$OWNPLAY"
+e2e_open_window built_kansio_menu
+e2e_pass "built binary with --kansio on an empty folder: reaches its main menu"
+e2e_check "built binary: the settings menu opens" eval "menu_goto main 2 && menu_confirm main 2 asetukset 1"
+e2e_check "built binary: out of the settings menu by row 10" \
+    eval "menu_goto asetukset 10 && menu_confirm asetukset 10 main 2"
+e2e_check "built binary: the settings are written in the --kansio folder" e2e_wait_file "$OWNPLAY/vuoka.rsc" 10
+leave "built binary with --kansio"
+e2e_check "built binary: its own folder and the start folder get nothing" \
+    eval "[ ! -e '$BUILT/vuoka.rsc' ] && [ -z \"\$(ls -A '$ELSEWHERE')\" ]"
+
+ALONE="$E2E_TMP/alone"
+mkdir -p "$ALONE"
+cp "$BUILT/kaarto" "$ALONE/"
+start_binary "$ALONE/kaarto" "$ELSEWHERE" HOME="$HOME3"
+if e2e_wait_exit 20; then
+    e2e_check "no data anywhere: status 1 (got $E2E_STATUS)" [ "$E2E_STATUS" = 1 ]
+    e2e_check "no data anywhere: the message lists the start folder, the binary's and the data folder" \
+        grep -qF "etsittiin kansioista \"$ELSEWHERE\", \"$ALONE\", \"$E2E_TMP/share/kaarto\"" "$ELSEWHERE.stderr"
+else
+    e2e_fail "no data anywhere: the game stops by itself"
+    e2e_stop_game
+fi
+cat "$ELSEWHERE.stderr"
+
+# ---- make install leaves the build as it was: the prefix is neither cached in
+# it nor compiled into the binary that make run starts
+OTHER_DEST="$E2E_TMP/dest_make"
+OTHER_PREFIX="$E2E_TMP/etuliite"
+cache_before=$(grep '^CMAKE_INSTALL_PREFIX:' "$KAARTO_BUILD_DIR/CMakeCache.txt")
+cp "$KAARTO_RUN_DIR/kaarto" "$E2E_TMP/kaarto.before"
+e2e_check "make install PREFIX=... DESTDIR=... succeeds" \
+    eval "make -s -C '$KAARTO_SOURCE_DIR' -o build install BUILD='$KAARTO_BUILD_DIR' PREFIX='$OTHER_PREFIX' \
+          DESTDIR='$OTHER_DEST' >'$E2E_TMP/make_install.log' 2>&1"
+e2e_check "make install: the binary and the data are under the prefix" \
+    eval "[ -x '$OTHER_DEST$OTHER_PREFIX/bin/kaarto' ] && [ -s '$OTHER_DEST$OTHER_PREFIX/share/kaarto/sk.dat' ]"
+e2e_check "make install: the manual page names that prefix's data folder" \
+    grep -q "^.I $OTHER_PREFIX/share/kaarto/sk.dat\$" "$OTHER_DEST$OTHER_PREFIX/share/man/man6/kaarto.6"
+e2e_check "make install: the build's cached prefix is unchanged" \
+    [ "$(grep '^CMAKE_INSTALL_PREFIX:' "$KAARTO_BUILD_DIR/CMakeCache.txt")" = "$cache_before" ]
+e2e_check "make install: the run folder's binary is unchanged and holds no prefix" \
+    eval "cmp -s '$KAARTO_RUN_DIR/kaarto' '$E2E_TMP/kaarto.before' && ! grep -qF '$OTHER_PREFIX' '$KAARTO_RUN_DIR/kaarto'"
 
 # ---- make uninstall removes what was installed, never the user's folders
 e2e_check "make uninstall succeeds" \

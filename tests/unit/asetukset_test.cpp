@@ -1,6 +1,12 @@
 // The settings menu, frame by frame: row actions, confirm step, mode change,
 // value pictures, and the save on leaving.
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -290,6 +296,38 @@ TEST_F(Asetusvalikko, LeavingSavesTheSettings) {
     EXPECT_EQ(r[6], "144");
     EXPECT_EQ(r[8 + 12 + 4], "7");
     EXPECT_EQ(r[8 + 12 + 5], "3");
+}
+
+// Leaving when vuoka.rsc cannot be written (a read-only folder, a full disk):
+// the old file stays whole and the console says so, once until a save works.
+TEST_F(Asetusvalikko, AFailedSaveIsSaidOnceAndTheOldFileKept) {
+    const auto poistu = [] {
+        testing::internal::CaptureStderr();
+        key[KEY_DOWN] = key[KEY_ENTER] = 1;
+        asetukset();
+        irrota_napit();
+        return testing::internal::GetCapturedStderr();
+    };
+    EXPECT_EQ(poistu(), "");
+    const std::string vanha = lue_tiedosto("vuoka.rsc");
+    pelaajia = 4;
+    // A folder where the new file would go makes the write fail, even for root.
+    ASSERT_EQ(mkdir("vuoka.rsc.uusi", 0755), 0);
+    char kansio[PATH_MAX];
+    ASSERT_NE(getcwd(kansio, sizeof kansio), nullptr);
+    const std::string viesti = poistu();
+    EXPECT_EQ(viesti, "kaarto: asetuksia ei voitu tallentaa tiedostoon \"" + std::string(kansio) +
+                          "/vuoka.rsc\" (" + std::strerror(EISDIR) + "); ne ovat voimassa vain tämän pelin ajan\n");
+    EXPECT_EQ(poistu(), "") << "said once";
+    EXPECT_EQ(lue_tiedosto("vuoka.rsc"), vanha);
+    EXPECT_EQ(pelaajia, 4) << "in effect all the same";
+
+    rmdir("vuoka.rsc.uusi");
+    EXPECT_EQ(poistu(), "");
+    EXPECT_EQ(rivit(lue_tiedosto("vuoka.rsc"))[1], "4");
+    ASSERT_EQ(mkdir("vuoka.rsc.uusi", 0755), 0);
+    EXPECT_EQ(poistu(), viesti) << "said again after a save that worked";
+    rmdir("vuoka.rsc.uusi");
 }
 
 TEST_F(Asetusvalikko, ValuePictures) {

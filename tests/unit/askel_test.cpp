@@ -134,6 +134,21 @@ TEST_F(Askel, KeraaLukeeNappaimetJaLopetuksen) {
     EXPECT_TRUE(askel(s, false));
 }
 
+// The looped victory sounds start in the first shown frame of the victory,
+// also when a frame played again unseen reached the victory first; and once.
+TEST_F(Askel, VoittoaanetAlkavatEnsimmaisessaNaytetyssaRuudussa) {
+    aloita_ottelu();
+    a.pistemaara = loppupist;
+    platform::aanet_tallessa.clear();
+    const ruudun_syote s{};
+    askel(s, false);
+    EXPECT_EQ(iloasoi, 1);
+    EXPECT_EQ(soittoja(platform::aanitapahtuma::NAYTE, aani(VOITTOAANI1)), 0);
+    for (int n = 0; n < 3; n++) askel(s, true);
+    EXPECT_EQ(soittoja(platform::aanitapahtuma::NAYTE, aani(VOITTOAANI1)), 1);
+    EXPECT_EQ(soittoja(platform::aanitapahtuma::NAYTE, aani(VOITTOAANI2)), 1);
+}
+
 // Muting this machine silences the match but changes none of its draws: the
 // cries are drawn by the sound setting, not by what is heard.
 TEST_F(AskelKiire, MykistysEiMuutaArvontoja) {

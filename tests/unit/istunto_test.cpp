@@ -99,16 +99,22 @@ TEST(Istunto, AOneBitFaultIsFoundOnBothSidesWithinSixtyFramesAndMendedFromTheHos
     const struct {
         int koneita, vikakone, vika;
         linkin_ehdot e;
+        unsigned siemen;
     } taulu[] = {
-        {2, 1, 300, {50, 10, 0.01, 0, 0}},
-        {4, 2, 413, {30, 10, 0.05, 0, 0.02}},
-        {3, 0, 250, {125, 10, 0.01, 0, 0}},  // the host itself at 250 ms round trip
+        {2, 1, 300, {50, 10, 0.01, 0, 0}, 41},
+        {4, 2, 413, {30, 10, 0.05, 0, 0.02}, 41},
+        {3, 0, 250, {125, 10, 0.01, 0, 0}, 41},  // the host itself at 250 ms round trip
+        {2, 1, 200, {0, 0, 0, 0, 0}, 41},        // no delay: the host has every switch of its newest frame
+        // Switches from before the host's snapshot come after it is taken.
+        {3, 2, 600, {50, 10, 0.05, 0, 0}, 7},
     };
     for (const auto &c : taulu) {
         SCOPED_TRACE(c.koneita);
-        koneet k(c.koneita, 41, c.e);
+        koneet k(c.koneita, c.siemen, c.e);
+        k.siemen = c.siemen;
+        for (std::size_t i = 1; i < k.alkaa.size(); i++) k.alkaa[i] = static_cast<int>(i % 2);
         k.peli[static_cast<std::size_t>(c.vikakone)].vika_ruutu = c.vika;
-        k.aja(1200);
+        k.aja(c.vika + 600);
         std::size_t v = static_cast<std::size_t>(c.vikakone);
         for (std::size_t i = 0; i < k.istunnot.size(); i++) {
             SCOPED_TRACE(i);

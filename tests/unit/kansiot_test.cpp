@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "kiinnike.h"
 #include "shell/shell.h"
@@ -81,9 +82,12 @@ TEST_F(Kansiot, TheFolderHoldingSkDatWinsElseTheInstalledDataAndTheUsersFolder) 
          "asennettu/bin/kaarto", false, "@xdg", "@koti", "asennettu/share/kaarto", "xdg/kaarto"},
         {"--kansio to a folder holding sk.dat: all there", "run", "asennettu/bin/kaarto", true, "@xdg", "@koti",
          "", ""},
-        {"build binary from elsewhere: as always (sk.dat missing)", "tyhja", "run/kaarto", false, "@xdg",
-         "@koti", "", ""},
+        {"build binary from elsewhere: plays in its run folder", "tyhja", "run/kaarto", false, "@xdg", "@koti",
+         "run", "run"},
+        {"build binary with --kansio to a folder of no game: data beside the binary, play there", "tyhja",
+         "run/kaarto", true, "@xdg", "@koti", "run", ""},
         {"installed but its data gone: as always", "tyhja", "rikki/bin/kaarto", false, "@xdg", "@koti", "", ""},
+        {"binary's place unknown, no data here: as always", "tyhja", "", false, "@xdg", "@koti", "", ""},
     };
     for (const tapaus &t : tapaukset) {
         SCOPED_TRACE(t.nimi);
@@ -97,6 +101,28 @@ TEST_F(Kansiot, TheFolderHoldingSkDatWinsElseTheInstalledDataAndTheUsersFolder) 
                                                   t.koti ? koti.c_str() : nullptr);
         EXPECT_EQ(k.data, p(t.data));
         EXPECT_EQ(k.oma, p(t.oma));
+    }
+}
+
+// What a missing sk.dat is reported with: every folder looked in, in order.
+TEST_F(Kansiot, TheFoldersLookedInAreListedInOrderUpToTheOneUsed) {
+    struct tapaus {
+        const char *tassa, *ohjelma;
+        std::vector<std::string> etsitty;
+    };
+    const tapaus tapaukset[] = {
+        {"tyhja", "rikki/bin/kaarto", {"tyhja", "rikki/bin", "rikki/share/kaarto"}},
+        {"tyhja", "asennettu/bin/kaarto", {"tyhja", "asennettu/bin", "asennettu/share/kaarto"}},
+        {"tyhja", "run/kaarto", {"tyhja", "run"}},
+        {"run", "asennettu/bin/kaarto", {"run"}},
+        {"tyhja", "", {"tyhja"}},
+    };
+    for (const tapaus &t : tapaukset) {
+        SCOPED_TRACE(std::string(t.tassa) + " " + t.ohjelma);
+        ASSERT_EQ(chdir(p(t.tassa).c_str()), 0);
+        std::vector<std::string> odotettu;
+        for (const std::string &e : t.etsitty) odotettu.push_back(p(e));
+        EXPECT_EQ(lisat::valitse_kansiot(p(t.ohjelma), false, nullptr, p("koti").c_str()).etsitty, odotettu);
     }
 }
 
@@ -131,7 +157,7 @@ TEST_F(Kansiot, TheUsersFolderIsMadeWithItsParentsAndAFileInTheWayIsReported) {
 TEST_F(Kansiot, StartUpReadsItsFilesFromTheDataFolder) {
     vapauta_kaikki();
     ASSERT_EQ(chdir(p("tyhja").c_str()), 0);
-    lisat::aseta_kansiot({KAARTO_RUN_DIR, p("tyhja")});
+    lisat::aseta_kansiot({KAARTO_RUN_DIR, p("tyhja"), {}});
     testing::internal::CaptureStderr();
     int tila = kaynnistys();
     std::string viesti = testing::internal::GetCapturedStderr();
@@ -139,12 +165,26 @@ TEST_F(Kansiot, StartUpReadsItsFilesFromTheDataFolder) {
     vapauta_kaikki();
 
     // A data folder without the files: stopped, and the message gives the path looked at.
-    lisat::aseta_kansiot({p("rikki/share/kaarto"), p("tyhja")});
+    lisat::aseta_kansiot({p("rikki/share/kaarto"), p("tyhja"), {}});
     testing::internal::CaptureStderr();
     tila = kaynnistys();
     viesti = testing::internal::GetCapturedStderr();
     EXPECT_EQ(tila, 1);
     EXPECT_NE(viesti.find("\"" + p("rikki/share/kaarto") + "/l.pcx\""), std::string::npos) << viesti;
+    vapauta_kaikki();
+
+    // Found nowhere: the message lists where the data was looked for.
+    lisat::kansiot ei_missaan;
+    ei_missaan.etsitty = {p("tyhja"), p("rikki/bin"), p("rikki/share/kaarto")};
+    lisat::aseta_kansiot(ei_missaan);
+    testing::internal::CaptureStderr();
+    tila = kaynnistys();
+    viesti = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(tila, 1);
+    EXPECT_NE(viesti.find("etsittiin kansioista \"" + p("tyhja") + "\", \"" + p("rikki/bin") + "\", \"" +
+                          p("rikki/share/kaarto") + "\"\n"),
+              std::string::npos)
+        << viesti;
     vapauta_kaikki();
 }
 

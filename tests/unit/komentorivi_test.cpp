@@ -7,6 +7,7 @@
 #include "kiinnike.h"
 #include "lisat/komentorivi.h"
 #include "lisat/lisat.h"
+#include "match/sormenjalki.h"
 #include "shell/lisarivit.h"
 #include "shell/shell.h"
 
@@ -73,7 +74,10 @@ TEST_F(Komentorivi, VersionIsPrinted) {
     for (const char *pyynto : {"--version", "-V"}) {
         tulos t = aja({pyynto});
         EXPECT_EQ(t.tila, 0);
-        EXPECT_EQ(t.ulos, std::string("kaarto ") + lisat::VERSIO + "\n");
+        // Then the determinism fingerprint, registered at start-up.
+        char jalki[40];
+        std::snprintf(jalki, sizeof jalki, "sormenjälki %016llx\n", static_cast<unsigned long long>(sormenjalki()));
+        EXPECT_EQ(t.ulos, std::string("kaarto ") + lisat::VERSIO + "\n" + jalki);
         EXPECT_NE(std::string(lisat::VERSIO), "");
     }
 }

@@ -128,6 +128,13 @@ TEST(Silmukka, ViiveJaKiertoaika) {
     // Bytes of the link: the message, ENet's header and the UDP/IP header.
     EXPECT_EQ(a.liikennetta(p.vertainen_asiakkaalla).tavuja_ulos, n.size() + 12 + IP_UDP_OTSAKE);
     EXPECT_EQ(h.liikennetta(p.vertainen_isannalla).tavuja_sisaan, n.size() + 12 + IP_UDP_OTSAKE);
+    // An idle link still costs ENet's pings, the same seen from either end.
+    const liikenne ennen = a.liikennetta(p.vertainen_asiakkaalla);
+    p.verkko.eteenpain(2000);
+    const liikenne jalkeen = a.liikennetta(p.vertainen_asiakkaalla);
+    EXPECT_GT(jalkeen.tavuja_ulos, ennen.tavuja_ulos);
+    EXPECT_LT(jalkeen.tavuja_ulos - ennen.tavuja_ulos, 400u);  // a few pings, well under the link's budget
+    EXPECT_EQ(jalkeen.tavuja_ulos, h.liikennetta(p.vertainen_isannalla).tavuja_sisaan);
     EXPECT_FALSE(a.laheta(p.vertainen_asiakkaalla + 1, n.data(), n.size(), false));
     EXPECT_FALSE(a.laheta(p.vertainen_asiakkaalla, n.data(), 0, false));
     EXPECT_FALSE(a.laheta(p.vertainen_asiakkaalla, n.data(), VIESTI_MAX + 1, true));

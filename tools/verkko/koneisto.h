@@ -34,9 +34,9 @@ class lelupeli : public peli_rajapinta {
     // one machine would.
     int vika_ruutu = -1;
 
-    void tallenna(int p) override { paikat[p] = t; }
-    void palauta(int p) override { t = paikat[p]; }
-    void askel(const ruudun_kytkimet &k, bool nayta) override {
+    void tallenna(int r) override { paikat[r % RENGAS] = t; }
+    void palauta(int r) override { t = paikat[r % RENGAS]; }
+    void askel(int, const ruudun_kytkimet &k, bool nayta) override {
         for (int s = 0; s < PAIKKOJA; s++) {
             t.arpa = t.arpa * 1103515245u + 12345u;
             t.x[s] = (t.x[s] ^ (k[static_cast<std::size_t>(s)] * 0x9e3779b9u)) * 31u + (t.arpa >> 16) +
@@ -53,13 +53,13 @@ class lelupeli : public peli_rajapinta {
         for (std::size_t i = 0; i < sizeof t; i++) h = (h ^ b[i]) * 1099511628211ULL;
         return h;
     }
-    void vie(int p, tavut &d) override {
+    void vie(int r, tavut &d) override {
         d.resize(sizeof(lelu_tila));
-        std::memcpy(d.data(), &paikat[p], sizeof(lelu_tila));
+        std::memcpy(d.data(), &paikat[r % RENGAS], sizeof(lelu_tila));
     }
-    bool tuo(int p, const tavut &d) override {
+    bool tuo(int r, const tavut &d) override {
         if (d.size() != sizeof(lelu_tila)) return false;
-        std::memcpy(&paikat[p], d.data(), sizeof(lelu_tila));
+        std::memcpy(&paikat[r % RENGAS], d.data(), sizeof(lelu_tila));
         return true;
     }
 };
@@ -83,7 +83,7 @@ inline std::map<int, std::uint64_t> yksin(int ruutuja, int viive, unsigned sieme
         // Seat s's switches given at frame r - viive come into play at r.
         for (int s = 0; s < paikkoja; s++)
             k[static_cast<std::size_t>(s)] = r < viive ? 0 : kaavan_kytkimet(s, r - viive, siemen);
-        p.askel(k, false);
+        p.askel(r, k, false);
         h[r] = p.tiiviste();
     }
     return h;
@@ -115,6 +115,7 @@ class koneisto {
     bool kirjaa = true;
     bool yhdistetty = true;  // every machine joined the host
     std::function<void(int kone, int ruutu, const ruudun_kytkimet &k, std::uint64_t h)> vahvistettu;
+    std::function<void(int kone, int ruutu)> epatahti_kuulija;
 
     koneisto(int n, std::uint64_t verkon_siemen, const linkin_ehdot &e, int viive, const paikkataulu *taulu, pelit p)
         : verkko(verkon_siemen), vahvistetut(static_cast<std::size_t>(n)), epatahdit(static_cast<std::size_t>(n)),
@@ -159,6 +160,7 @@ class koneisto {
             h.epatahti = [this, j](int r) {
                 epatahdit[j].push_back(r);
                 epatahtien_ruudut[j].push_back(istunnot[j]->nykyinen());
+                if (epatahti_kuulija) epatahti_kuulija(static_cast<int>(j), r);
             };
             h.korjattu = [this, j](int r) { korjaukset[j].push_back(r); };
             if (p_.sisaan) p_.sisaan(i);

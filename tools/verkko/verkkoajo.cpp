@@ -5,8 +5,15 @@
 //   kaarto_verkkoajo [valinnat]      one match, one line of figures
 //   kaarto_verkkoajo --matriisi      every machine count, round trip and loss
 //   kaarto_verkkoajo --lyhyt         a short part of it (make test)
-// With --matriisi and --lyhyt the status is 1 when a run misses a bar.
+// With --ottelu DATADIR the machines play the real match, a computer pilot
+// in every seat (machine i's pilot flies seat i and its switches travel like
+// a person's); without it a small stand-in game. With --matriisi and --lyhyt
+// the status is 1 when a run misses a bar.
+#include <allegro.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +21,17 @@
 #include <vector>
 
 #include "koneisto.h"
+#include "lentajat/lentajat.h"
+#include "match/match.h"
+#include "match/tilannekuva.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "state/arpa.h"
+#include "state/state.h"
+#include "tallenne/muoto.h"
+#include "verkko/ottelupeli.h"
+#include "verkko/raportti.h"
+#include "tallenne/levy.h"
 
 namespace {
 
@@ -30,6 +48,93 @@ struct ehdot {
     int vikakone = -1, vikaruutu = -1;
 };
 
+// A match set up as every machine of a run sets it up: headless, 640x480, a
+// computer pilot in every seat, nobody winning inside the run.
+void aloita_ottelu(int n, unsigned siemen) {
+    using namespace kaarto;
+    vapauta_kaikki();
+    alusta_tila();
+    if (kaynnistys() != 0) std::exit(2);
+    pelaajia = n;
+    gmoodi = 1;
+    platform::aseta_tila(640, 480);
+    for (int i = 0; i < PELAAJIA_MAX; i++) lentajat::aseta(i, i < n ? 2 + i % 2 : lentajat::IHMINEN);
+    lentajat::aseta_siemen(siemen);
+    kylva_ottelu(siemen);
+    laukaisu();
+    peli_alku();
+    loppupist = 99;
+}
+
+// Plays a report's frames on a match set up anew; the hash after them.
+std::uint64_t toista(const kaarto::tallenne::tallenne &t, int n, unsigned siemen) {
+    aloita_ottelu(n, siemen);
+    kaarto::tallenne::purkaja p(t.ruudut, t.ruutuja);
+    std::uint32_t ruutu;
+    while (p.seuraava(ruutu)) {
+        ruudun_kytkimet k{};
+        for (int i = 0; i < PAIKKOJA; i++) k[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(ruutu >> (4 * i) & 0x0f);
+        kaarto::ruudun_syote s;
+        kytkimet_syotteeksi(k, s);
+        kaarto::askel(s, false);
+    }
+    std::uint64_t h = kaarto::tilan_tiiviste();
+    kaarto::peli_loppu();
+    kaarto::palautus();
+    return h;
+}
+
+// The real match on every machine. The match is one process-wide state, so
+// each machine's own is swapped in around its ticks.
+struct ottelukoneet {
+    std::vector<std::unique_ptr<ottelupeli>> peli;
+    std::vector<::kaarto::tilannekuva> nyt;
+
+    kaarto::tallenne::otsake otsake;  // of every machine's recording
+
+    ottelukoneet(int n, unsigned siemen, int vikakone, int vikaruutu) : nyt(static_cast<std::size_t>(n)) {
+        aloita_ottelu(n, siemen);
+        for (auto &t : nyt) ::kaarto::tallenna(t);
+        kaarto::ottelun_asetukset a;
+        kaarto::ottelun_asetukset_nyt(a);
+        std::copy(std::begin(a.arvot), std::end(a.arvot), otsake.arvot);
+        otsake.pelin_versio = "verkkoajo";
+        otsake.gmoodi = a.gmoodi;
+        otsake.aanet = a.aanet;
+        otsake.siemen = a.siemen;
+        otsake.alku = kaarto::tilan_tiiviste();
+        for (int i = 0; i < n; i++) otsake.lentajat[i] = static_cast<std::uint8_t>(kaarto::lentajat::taso(i));
+        for (int i = 0; i < n; i++) {
+            peli.push_back(std::make_unique<ottelupeli>());
+            peli.back()->piirra = false;
+            if (i == vikakone) peli.back()->vika_ruutu = vikaruutu;
+        }
+    }
+    ~ottelukoneet() {
+        kaarto::peli_loppu();
+        kaarto::palautus();
+    }
+    koe::pelit pelit_() {
+        koe::pelit p;
+        p.peli = [this](int i) -> peli_rajapinta & { return *peli[static_cast<std::size_t>(i)]; };
+        p.sisaan = [this](int i) { ::kaarto::palauta(nyt[static_cast<std::size_t>(i)]); };
+        p.ulos = [this](int i) { ::kaarto::tallenna(nyt[static_cast<std::size_t>(i)]); };
+        p.omat = [](int i, int) {
+            // The pilots read this machine's match as it stands; only its own
+            // seat's switches leave it.
+            ::kaarto::ruudun_syote s;
+            ::kaarto::keraa(s);
+            ruudun_kytkimet kaikki = syotteen_kytkimet(s), omat{};
+            omat[static_cast<std::size_t>(i)] = kaikki[static_cast<std::size_t>(i)];
+            return omat;
+        };
+        return p;
+    }
+};
+
+std::string datakansio;       // --ottelu: sk.dat and l.pcx
+std::string raporttikansio;   // --raportit: where the difference reports go
+
 struct tulos {
     bool samat = true;             // confirmed hashes and switches equal everywhere
     int vahvistettuja = 0;         // the fewest confirmed frames of any machine
@@ -41,14 +146,12 @@ struct tulos {
     int kierto_ms = 0;             // as the session measured it
     int loytyi = -1;               // frames from the fault to the last machine finding it
     int korjattu = -1;             // frames from the fault to the last repair taken
+    // The reports replayed: the faulty machine's ends elsewhere than it
+    // recorded, every other machine's exactly where it recorded.
+    int raportteja = 0;
+    bool raportit_pitavat = true;
     bool korjaus_pitaa = true;     // after the repair, equal again
 };
-
-std::uint64_t fnv(std::uint64_t h, const void *p, std::size_t n) {
-    const auto *b = static_cast<const std::uint8_t *>(p);
-    for (std::size_t i = 0; i < n; i++) h = (h ^ b[i]) * 1099511628211ULL;
-    return h;
-}
 
 tulos aja(const ehdot &e) {
     tulos t;
@@ -56,10 +159,19 @@ tulos aja(const ehdot &e) {
     l.viive_ms = e.kierto_ms / 2;
     l.heilunta_ms = e.heilunta_ms;
     l.katoaa = e.katoaa;
-    koe::lelukoneet lelut(e.koneita);
-    lelut.siemen = static_cast<unsigned>(e.siemen);
-    if (e.vikakone >= 0) lelut.peli[static_cast<std::size_t>(e.vikakone)].vika_ruutu = e.vikaruutu;
-    koe::koneisto k(e.koneita, e.siemen, l, e.viive, nullptr, lelut.pelit_());
+    std::unique_ptr<koe::lelukoneet> lelut;
+    std::unique_ptr<ottelukoneet> ottelut;
+    koe::pelit pelit;
+    if (datakansio.empty()) {
+        lelut = std::make_unique<koe::lelukoneet>(e.koneita);
+        lelut->siemen = static_cast<unsigned>(e.siemen);
+        if (e.vikakone >= 0) lelut->peli[static_cast<std::size_t>(e.vikakone)].vika_ruutu = e.vikaruutu;
+        pelit = lelut->pelit_();
+    } else {
+        ottelut = std::make_unique<ottelukoneet>(e.koneita, static_cast<unsigned>(e.siemen), e.vikakone, e.vikaruutu);
+        pelit = ottelut->pelit_();
+    }
+    koe::koneisto k(e.koneita, e.siemen, l, e.viive, nullptr, pelit);
     if (!k.yhdistetty) {
         t.samat = false;
         return t;
@@ -67,10 +179,31 @@ tulos aja(const ehdot &e) {
     // The host starts half a round trip after its word to start, when the
     // word reaches the others; each starts within a tick of the others.
     for (int i = 1; i < e.koneita; i++) k.alkaa[static_cast<std::size_t>(i)] = i % 2;
-    // Each machine's confirmed switches, folded into one hash: its recording.
-    std::vector<std::map<int, std::uint64_t>> syotteet(static_cast<std::size_t>(e.koneita));
-    k.vahvistettu = [&](int kone, int r, const ruudun_kytkimet &s, std::uint64_t) {
-        syotteet[static_cast<std::size_t>(kone)][r] = fnv(1469598103934665603ULL, s.data(), s.size());
+    // Each machine's confirmed switches: its recording.
+    std::vector<std::vector<std::uint32_t>> syotteet(static_cast<std::size_t>(e.koneita));
+    std::vector<verkkotallenne> tallenteet(static_cast<std::size_t>(e.koneita),
+                                           verkkotallenne(ottelut ? ottelut->otsake : kaarto::tallenne::otsake{}));
+    // Each machine's report, written as it finds the difference.
+    std::vector<kaarto::tallenne::tallenne> raportit(static_cast<std::size_t>(e.koneita));
+    std::vector<bool> raportoitu(static_cast<std::size_t>(e.koneita), false);
+    k.epatahti_kuulija = [&](int kone, int r) {
+        std::size_t j = static_cast<std::size_t>(kone);
+        if (raportoitu[j]) return;
+        raportoitu[j] = true;
+        raportit[j] = tallenteet[j].tallenne_asti(r);
+        if (!raporttikansio.empty()) {
+            std::string virhe = tallenteet[j].kirjoita_raportti(raporttikansio, r, kone);
+            if (!virhe.empty()) std::fprintf(stderr, "%s\n", virhe.c_str());
+        }
+    };
+    k.vahvistettu = [&](int kone, int r, const ruudun_kytkimet &s, std::uint64_t h) {
+        tallenteet[static_cast<std::size_t>(kone)].vahvistettu(r, s, h);
+        std::vector<std::uint32_t> &v = syotteet[static_cast<std::size_t>(kone)];
+        std::uint32_t ruutu = 0;
+        for (int i = 0; i < PAIKKOJA; i++) ruutu |= static_cast<std::uint32_t>(s[static_cast<std::size_t>(i)]) << (4 * i);
+        // After a repair the frames from it come again, with the same switches.
+        if (r == static_cast<int>(v.size())) v.push_back(ruutu);
+        else if (r > static_cast<int>(v.size()) || v[static_cast<std::size_t>(r)] != ruutu) t.samat = false;
     };
     int tikkeja = e.ruutuja + 120;
     k.aja(tikkeja);
@@ -116,10 +249,16 @@ tulos aja(const ehdot &e) {
             if (e.vikakone < 0) t.samat = t.samat && sama;
             else if (r >= korjaus) t.korjaus_pitaa = t.korjaus_pitaa && sama;
         }
-        for (const auto &[r, s] : syotteet[j]) {
-            auto o = syotteet[0].find(r);
-            if (o != syotteet[0].end() && o->second != s) t.samat = false;
-        }
+    }
+    // The recordings of the frames every machine confirmed, byte for byte.
+    std::size_t yhteiset = syotteet[0].size();
+    for (const auto &v : syotteet) yhteiset = std::min(yhteiset, v.size());
+    std::vector<std::uint8_t> ensimmainen;
+    for (std::size_t i = 0; i < syotteet.size(); i++) {
+        kaarto::tallenne::pakkaaja p;
+        for (std::size_t r = 0; r < yhteiset; r++) p.lisaa(syotteet[i][r]);
+        if (i == 0) ensimmainen = p.valmis();
+        else if (p.valmis() != ensimmainen) t.samat = false;
     }
     if (e.vikakone >= 0) {
         int loytyi = -1;
@@ -131,6 +270,24 @@ tulos aja(const ehdot &e) {
         t.loytyi = kaikki ? loytyi : -1;
         t.korjattu = korjaus >= 0 ? korjaus - e.vikaruutu : -1;
         t.korjaus_pitaa = t.korjaus_pitaa && korjaus >= 0;
+        if (ottelut) {
+            ottelut.reset();
+            for (int i = 0; i < e.koneita; i++) {
+                std::size_t j = static_cast<std::size_t>(i);
+                if (!raportoitu[j]) continue;
+                t.raportteja++;
+                // Through the file's own bytes, as a player's copy would go.
+                std::vector<std::uint8_t> tavut = kaarto::tallenne::kirjoita(raportit[j]);
+                kaarto::tallenne::tallenne luettu;
+                if (!kaarto::tallenne::lue(tavut.data(), tavut.size(), raportit[j].o.sormenjalki, luettu).empty()) {
+                    t.raportit_pitavat = false;
+                    continue;
+                }
+                bool sama = toista(luettu, e.koneita, static_cast<unsigned>(e.siemen)) == luettu.l.tiiviste;
+                if (sama == (i == e.vikakone)) t.raportit_pitavat = false;
+            }
+            if (t.raportteja < e.koneita) t.raportit_pitavat = false;
+        }
     }
     return t;
 }
@@ -152,6 +309,7 @@ std::string puutteet(const ehdot &e, const tulos &t) {
     if (e.vikakone >= 0) {
         if (t.loytyi < 0 || t.loytyi > 60) p += " vika-ei-loytynyt-60-ruudussa";
         if (t.korjattu < 0 || !t.korjaus_pitaa) p += " vika-ei-korjautunut";
+        if (!t.raportit_pitavat) p += " raportti-ei-toistu";
     }
     return p;
 }
@@ -218,6 +376,42 @@ int matriisi(const std::vector<int> &koneita, const std::vector<int> &kierrot, c
     return virheita ? 1 : 0;
 }
 
+std::string oma_kansio;  // the run's own folder, removed at exit
+
+void siivoa() {
+    if (oma_kansio.empty()) return;
+    for (const char *nimi : {"sk.dat", "l.pcx"}) unlink((oma_kansio + "/" + nimi).c_str());
+    if (chdir("/") == 0) rmdir(oma_kansio.c_str());
+}
+
+// A folder of our own (under TMPDIR) with the data linked in, Allegro
+// without a screen.
+bool valmistele_ottelu() {
+    const char *tmp = std::getenv("TMPDIR");
+    std::string polku = std::string(tmp && *tmp ? tmp : "/tmp") + "/kaarto-verkkoajo-XXXXXX";
+    std::vector<char> malli(polku.begin(), polku.end());
+    malli.push_back('\0');
+    if (!mkdtemp(malli.data())) return false;
+    oma_kansio = malli.data();
+    std::atexit(siivoa);
+    for (const char *nimi : {"sk.dat", "l.pcx"}) {
+        std::string lahde = datakansio + "/" + nimi;
+        if (lahde[0] != '/') {
+            char cwd[4096];
+            if (getcwd(cwd, sizeof cwd)) lahde = std::string(cwd) + "/" + lahde;
+        }
+        if (symlink(lahde.c_str(), (oma_kansio + "/" + nimi).c_str()) != 0) return false;
+    }
+    if (!raporttikansio.empty() && raporttikansio[0] != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) raporttikansio = std::string(cwd) + "/" + raporttikansio;
+    }
+    if (chdir(oma_kansio.c_str()) != 0) return false;
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return false;
+    kaarto::platform::kayta_tyhjaa();
+    return true;
+}
+
 const char *const KAYTTO =
     "usage: kaarto_verkkoajo [--koneita 2..4] [--kierto MS] [--heilunta MS] [--katoaa PROSENTTI]\n"
     "                        [--ruutuja N] [--viive 0..6] [--siemen N] [--vika KONE:RUUTU]\n"
@@ -256,6 +450,8 @@ int main(int argc, char **argv) {
             return 0;
         }
         if (a == "--matriisi") koko = true;
+        else if (a == "--ottelu" && i + 1 < argc) datakansio = argv[++i];
+        else if (a == "--raportit" && i + 1 < argc) raporttikansio = argv[++i];
         else if (a == "--lyhyt") lyhyt = true;
         else if (a == "--koneita") e.koneita = arvo(2, 4);
         else if (a == "--kierto") e.kierto_ms = arvo(0, 2000);
@@ -276,6 +472,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "kaarto_verkkoajo: --vika: machine 0..%d, frame 1..%d\n", e.koneita - 1, e.ruutuja - 1);
         return 2;
     }
+    if (!datakansio.empty() && !valmistele_ottelu()) return 2;
     if (koko) return matriisi({2, 3, 4}, {0, 50, 100, 150, 250}, {0, 0.01, 0.05}, e.ruutuja, e.siemen, true);
     if (lyhyt) return matriisi({2, 4}, {0, 50, 100}, {0.01, 0.05}, 1200, 1, true);
     tulos t = aja(e);

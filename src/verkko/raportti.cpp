@@ -1,0 +1,45 @@
+// The network match's recording and its difference report (see raportti.h).
+#include "verkko/raportti.h"
+
+#include <algorithm>
+
+#include "tallenne/levy.h"
+
+namespace kaarto::verkko {
+
+std::uint32_t tallenteen_ruutu(const ruudun_kytkimet &k) {
+    std::uint32_t r = 0;
+    for (int i = 0; i < PAIKKOJA; i++) r |= static_cast<std::uint32_t>(k[static_cast<std::size_t>(i)] & 0x0f) << (4 * i);
+    return r;
+}
+
+void verkkotallenne::vahvistettu(int ruutu, const ruudun_kytkimet &k, std::uint64_t tiiviste_jalkeen) {
+    if (ruutu < 0 || ruutu > ruutuja()) return;
+    if (ruutu == ruutuja()) {
+        ruudut_.push_back(tallenteen_ruutu(k));
+        tiivisteet_.push_back(tiiviste_jalkeen);
+    } else {
+        tiivisteet_[static_cast<std::size_t>(ruutu)] = tiiviste_jalkeen;
+    }
+}
+
+tallenne::tallenne verkkotallenne::tallenne_asti(int ruutu) const {
+    tallenne::tallenne t;
+    t.o = o_;
+    int n = std::max(0, std::min(ruutuja(), ruutu));
+    tallenne::pakkaaja p;
+    for (int r = 0; r < n; r++) p.lisaa(ruudut_[static_cast<std::size_t>(r)]);
+    t.ruutuja = p.ruutuja();
+    t.ruudut = p.valmis();
+    t.l.tiiviste = n > 0 ? tiivisteet_[static_cast<std::size_t>(n - 1)] : o_.alku;
+    return t;
+}
+
+tallenne::tallenne verkkotallenne::tallenne_nyt() const { return tallenne_asti(ruutuja()); }
+
+std::string verkkotallenne::kirjoita_raportti(const std::string &kansio, int ruutu, int kone) const {
+    std::string nimi = kansio + "/epatahti-" + std::to_string(ruutu) + "-kone" + std::to_string(kone) + ".ktl";
+    return tallenne::kirjoita_tiedosto(nimi, tallenne::kirjoita(tallenne_asti(ruutu)));
+}
+
+}  // namespace kaarto::verkko
