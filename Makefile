@@ -22,7 +22,7 @@ test: build
 # Records golden replays anew after an intended change: all of them, or the
 # ones named, as in make golden-update GOLDEN="yksin iso". Review the diff.
 golden-update: build
-	@for g in $(or $(GOLDEN),$(basename $(notdir $(wildcard tests/golden/*.keys)))); do \
+	@for g in $(or $(GOLDEN),$(basename $(notdir $(wildcard tests/golden/*.keys tests/golden/*.ktl)))); do \
 	  bash tests/golden/compare.sh $$g $(BUILD)/kaarto_replay $(BUILD)/run --update || exit 1; done
 
 bench: build

@@ -42,12 +42,25 @@ void valmistele() {
     platform::kayta_tyhjaa();
 }
 
+}  // namespace
+
+namespace kaarto::penkki {
+
+// A fresh start of the game, headless (the recording bench uses it too).
 void kaynnista() {
     valmistele();
     vapauta_kaikki();
     alusta_tila();
     if (kaynnistys() != 0) std::abort();
 }
+
+void tallenteen_koko();  // tallenne_bench.cpp
+
+}  // namespace kaarto::penkki
+
+namespace {
+
+using penkki::kaynnista;
 
 // A busy 4-player match: everyone firing, smoke, a parachute, six
 // translucent clouds and the bomb on screen.
@@ -269,5 +282,6 @@ int main(int argc, char **argv) {
     Raportti raportti;
     benchmark::RunSpecifiedBenchmarks(&raportti);
     benchmark::Shutdown();
+    kaarto::penkki::tallenteen_koko();
     return 0;
 }

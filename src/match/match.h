@@ -7,12 +7,24 @@
 
 namespace kaarto {
 
+struct ruudun_syote;
+
+// What watches a match from outside (a recording) and is told of it: after
+// the set-up, each frame's gathered input before its step, and the end.
+struct ottelun_katsoja {
+    virtual ~ottelun_katsoja() = default;
+    virtual void alussa() {}
+    virtual void ruutu(const ruudun_syote &) {}
+    virtual void lopussa() {}
+};
+
 // Plays one match: set-up, frames paced at 60 per second until it ends, end.
-void peli();
+void peli(ottelun_katsoja *katsoja = nullptr);
 
 // The same match one step at a time (tests drive these directly).
 void peli_alku();    // set-up, ending with the first picture faded in
-bool peli_ruutu();   // one frame (keraa, askel shown, F1); true when the match is to end after it
+// One frame (keraa, askel shown, F1); true when the match is to end after it.
+bool peli_ruutu(ottelun_katsoja *katsoja = nullptr);
 void peli_loppu();   // stop the looped sounds and fade out
 
 // The rules' part of a launch and of the set-up, apart from the screen,

@@ -204,9 +204,10 @@ bool askel(const ruudun_syote &s, bool nayta) {
     return ottelu_ohi;
 }
 
-bool peli_ruutu() {
+bool peli_ruutu(ottelun_katsoja *katsoja) {
     ruudun_syote s;
     keraa(s);
+    if (katsoja) katsoja->ruutu(s);
     const bool ohi = askel(s, true);
     // The snapshot is this machine's own: it saves the picture just shown.
     if (key[KEY_F1]) snapshot();
@@ -224,14 +225,16 @@ void peli_loppu() {
     if (!platform::lopetuspyynto()) platform::haivyta_pois(1);
 }
 
-void peli() {
+void peli(ottelun_katsoja *katsoja) {
     peli_alku();
+    if (katsoja) katsoja->alussa();
     platform::tahti_alkaa();
     for (;;) {
-        bool ohi = peli_ruutu();
+        bool ohi = peli_ruutu(katsoja);
         platform::tahti();
         if (ohi || platform::lopetuspyynto()) break;
     }
+    if (katsoja) katsoja->lopussa();
     peli_loppu();
 }
 

@@ -56,6 +56,11 @@ std::uint64_t sormenjalki() {
     buffer2 = &mitat;
     platform::lainaa_koko(LEVEYS, KORKEUS);
 
+    // From the state of a fresh start, whatever the game has played before:
+    // shots, smoke and the bomb of an earlier match would change the hash.
+    static const tilannekuva alusta{};
+    palauta(alusta);
+    oletusarvot();
     ottelun_asetukset a;
     sormenjalen_asetukset(a);
     ota_asetukset(a);

@@ -21,6 +21,7 @@
 #include "settings/settings.h"
 #include "shell/lisarivit.h"
 #include "shell/shell.h"
+#include "tallenne/lisarivit.h"
 #include "shell/tarkistus.h"
 #include "state/state.h"
 
@@ -276,9 +277,24 @@ int ohjelma(int argc, char **argv) {
         std::fprintf(stderr, "kaarto: %s\n", syy.c_str());
         return 1;
     }
+    // A recording to play is read and checked before anything starts.
+    tallenne::tallenne toistettava;
+    if (!tallenne::toistettava().empty()) {
+        syy = lue_toistettava(tallenne::toistettava(), toistettava);
+        if (!syy.empty()) {
+            std::fprintf(stderr, "kaarto: %s\n", syy.c_str());
+            return 1;
+        }
+    }
     platform::kayta_oikeaa();
     tila = kaynnistys();
     if (tila != 0) return tila;
+    if (!tallenne::toistettava().empty()) {
+        tila = toista(toistettava);
+        vapauta_kaikki();
+        if (!platform::tyhja()) allegro_exit();
+        return tila;
+    }
     pelaa();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "lisat/lisat.h"
 #include "match/sormenjalki.h"
 #include "ohjaimet/lisarivit.h"
+#include "tallenne/lisarivit.h"
 
 namespace kaarto {
 
@@ -55,6 +56,7 @@ void kokoa_lisat() {
     nayttorivit();
     lentajat::rekisteroi_lisat();
     rekisteroi_ohjainrivit();
+    tallenne::rekisteroi_lisat();
     // The determinism fingerprint: matches and recordings agree only between equal ones.
     lisat::lisaa_versiorivi([] {
         char t[40];

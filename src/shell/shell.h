@@ -1,6 +1,10 @@
 // Start-up, the main menu, match launch and shutdown.
 #pragma once
 
+#include <string>
+
+#include "tallenne/muoto.h"
+
 namespace kaarto {
 
 // The whole program, from its command line; returns the exit status.
@@ -26,5 +30,12 @@ void palautus();        // the restore after a match: bonuses off, kept values b
 void lopputekstit();    // the scrolling credits
 void sammutus();        // releases everything and shuts Allegro down
 void vapauta_kaikki();  // releases what start-up and the launches made
+
+// --toista: reads and checks the recording (before the graphics start); an
+// empty string, or the message to stop with.
+std::string lue_toistettava(const std::string &polku, tallenne::tallenne &t);
+// After start-up: plays the recording t back in the game until its end and
+// Esc, or Esc before it; the exit status.
+int toista(const tallenne::tallenne &t);
 
 }  // namespace kaarto

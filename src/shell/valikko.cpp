@@ -3,6 +3,7 @@
 
 #include "lentajat/lentajat.h"
 #include "match/match.h"
+#include "tallenne/tallennin.h"
 #include "ohjaimet/peliohjaimet.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
@@ -76,7 +77,7 @@ void ottelu() {
     static unsigned otteluita = 0;
     kylva_ottelu(static_cast<unsigned>(std::time(nullptr)) + 7919u * ++otteluita);
     laukaisu();
-    peli();
+    peli(&tallenne::tallentaja());
     palautus();
 }
 

@@ -53,17 +53,16 @@ bool tallenteen_nimi(const std::string &n) {
 }  // namespace
 
 std::string lue_tiedosto(const std::string &polku, std::uint64_t sormenjalki, tallenne &t) {
-    const std::string alku = "tallennetta \"" + polku + "\" ei voi toistaa: ";
     int fd = open(polku.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return alku + syy_errnosta(errno);
+    if (fd < 0) return syy_errnosta(errno);
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        return alku + "se ei ole tavallinen tiedosto";
+        return "se ei ole tavallinen tiedosto";
     }
     if (static_cast<std::uint64_t>(st.st_size) > KOKO_MAX) {
         close(fd);
-        return alku + "tiedosto on liian suuri tallenteeksi";
+        return "tiedosto on liian suuri tallenteeksi";
     }
     // One byte more than the size said: a file that grew meanwhile is noticed.
     std::vector<std::uint8_t> b(static_cast<std::size_t>(st.st_size) + 1);
@@ -74,14 +73,13 @@ std::string lue_tiedosto(const std::string &polku, std::uint64_t sormenjalki, ta
         if (r < 0) {
             int e = errno;
             close(fd);
-            return alku + syy_errnosta(e);
+            return syy_errnosta(e);
         }
         if (r == 0) break;
         n += static_cast<std::size_t>(r);
     }
     close(fd);
-    std::string syy = lue(b.data(), n, sormenjalki, t);
-    return syy.empty() ? syy : alku + syy;
+    return lue(b.data(), n, sormenjalki, t);
 }
 
 std::string kirjoita_tiedosto(const std::string &polku, const std::vector<std::uint8_t> &tavut) {

@@ -12,8 +12,8 @@
 
 namespace kaarto::tallenne {
 
-// Reads and checks the file at `polku`. Empty string, or why it cannot be played
-// (Finnish, naming the file).
+// Reads and checks the file at `polku`. Empty string, or why it cannot be
+// played (a Finnish sentence that does not name the file).
 std::string lue_tiedosto(const std::string &polku, std::uint64_t sormenjalki, tallenne &t);
 
 // Writes the bytes beside `polku`, flushes them to the disk and renames them

@@ -54,6 +54,26 @@ void varint(std::vector<std::uint8_t> &t, std::uint32_t v) {
     t.push_back(static_cast<std::uint8_t>(v));
 }
 
+// Runs of zero bytes and the bytes between them, as varint pairs.
+std::vector<std::uint8_t> nollat_pois(const std::vector<std::uint8_t> &b) {
+    std::vector<std::uint8_t> t;
+    std::size_t i = 0;
+    while (i < b.size()) {
+        std::size_t nollia = 0, muita = 0;
+        while (i + nollia < b.size() && b[i + nollia] == 0) nollia++;
+        // A lone zero between other bytes costs less kept than coded.
+        while (i + nollia + muita < b.size() &&
+               (b[i + nollia + muita] != 0 ||
+                (i + nollia + muita + 1 < b.size() && b[i + nollia + muita + 1] != 0)))
+            muita++;
+        varint(t, static_cast<std::uint32_t>(nollia));
+        varint(t, static_cast<std::uint32_t>(muita));
+        t.insert(t.end(), b.begin() + static_cast<long>(i + nollia), b.begin() + static_cast<long>(i + nollia + muita));
+        i += nollia + muita;
+    }
+    return t;
+}
+
 // ---- reading: every read checks what is left
 
 struct lukija {
@@ -75,6 +95,17 @@ struct lukija {
     std::uint16_t u16() { return static_cast<std::uint16_t>(luku(2)); }
     std::uint32_t u32() { return static_cast<std::uint32_t>(luku(4)); }
     std::uint64_t u64() { return luku(8); }
+    bool varint(std::uint32_t &v) {
+        v = 0;
+        for (int siirto = 0; siirto < 35; siirto += 7) {
+            if (!saa(1)) return false;
+            std::uint8_t b = p[kohta++];
+            if (siirto == 28 && b > 0x0f) return false;
+            v |= static_cast<std::uint32_t>(b & 0x7f) << siirto;
+            if (!(b & 0x80)) return true;
+        }
+        return false;
+    }
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
     bool sama(const char *odotettu, std::size_t m) {
         if (!saa(m)) return false;
@@ -115,7 +146,24 @@ std::string lue_kentat(lukija &l, tallenne &t) {
     o.leveys = l.u16();
     o.korkeus = l.u16();
     o.alku = l.u64();
+    std::uint32_t tilaa = l.u32(), pakattu = l.u32();
     if (l.vajaa) return vioittunut("otsake on kesken");
+    if (tilaa > ALKUTILA_MAX || !l.saa(pakattu)) return vioittunut("alkutila ei kelpaa");
+    {
+        lukija a{l.p + l.kohta, pakattu};
+        o.alkutila.reserve(tilaa);
+        while (a.kohta < a.n) {
+            std::uint32_t nollia, muita;
+            if (!a.varint(nollia) || !a.varint(muita) || nollia > tilaa - o.alkutila.size() ||
+                muita > tilaa - o.alkutila.size() - nollia || !a.saa(muita))
+                return vioittunut("alkutila ei kelpaa");
+            o.alkutila.insert(o.alkutila.end(), nollia, 0);
+            o.alkutila.insert(o.alkutila.end(), a.p + a.kohta, a.p + a.kohta + muita);
+            a.kohta += muita;
+        }
+        if (o.alkutila.size() != tilaa) return vioittunut("alkutila ei kelpaa");
+        l.kohta += pakattu;
+    }
     if (!arvo_kelpaa(o.gmoodi)) return vioittunut(muotoile("näyttötila %" PRId32 " ei kelpaa", o.gmoodi));
     if (!arvo_kelpaa(o.aanet)) return vioittunut(muotoile("ääniasetus %" PRId32 " ei kelpaa", o.aanet));
     if (!koko_kelpaa(o.leveys, o.korkeus, o.gmoodi))
@@ -157,6 +205,12 @@ std::string lue_kentat(lukija &l, tallenne &t) {
     if (pk.virhe() || !pk.lopussa()) return vioittunut("ohjaustiedot eivät täsmää ruutujen määrään");
     if (lopetus && lopetus != t.ruutuja) return vioittunut("lopetus kesken ottelun");
 
+    std::uint32_t tn = l.u32();
+    if (l.vajaa || tn != tarkistuksia(t.ruutuja) || !l.saa(std::size_t{tn} * 2))
+        return vioittunut("tarkistuspisteitä ei ole oikeaa määrää");
+    t.tarkistukset.resize(tn);
+    for (std::uint16_t &v : t.tarkistukset) v = l.u16();
+
     if (!l.sama(LOPPUMERKKI, sizeof LOPPUMERKKI)) return vioittunut("loppumerkki puuttuu");
     for (std::int32_t &p : t.l.pisteet) {
         p = l.i32();
@@ -187,77 +241,129 @@ std::uint32_t crc32(const std::uint8_t *p, std::size_t n, std::uint32_t jatka) {
     return c ^ 0xFFFFFFFFu;
 }
 
+namespace {
+constexpr int TARKKUUS = 11;  // bits of a probability
+constexpr std::uint16_t PUOLI = 1u << (TARKKUUS - 1);
+constexpr int SOPEUTUMINEN = 4;  // how fast a probability follows what it sees
+constexpr std::uint32_t YLA = 1u << 24;
+}  // namespace
+
+ruutumalli::ruutumalli() {
+    for (std::uint16_t &p : erilainen) p = PUOLI;
+    for (auto &b : bitti)
+        for (std::uint16_t &p : b) p = PUOLI;
+}
+
+int ruutumalli::bitin_yhteys(int j, std::uint32_t ero_tahan) const {
+    const int muuttui = ero1 >> j & 1, arvo = edellinen >> j & 1, ennen = ero2 >> j & 1;
+    const int viereinen = j % 4 ? ero_tahan >> (j - 1) & 1 : 0;  // the seat's switch before it, this frame
+    const int jokin = (ero_tahan & ((1u << j) - 1)) != 0;
+    return muuttui | arvo << 1 | viereinen << 2 | jokin << 3 | ennen << 4;
+}
+
+void ruutumalli::seuraava(std::uint32_t ruutu) {
+    ero2 = ero1;
+    ero1 = ruutu ^ edellinen;
+    edellinen = ruutu;
+}
+
+void pakkaaja::koodari::siirra(std::vector<std::uint8_t> &t) {
+    if (static_cast<std::uint32_t>(ala) < 0xFF000000u || (ala >> 32) != 0) {
+        const std::uint8_t siirto = static_cast<std::uint8_t>(ala >> 32);
+        std::uint8_t tavu = valimuisti;
+        do {
+            t.push_back(static_cast<std::uint8_t>(tavu + siirto));
+            tavu = 0xFF;
+        } while (--odottavia != 0);
+        valimuisti = static_cast<std::uint8_t>(ala >> 24);
+    }
+    odottavia++;
+    ala = (ala & 0x00FFFFFFu) << 8;
+}
+
+void pakkaaja::koodari::bitti(std::vector<std::uint8_t> &t, std::uint16_t &p, bool b) {
+    const std::uint32_t raja = (vali >> TARKKUUS) * p;
+    if (!b) {
+        vali = raja;
+        p = static_cast<std::uint16_t>(p + (((1u << TARKKUUS) - p) >> SOPEUTUMINEN));
+    } else {
+        ala += raja;
+        vali -= raja;
+        p = static_cast<std::uint16_t>(p - (p >> SOPEUTUMINEN));
+    }
+    while (vali < YLA) {
+        vali <<= 8;
+        siirra(t);
+    }
+}
+
 void pakkaaja::lisaa(std::uint32_t ruutu) {
     if (taynna_) return;
-    if (ruutuja_ >= RUUTUJA_MAX || tavut_.size() + 10 > RUUDUT_MAX) {
+    if (ruutuja_ >= RUUTUJA_MAX || tavut_.size() + 16 > RUUDUT_MAX) {
         taynna_ = true;
         return;
     }
     ruutu &= (1u << RUUDUN_BITIT) - 1;
     ruutuja_++;
-    const std::uint32_t ero = ruutu ^ edellinen_;
-    if (ero == 0) {
-        toistoja_++;
-        return;
-    }
-    const bool yksi = (ero & (ero - 1)) == 0;
-    std::uint32_t koodi = MONTA;
-    if (yksi)
-        for (koodi = 0; !(ero >> koodi & 1); koodi++) {
-        }
-    varint(tavut_, toistoja_ * 32 + koodi);
-    if (!yksi) varint(tavut_, ero);
-    edellinen_ = ruutu;
-    toistoja_ = 0;
+    const std::uint32_t ero = ruutu ^ m_.edellinen;
+    k_.bitti(tavut_, m_.erilainen[m_.erilaisen_yhteys()], ero != 0);
+    if (ero != 0)
+        for (int j = 0; j < RUUDUN_BITIT; j++) k_.bitti(tavut_, m_.bitti[j][m_.bitin_yhteys(j, ero)], ero >> j & 1);
+    m_.seuraava(ruutu);
 }
 
 std::vector<std::uint8_t> pakkaaja::valmis() const {
     std::vector<std::uint8_t> t = tavut_;
-    if (toistoja_ > 0) varint(t, toistoja_ * 32 + VAIN_TOISTO);
+    koodari k = k_;
+    for (int i = 0; i < 5; i++) k.siirra(t);
     return t;
 }
 
-bool purkaja::varint(std::uint32_t &v) {
-    v = 0;
-    for (int siirto = 0; siirto < 35; siirto += 7) {
-        if (kohta_ >= t_.size()) return false;
-        std::uint8_t b = t_[kohta_++];
-        if (siirto == 28 && b > 0x0f) return false;  // more than 32 bits
-        v |= static_cast<std::uint32_t>(b & 0x7f) << siirto;
-        if (!(b & 0x80)) return true;
+purkaja::purkaja(const std::vector<std::uint8_t> &tavut, std::uint32_t ruutuja) : t_(tavut), jaljella_(ruutuja) {
+    // The coder's first byte is always zero; the next four fill the code.
+    if (t_.size() < 5 || t_[0] != 0) {
+        virhe_ = true;
+        return;
     }
-    return false;
+    for (kohta_ = 1; kohta_ < 5; kohta_++) koodi_ = koodi_ << 8 | t_[kohta_];
+}
+
+bool purkaja::bitti(std::uint16_t &p) {
+    const std::uint32_t raja = (vali_ >> TARKKUUS) * p;
+    bool b;
+    if (koodi_ < raja) {
+        vali_ = raja;
+        p = static_cast<std::uint16_t>(p + (((1u << TARKKUUS) - p) >> SOPEUTUMINEN));
+        b = false;
+    } else {
+        koodi_ -= raja;
+        vali_ -= raja;
+        p = static_cast<std::uint16_t>(p - (p >> SOPEUTUMINEN));
+        b = true;
+    }
+    while (vali_ < YLA) {
+        if (kohta_ >= t_.size()) {
+            virhe_ = true;  // past the end: the bytes are short
+            return false;
+        }
+        vali_ <<= 8;
+        koodi_ = koodi_ << 8 | t_[kohta_++];
+    }
+    return b;
 }
 
 bool purkaja::seuraava(std::uint32_t &ruutu) {
     if (virhe_ || jaljella_ == 0) return false;
-    if (!toisto_luettu_) {
-        std::uint32_t v;
-        if (!varint(v)) return !(virhe_ = true);
-        const std::uint32_t koodi = v & 31;
-        toistoja_ = v >> 5;
-        if (koodi == VAIN_TOISTO) {
-            // Only the last token, and it must hold the last frames.
-            if (toistoja_ == 0 || toistoja_ != jaljella_) return !(virhe_ = true);
-        } else if (koodi == MONTA) {
-            if (toistoja_ >= jaljella_ || !varint(ero_) || ero_ == 0 || ero_ >= (1u << RUUDUN_BITIT))
-                return !(virhe_ = true);
-        } else if (koodi < RUUDUN_BITIT) {
-            if (toistoja_ >= jaljella_) return !(virhe_ = true);
-            ero_ = 1u << koodi;
-        } else {
-            return !(virhe_ = true);
-        }
-        toisto_luettu_ = true;
+    std::uint32_t ero = 0;
+    if (bitti(m_.erilainen[m_.erilaisen_yhteys()])) {
+        for (int j = 0; j < RUUDUN_BITIT; j++)
+            if (bitti(m_.bitti[j][m_.bitin_yhteys(j, ero)])) ero |= 1u << j;
+        if (ero == 0) virhe_ = true;  // a frame said to differ that does not
     }
-    if (toistoja_ > 0) {
-        toistoja_--;
-    } else {
-        nyt_ ^= ero_;
-        toisto_luettu_ = false;
-    }
+    if (virhe_) return false;
     jaljella_--;
-    ruutu = nyt_;
+    ruutu = m_.edellinen ^ ero;
+    m_.seuraava(ruutu);
     return true;
 }
 
@@ -279,6 +385,10 @@ std::vector<std::uint8_t> kirjoita(const tallenne &t) {
     k.u16(o.leveys);
     k.u16(o.korkeus);
     k.u64(o.alku);
+    const std::vector<std::uint8_t> alkutila = nollat_pois(o.alkutila);
+    k.u32(static_cast<std::uint32_t>(o.alkutila.size()));
+    k.u32(static_cast<std::uint32_t>(alkutila.size()));
+    k.tavut(alkutila.data(), alkutila.size());
     for (std::uint8_t v : o.lentajat) k.tavu(v);
     k.u16(static_cast<std::uint16_t>(o.vaihdot.size()));
     for (const vaihto &v : o.vaihdot) {
@@ -289,6 +399,8 @@ std::vector<std::uint8_t> kirjoita(const tallenne &t) {
     k.u32(t.ruutuja);
     k.u32(static_cast<std::uint32_t>(t.ruudut.size()));
     k.tavut(t.ruudut.data(), t.ruudut.size());
+    k.u32(static_cast<std::uint32_t>(t.tarkistukset.size()));
+    for (std::uint16_t v : t.tarkistukset) k.u16(v);
     k.tavut(LOPPUMERKKI, sizeof LOPPUMERKKI);
     for (std::int32_t p : t.l.pisteet) k.i32(p);
     k.u64(t.l.tiiviste);

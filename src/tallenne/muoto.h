@@ -12,23 +12,31 @@
 //   u32 siemen          the rules' seed
 //   u16 leveys, korkeus the screen size
 //   u64 alku            hash of the match state after its set-up
+//   u32 m, u32 n, n bytes  that state itself, m bytes (a match may start with
+//                       shots and smoke left from the one before), its runs of
+//                       zero bytes coded as varint pairs (zeros, then that
+//                       many bytes as they are) until the m bytes are given
 //   u8 x 4              who flew each seat at the start (0 person, 1..3 pilot level)
 //   u16 n, n x (u32 ruutu, u8 paikka, u8 taso)   later changes of who flies a seat
 //   u32 ruutuja         frames in the match
 //   u32 n, n bytes      the frames' switches, compressed (below)
+//   u32 n, n x u16      checkpoints: the low 16 bits of the state's hash after
+//                       every TARKISTUSVALI-th frame before the last (a match
+//                       that goes otherwise is caught within a second or two)
 //   "LOPP"              end mark
 //   i32 x 4             final score of each seat
 //   u64 tiiviste        hash of the final match state
 //   u32 crc             CRC-32 of every byte before it
 //
 // A frame is 17 bits: seat i's switches in bits 4i..4i+3 (heading -, heading
-// +, fire on, fire off), bit 16 the end key. The frames are coded as varint
-// tokens run * 32 + koodi: `run` frames repeat the one before (the one before
-// the first frame is all zero), then comes one frame that differs from it by
-// the one bit numbered koodi (0..16), or by a mask given by a varint after the
-// token (koodi MONTA). The last token may be a run alone (koodi VAIN_TOISTO).
-// Switches change a few times a second and a change of one switch costs one
-// or two bytes, so a minute of a four-player match takes a few hundred bytes.
+// +, fire on, fire off), bit 16 the end key. The frames are coded with a
+// binary range coder (the one of the LZMA format: 11-bit probabilities, the
+// low end carried through a cache byte; the coded bytes start with a zero)
+// whose probabilities adapt as the match goes: for each frame one bit says
+// whether it differs from the frame before (the one before the first is all
+// zero), then, when it does, the 17 bits of the difference, each with a
+// context of what that switch and its seat did in the last frames. A held
+// switch costs next to nothing and a pilot's quick changes a few bits.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +51,6 @@ constexpr int PAIKKOJA = 4;
 constexpr int ASETUKSIA = 32;
 constexpr int RUUDUN_BITIT = 17;
 constexpr std::uint32_t LOPETA_BITTI = 1u << 16;
-constexpr std::uint32_t MONTA = 17, VAIN_TOISTO = 18;
 constexpr int TASO_MAX = 3;  // 0 = a person, 1..3 = a computer pilot's level
 
 // Bounds a reader holds every file to, before anything is allocated.
@@ -52,6 +59,13 @@ constexpr std::size_t VERSIO_MAX = 32;             // game version text
 constexpr std::size_t MUUTOKSIA_MAX = 4096;        // seat changes
 constexpr std::uint32_t RUUTUJA_MAX = 60u * 60 * 60 * 24;  // a day of frames
 constexpr std::int32_t ARVO_MAX = 1000000;         // settings values are kept within +-this
+constexpr std::uint32_t TARKISTUSVALI = 60;         // frames between checkpoints
+constexpr std::size_t ALKUTILA_MAX = 1u << 16;      // bytes of the state at the start
+
+// Checkpoints a match of `ruutuja` frames has.
+constexpr std::uint32_t tarkistuksia(std::uint32_t ruutuja) {
+    return ruutuja == 0 ? 0 : (ruutuja - 1) / TARKISTUSVALI;
+}
 
 // From frame `ruutu` on (0-based), seat `paikka` is flown by `taso`.
 struct vaihto {
@@ -69,6 +83,7 @@ struct otsake {
     std::uint32_t siemen = 0;
     std::uint16_t leveys = 640, korkeus = 480;
     std::uint64_t alku = 0;  // the state's hash before the first frame
+    std::vector<std::uint8_t> alkutila;  // the state before the first frame
     std::uint8_t lentajat[PAIKKOJA] = {};
     std::vector<vaihto> vaihdot;
 };
@@ -82,42 +97,65 @@ struct tallenne {
     otsake o;
     std::uint32_t ruutuja = 0;
     std::vector<std::uint8_t> ruudut;  // the compressed frames
+    std::vector<std::uint16_t> tarkistukset;  // tarkistuksia(ruutuja) of them
     loppu l;
 };
 
-// Codes frames as they come. Memory grows with the changes, not the frames;
-// past RUUDUT_MAX bytes of changes it stops and says so (taynna()).
+// What the coder of the frames learns as it goes; the same in both directions.
+struct ruutumalli {
+    std::uint16_t erilainen[4];          // the frame differs from the one before
+    std::uint16_t bitti[RUUDUN_BITIT][32];  // bit j of the difference
+    std::uint32_t edellinen = 0, ero1 = 0, ero2 = 0;  // last frame, its and the one before's difference
+    ruutumalli();
+    int erilaisen_yhteys() const { return (ero1 != 0) | (ero2 != 0) << 1; }
+    int bitin_yhteys(int j, std::uint32_t ero_tahan) const;
+    void seuraava(std::uint32_t ruutu);  // after a frame
+};
+
+// Codes frames as they come. Memory grows with what the frames tell, not with
+// their count; past RUUDUT_MAX bytes it stops and says so (taynna()).
 class pakkaaja {
    public:
     static constexpr std::size_t RUUDUT_MAX = 8u << 20;
     void lisaa(std::uint32_t ruutu);
-    // The compressed bytes of every frame added so far.
+    // The coded bytes of every frame added so far (more may be added after).
     std::vector<std::uint8_t> valmis() const;
     std::uint32_t ruutuja() const { return ruutuja_; }
     bool taynna() const { return taynna_; }
 
    private:
+    struct koodari {
+        std::uint64_t ala = 0;
+        std::uint32_t vali = 0xFFFFFFFFu;
+        std::uint8_t valimuisti = 0;
+        std::uint64_t odottavia = 1;
+        void siirra(std::vector<std::uint8_t> &t);
+        void bitti(std::vector<std::uint8_t> &t, std::uint16_t &p, bool b);
+    };
+    ruutumalli m_;
+    koodari k_;
     std::vector<std::uint8_t> tavut_;
-    std::uint32_t edellinen_ = 0, toistoja_ = 0, ruutuja_ = 0;
+    std::uint32_t ruutuja_ = 0;
     bool taynna_ = false;
 };
 
 // Gives the frames back one at a time, checking the bytes as it goes.
 class purkaja {
    public:
-    purkaja(const std::vector<std::uint8_t> &tavut, std::uint32_t ruutuja) : t_(tavut), jaljella_(ruutuja) {}
+    purkaja(const std::vector<std::uint8_t> &tavut, std::uint32_t ruutuja);
     // False after the last frame, or at bytes that are no frames (virhe()).
     bool seuraava(std::uint32_t &ruutu);
     bool virhe() const { return virhe_; }
     // True when the last frame has been given and every byte used.
-    bool lopussa() const { return jaljella_ == 0 && kohta_ == t_.size(); }
+    bool lopussa() const { return jaljella_ == 0 && !virhe_ && kohta_ == t_.size(); }
 
    private:
-    bool varint(std::uint32_t &v);
+    bool bitti(std::uint16_t &p);
     const std::vector<std::uint8_t> &t_;
     std::size_t kohta_ = 0;
-    std::uint32_t jaljella_, toistoja_ = 0, ero_ = 0, nyt_ = 0;
-    bool toisto_luettu_ = false, virhe_ = false;
+    std::uint32_t jaljella_, vali_ = 0xFFFFFFFFu, koodi_ = 0;
+    ruutumalli m_;
+    bool virhe_ = false;
 };
 
 // The bytes of a whole file.

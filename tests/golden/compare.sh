@@ -1,18 +1,24 @@
 #!/bin/bash
 # Replays one scripted match headless and compares the state of every frame
 # with the recorded expectation. Usage: compare.sh NAME REPLAY_BINARY RUN_DIR [--update]
+# The match is NAME.keys with NAME.args, or the match recording NAME.ktl (its
+# settings, seed, screen size and switches are its own).
 # --update (make golden-update) writes the expectation anew instead; nothing
 # in the environment can turn a comparison into a rewrite.
 set -euo pipefail
 name=$1 replay=$2 run=$3 update=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
-# An .args line: SETTINGS SEED WxH FRAMES, then any options of the replay tool.
-read -r settings seed size frames opts < "$here/$name.args"
-[ "$settings" = "-" ] || settings="$here/$settings"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-# shellcheck disable=SC2086  # the options are words of their own
-"$replay" ${opts:-} "$run" "$settings" "$seed" "$size" "$frames" "$here/$name.keys" > "$out"
+if [ -e "$here/$name.ktl" ]; then
+  "$replay" --kytkimet --tallenne "$here/$name.ktl" "$run" > "$out"
+else
+  # An .args line: SETTINGS SEED WxH FRAMES, then any options of the replay tool.
+  read -r settings seed size frames opts < "$here/$name.args"
+  [ "$settings" = "-" ] || settings="$here/$settings"
+  # shellcheck disable=SC2086  # the options are words of their own
+  "$replay" ${opts:-} "$run" "$settings" "$seed" "$size" "$frames" "$here/$name.keys" > "$out"
+fi
 if [ "$update" = --update ]; then
   gzip -9n < "$out" > "$here/$name.expected.gz"
   echo "wrote $here/$name.expected.gz"

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "verkko/aula.h"
 #include "verkko/kuljetus.h"
 
 namespace kaarto::verkko {
@@ -130,6 +131,49 @@ TEST(Osoite, LuetaanOsoiteJaPortti) {
             EXPECT_EQ(virhe.find('\x1b'), std::string::npos) << c.teksti;
         }
     }
+}
+
+}  // namespace
+}  // namespace kaarto::verkko
+
+namespace kaarto::verkko {
+namespace {
+
+// The lobby over the real transport: a refusal reaches the joiner before the
+// link is let go, and a good joiner gets to the start.
+TEST(EnetKuljetus, AulaTorjuuJaAloittaaOikeallaVerkolla) {
+    std::string virhe;
+    std::uint16_t portti = 0;
+    std::unique_ptr<kuljetus> h = isannoi(0, VERTAISIA_MAX, virhe, &portti);
+    ASSERT_TRUE(h) << virhe;
+    const paikka suunnitelma[PAIKKOJA] = {{paikan_laji::IHMINEN, 0}, {}, {}, {paikan_laji::TIETOKONE, 2}};
+    asetukset a;
+    a.siemen = 99;
+    aula_isanta isanta(*h, kone_tiedot{"1.0", 77, "Isäntä", "sana"}, suunnitelma, a);
+    std::unique_ptr<kuljetus> k1 = liity("127.0.0.1", portti, virhe), k2 = liity("127.0.0.1", portti, virhe);
+    ASSERT_TRUE(k1 && k2) << virhe;
+    aula_liittyja hyva(*k1, kone_tiedot{"1.0", 77, "Hyvä", "sana"}, 2);
+    aula_liittyja vaara(*k2, kone_tiedot{"1.0", 77, "Väärä", "arvaus"}, 1);
+    const auto alku = kello::now();
+    bool aloitettu = false;
+    for (int i = 0; i < 3000 && kello::now() - alku < std::chrono::seconds(5); i++) {
+        const std::int64_t nyt = std::chrono::duration_cast<std::chrono::milliseconds>(kello::now() - alku).count();
+        isanta.paivita(nyt);
+        hyva.paivita(nyt);
+        vaara.paivita(nyt);
+        if (!aloitettu && isanta.paikat().koneita == 2 && vaara.tila() == aulan_tila::TORJUTTU)
+            aloitettu = isanta.aloita(2);
+        if (isanta.tila() == aulan_tila::ALKANUT && hyva.tila() == aulan_tila::ALKANUT) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(vaara.tila(), aulan_tila::TORJUTTU);
+    EXPECT_EQ(vaara.viestit().back(), torjunta_liittyjalle(torjunta{torjunnan_syy::VAARA_SANA, "1.0"}));
+    ASSERT_EQ(isanta.tila(), aulan_tila::ALKANUT);
+    ASSERT_EQ(hyva.tila(), aulan_tila::ALKANUT);
+    EXPECT_EQ(hyva.sopimus().tiiviste, isanta.sopimus().tiiviste);
+    EXPECT_EQ(hyva.sopimus().oma_kone, 1);
+    EXPECT_EQ(koneen_paikat(hyva.sopimus().paikat, 1), 0b0110);
+    EXPECT_EQ(hyva.sopimus().asetukset.siemen, 99u);
 }
 
 }  // namespace

@@ -13,6 +13,12 @@ namespace {
 
 using Sormenjalki = Peli;
 
+// The fingerprint of a game just started.
+std::uint64_t jalki_alussa() {
+    kaynnista_tyhjana();
+    return sormenjalki();
+}
+
 TEST_F(Sormenjalki, OnKiinteanOttelunTiiviste) {
     const std::uint64_t jalki = sormenjalki();
     EXPECT_EQ(sormenjalki(), jalki);
@@ -37,6 +43,7 @@ TEST_F(Sormenjalki, OnKiinteanOttelunTiiviste) {
 // Computed in the middle of a match, the fingerprint leaves the match, the
 // screen's size and the picture as they were.
 TEST_F(Sormenjalki, EiMuutaPelinTilaa) {
+    const std::uint64_t alussa = jalki_alussa();
     pelaajia = 3;
     kylva_ottelu(5);
     aloita_ottelu(1024, 768);
@@ -48,7 +55,8 @@ TEST_F(Sormenjalki, EiMuutaPelinTilaa) {
     ottelun_asetukset a;
     ottelun_asetukset_nyt(a);
 
-    sormenjalki();
+    // The same in the middle of a match as at a fresh start.
+    EXPECT_EQ(sormenjalki(), alussa);
 
     tilannekuva jalkeen;
     tallenna(jalkeen);

@@ -46,12 +46,14 @@ tallenne malli(const std::vector<std::uint32_t> &rr) {
     t.o.leveys = 800;
     t.o.korkeus = 600;
     t.o.alku = 0x0102030405060708ull;
+    t.o.alkutila = {7, 0, 9, 0, 0, 0, 0, 5, 0, 0};  // 10 bytes coded
     t.o.lentajat[1] = 3;
     pakkaaja p;
     for (std::uint32_t r : rr) p.lisaa(r);
     t.ruutuja = p.ruutuja();
     if (t.ruutuja > 50) t.o.vaihdot = {{10, 2, 1}, {10, 3, 2}, {50, 2, 0}};
     t.ruudut = p.valmis();
+    for (std::uint32_t i = 0; i < tarkistuksia(t.ruutuja); i++) t.tarkistukset.push_back(static_cast<std::uint16_t>(40503u * (i + 1)));
     t.l.pisteet[0] = 5;
     t.l.pisteet[3] = -2;
     t.l.tiiviste = 0xfeedfacecafebeefull;
@@ -104,10 +106,12 @@ TEST(Tallenne, AFileReadsBackAsWrittenFrameForFrame) {
         EXPECT_EQ(u.o.leveys, 800);
         EXPECT_EQ(u.o.korkeus, 600);
         EXPECT_EQ(u.o.alku, 0x0102030405060708ull);
+        EXPECT_EQ(u.o.alkutila, t.o.alkutila);
         EXPECT_EQ(u.l.pisteet[0], 5);
         EXPECT_EQ(u.l.pisteet[3], -2);
         EXPECT_EQ(u.l.tiiviste, 0xfeedfacecafebeefull);
         EXPECT_EQ(puretut(u), c.r);
+        EXPECT_EQ(u.tarkistukset, t.tarkistukset);
         // Who flew each seat, frame by frame.
         EXPECT_EQ(lentaja(u.o, 1, 0), 3);
         ASSERT_EQ(u.o.vaihdot.size(), t.o.vaihdot.size());
@@ -119,6 +123,29 @@ TEST(Tallenne, AFileReadsBackAsWrittenFrameForFrame) {
     }
 }
 
+TEST(Tallenne, TheStateAtTheStartComesBackByteForByte) {
+    std::vector<std::uint8_t> kokonaisluvut;
+    for (int i = 0; i < 700; i++)
+        for (int k = 0; k < 4; k++) kokonaisluvut.push_back(k == 0 ? static_cast<std::uint8_t>(i % 7) : 0);
+    std::mt19937 g(3);
+    std::vector<std::uint8_t> sekalainen(3000);
+    for (std::uint8_t &b : sekalainen) b = g() % 3 == 0 ? 0 : static_cast<std::uint8_t>(g());
+    const std::vector<std::uint8_t> tilat[] = {
+        {}, std::vector<std::uint8_t>(3000, 0), std::vector<std::uint8_t>(3000, 0xff), kokonaisluvut, sekalainen, {0},
+        {5}, {0, 5}, {5, 0}};
+    for (const auto &tila : tilat) {
+        tallenne t = malli({0, 1});
+        t.o.alkutila = tila;
+        std::vector<std::uint8_t> b = kirjoita(t);
+        tallenne u;
+        ASSERT_EQ(lue(b.data(), b.size(), SORMENJALKI, u), "") << tila.size();
+        EXPECT_EQ(u.o.alkutila, tila);
+        if (&tila == &tilat[1]) {
+            EXPECT_LT(b.size(), 300u) << "zeros cost next to nothing";
+        }
+    }
+}
+
 TEST(Tallenne, HeldSwitchesCostNothingAndChangesAFewBytes) {
     // Ten minutes, four players each changing a switch about twice a second.
     std::vector<std::uint32_t> r = ruudut(36000, 7, true);
@@ -126,14 +153,18 @@ TEST(Tallenne, HeldSwitchesCostNothingAndChangesAFewBytes) {
     for (std::uint32_t x : r) p.lisaa(x);
     std::size_t muutoksia = 0;
     for (std::size_t i = 1; i < r.size(); i++) muutoksia += r[i] != r[i - 1];
-    EXPECT_LE(p.valmis().size(), muutoksia * 2 + 2);
-    EXPECT_LT(kirjoita(malli(r)).size(), 4000u);
+    // About 1800 changes of one switch each: a byte or so each.
+    EXPECT_LE(p.valmis().size(), muutoksia * 3 / 2);
+    // With 600 checkpoints: a few kilobytes.
+    EXPECT_LT(kirjoita(malli(r)).size(), 5000u);
 }
 
 TEST(Tallenne, AnEndlessMatchStopsGrowingAtItsBound) {
+    // Switches at random cost the most: about 17 bits a frame.
     pakkaaja p;
+    std::mt19937 g(1);
     std::uint32_t lisatty = 0;
-    while (!p.taynna() && lisatty < 20000000) p.lisaa(lisatty++ % 2 ? 0x1ffff : 0);
+    while (!p.taynna() && lisatty < 20000000) p.lisaa(g()), lisatty++;
     EXPECT_TRUE(p.taynna());
     EXPECT_LE(p.valmis().size(), pakkaaja::RUUDUT_MAX);
     const std::uint32_t ennen = p.ruutuja();
@@ -153,7 +184,7 @@ void aseta_u32(tavut &b, std::size_t kohta, std::uint32_t v) {
 void korjaa_summa(tavut &b) { aseta_u32(b, b.size() - 4, crc32(b.data(), b.size() - 4)); }
 
 // Offsets in the file of malli() with pelin_versio "1.0".
-constexpr std::size_t KOKO = 10, RUUTUJA = 14 + 1 + 3 + 8 + 4 * 32 + 12 + 4 + 8 + 4 + 2 + 3 * 6;
+constexpr std::size_t KOKO = 10, RUUTUJA = 14 + 1 + 3 + 8 + 4 * 32 + 12 + 4 + 8 + 8 + 10 + 4 + 2 + 3 * 6;
 
 TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
     const std::vector<std::uint32_t> rr = ruudut(2000, 5, true);
@@ -183,6 +214,7 @@ TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
         return [ruutuja, ruudut_](tallenne &t) {
             t.ruutuja = ruutuja, t.ruudut = ruudut_;
             t.o.vaihdot.clear();
+            t.tarkistukset.resize(tarkistuksia(ruutuja));
         };
     };
     const tapaus tapaukset[] = {
@@ -214,6 +246,18 @@ TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
          "tallenne on vioittunut: ruudun koko 700x600 ei kelpaa"},
         {"a screen size against the mode", muutettu([](tallenne &t) { t.o.gmoodi = 3; }),
          "tallenne on vioittunut: ruudun koko 800x600 ei kelpaa"},
+        {"a start state past its bound", muutettu([](tallenne &t) { t.o.alkutila.assign(ALKUTILA_MAX + 1, 1); }),
+         "tallenne on vioittunut: alkutila ei kelpaa"},
+        {"a start state longer than told", tavuittain([](tavut &b) {
+             b[RUUTUJA - 18 - 2 - 4 - 10 - 4 - 4] = 9;  // 10 bytes told as 9
+             korjaa_summa(b);
+         }),
+         "tallenne on vioittunut: alkutila ei kelpaa"},
+        {"a start state shorter than told", tavuittain([](tavut &b) {
+             b[RUUTUJA - 18 - 2 - 4 - 10 - 4 - 4] = 11;
+             korjaa_summa(b);
+         }),
+         "tallenne on vioittunut: alkutila ei kelpaa"},
         {"a pilot level past the hardest", muutettu([](tallenne &t) { t.o.lentajat[2] = 4; }),
          "tallenne on vioittunut: pelaajan 3 lentäjä ei kelpaa"},
         {"a seat change for seat 5", muutettu([](tallenne &t) { t.o.vaihdot[1].paikka = 4; }),
@@ -229,22 +273,28 @@ TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
          "tallenne on vioittunut: lentäjien vaihtoja on liikaa"},
         {"no frames", muutettu(omat_ruudut(0, {})),
          "tallenne on vioittunut: ruutujen määrä 0 ei kelpaa"},
-        {"a frame more than the switches hold", muutettu([](tallenne &t) { t.ruutuja++; }),
+        {"far more frames than the switches hold", muutettu([](tallenne &t) {
+             t.ruutuja += 5000;
+             t.tarkistukset.resize(tarkistuksia(t.ruutuja));
+         }),
          "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
-        {"a frame fewer than the switches hold", muutettu([](tallenne &t) { t.ruutuja--; }),
+        {"the switches cut short", muutettu([](tallenne &t) { t.ruudut.resize(t.ruudut.size() / 2); }),
          "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
-        {"a varint past 32 bits", muutettu(omat_ruudut(2000, {0xff, 0xff, 0xff, 0xff, 0x7f, 1})),
+        {"bytes left after the last frame's switches", muutettu([](tallenne &t) { t.ruudut.insert(t.ruudut.end(), 3, 7); }),
          "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
-        {"a change of no switch", muutettu(omat_ruudut(1, {MONTA, 0})),
+        {"switches that do not start as the coder starts", muutettu([](tallenne &t) { t.ruudut[0] = 1; }),
          "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
-        {"a switch past the seventeenth",
-         muutettu(omat_ruudut(1, {MONTA, 0x80, 0x80, 0x08})),
+        {"no switches at all", muutettu([](tallenne &t) { t.ruudut.clear(); }),
          "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
-        {"a code the format has not", muutettu(omat_ruudut(1, {19})),
-         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
-        {"a closing run short of the frames",
-         muutettu(omat_ruudut(5, {3 * 32 + VAIN_TOISTO})),
-         "tallenne on vioittunut: ohjaustiedot eivät täsmää ruutujen määrään"},
+        {"a checkpoint missing", muutettu([](tallenne &t) { t.tarkistukset.pop_back(); }),
+         "tallenne on vioittunut: tarkistuspisteitä ei ole oikeaa määrää"},
+        {"a checkpoint too many", muutettu([](tallenne &t) { t.tarkistukset.push_back(1); }),
+         "tallenne on vioittunut: tarkistuspisteitä ei ole oikeaa määrää"},
+        {"a million checkpoints claimed", tavuittain([](tavut &b) {
+             aseta_u32(b, RUUTUJA + 8 + (b[RUUTUJA + 4] | b[RUUTUJA + 5] << 8), 1000000);
+             korjaa_summa(b);
+         }),
+         "tallenne on vioittunut: tarkistuspisteitä ei ole oikeaa määrää"},
         {"the end key before the last frame", muutettu([&](tallenne &t) {
              pakkaaja p;
              for (std::uint32_t i = 0; i < 10; i++) p.lisaa(i == 4 ? LOPETA_BITTI : 0);
@@ -304,16 +354,15 @@ TEST_F(TallenneLevy, WrittenWholeOrNotAtAllWithTheReason) {
     EXPECT_EQ(std::distance(fs::directory_iterator(juuri), fs::directory_iterator{}), 2);
 }
 
-TEST_F(TallenneLevy, FilesThatCannotBePlayedSayWhichAndWhy) {
-    const std::string alku = "tallennetta \"" + juuri;
+TEST_F(TallenneLevy, FilesThatCannotBePlayedSayWhy) {
     tallenne t;
-    EXPECT_EQ(lue_tiedosto(juuri + "/ei", 0, t), alku + "/ei\" ei voi toistaa: tiedostoa tai kansiota ei ole");
-    EXPECT_EQ(lue_tiedosto(juuri, 0, t), alku + "\" ei voi toistaa: se ei ole tavallinen tiedosto");
+    EXPECT_EQ(lue_tiedosto(juuri + "/ei", 0, t), "tiedostoa tai kansiota ei ole");
+    EXPECT_EQ(lue_tiedosto(juuri, 0, t), "se ei ole tavallinen tiedosto");
     std::ofstream(juuri + "/iso").close();
     ASSERT_EQ(truncate((juuri + "/iso").c_str(), KOKO_MAX + 1), 0);
-    EXPECT_EQ(lue_tiedosto(juuri + "/iso", 0, t), alku + "/iso\" ei voi toistaa: tiedosto on liian suuri tallenteeksi");
+    EXPECT_EQ(lue_tiedosto(juuri + "/iso", 0, t), "tiedosto on liian suuri tallenteeksi");
     std::ofstream(juuri + "/tyhja").close();
-    EXPECT_EQ(lue_tiedosto(juuri + "/tyhja", 0, t), alku + "/tyhja\" ei voi toistaa: tiedosto on tyhjä");
+    EXPECT_EQ(lue_tiedosto(juuri + "/tyhja", 0, t), "tiedosto on tyhjä");
 }
 
 TEST_F(TallenneLevy, TheFolderKeepsTheNewestMatchesAndNothingElseIsTouched) {
@@ -327,12 +376,12 @@ TEST_F(TallenneLevy, TheFolderKeepsTheNewestMatchesAndNothingElseIsTouched) {
     }
     EXPECT_NE(tehdyt[0], tehdyt[1]);
     EXPECT_EQ(tehdyt[11].substr(tehdyt[11].size() - 6), "-2.ktl");
-    for (const char *oma : {"oma.ktl", "ottelu-tarina.txt", "ottelu-20260101-000000.ktl.uusi"})
+    for (const char *oma : {"oma.ktl", "ottelu-tarina.txt", "ottelu-20260101-000000.ktl.uusi", "ottelu-20260101-kopio1.ktl"})
         std::ofstream(juuri + "/" + oma) << "x";
     siivoa(juuri, SAILYTETAAN);
     for (int i = 0; i < 23; i++)
         EXPECT_EQ(fs::exists(juuri + "/" + tehdyt[i]), i >= 3) << tehdyt[i];
-    for (const char *oma : {"oma.ktl", "ottelu-tarina.txt", "ottelu-20260101-000000.ktl.uusi"})
+    for (const char *oma : {"oma.ktl", "ottelu-tarina.txt", "ottelu-20260101-000000.ktl.uusi", "ottelu-20260101-kopio1.ktl"})
         EXPECT_TRUE(fs::exists(juuri + "/" + oma)) << oma;
 }
 

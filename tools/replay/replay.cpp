@@ -1,6 +1,7 @@
 // Headless replay of a scripted match: runs the match launch and a number of
 // match frames exactly as the game does, with a fixed seed and the keys of a
-// script, and prints the whole match state once per frame.
+// script, and prints the whole match state once per frame. Or the same for a
+// match recording, with its own settings, seed, screen size and switches.
 #include <allegro.h>
 #include <getopt.h>
 #include <unistd.h>
@@ -16,20 +17,29 @@
 #include <string>
 #include <vector>
 
-#include "state/arpa.h"
 #include "lentajat/lentajat.h"
 #include "match/match.h"
+#include "match/sormenjalki.h"
+#include "match/tilannekuva.h"
 #include "match/tilannerivi.h"
 #include "ohjaimet/kytkimet.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "state/arpa.h"
 #include "state/state.h"
+#include "tallenne/levy.h"
+#include "tallenne/muoto.h"
+#include "tallenne/tallennin.h"
 
 namespace {
 
 const char *const KAYTTO =
     "usage: kaarto_replay [OPTIONS] DATADIR SETTINGS SEED WxH FRAMES SCRIPT\n"
+    "       kaarto_replay [--kytkimet] --tallenne FILE DATADIR\n"
     "\n"
+    "  --tallenne FILE   play the match recording FILE: its settings, seed, screen size\n"
+    "                    and every frame's switches; its checkpoints and final state\n"
+    "                    are checked (exit status 1 and a line on stderr when they differ)\n"
     "  --tietokone LIST  players flown by the computer: '2' (player 2 at level 2) or\n"
     "                    '2:3,4:1' (player:level, level 1..3, 0 = keys); their\n"
     "                    generator is seeded with SEED\n"
@@ -126,14 +136,52 @@ void tulosta(int kehys, bool loppu, bool kytkimet) {
     std::puts(s.c_str());
 }
 
+// Plays the recording t (read and checked) from the launch; prints every
+// frame. 0 when every checkpoint and the final state agree.
+int toista(const kaarto::tallenne::tallenne &t, bool kytkimet) {
+    using namespace kaarto;
+    tallenne::ota_otsake(t.o);
+    platform::aseta_tila(t.o.leveys, t.o.korkeus);
+    laukaisu();
+    peli_alku();
+    if (!tallenne::palauta_alkutila(t.o)) {
+        std::fprintf(stderr, "the recording's match starts otherwise here\n");
+        return 1;
+    }
+    tallenne::purkaja p(t.ruudut, t.ruutuja);
+    std::uint32_t n = 0;
+    for (std::uint32_t r; p.seuraava(r);) {
+        n++;
+        const bool loppu = askel(tallenne::syotteeksi(r), true);
+        tulosta(static_cast<int>(n), loppu, kytkimet);
+        if (n % tallenne::TARKISTUSVALI == 0 && n < t.ruutuja &&
+            static_cast<std::uint16_t>(tilan_tiiviste()) != t.tarkistukset[n / tallenne::TARKISTUSVALI - 1]) {
+            std::fprintf(stderr, "the match goes otherwise than recorded at frame %u\n", n);
+            return 1;
+        }
+        if (loppu && n != t.ruutuja) {
+            std::fprintf(stderr, "the match ends at frame %u, recorded to %u\n", n, t.ruutuja);
+            return 1;
+        }
+    }
+    if (!tallenne::sama_loppu(tallenne::loppu_nyt(), t.l)) {
+        std::fprintf(stderr, "the final state differs from the recorded one\n");
+        return 1;
+    }
+    std::fprintf(stderr, "%u frames, the final state as recorded\n", n);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     using namespace kaarto;
     int tasot[PELAAJIA_MAX] = {};
     bool kytkimet = false;
+    std::string tallenteesta;
     const option valinnat[] = {{"tietokone", required_argument, nullptr, 't'},
                                {"kytkimet", no_argument, nullptr, 'k'},
+                               {"tallenne", required_argument, nullptr, 'r'},
                                {nullptr, 0, nullptr, 0}};
     for (int c; (c = getopt_long(argc, argv, "", valinnat, nullptr)) != -1;) {
         std::string virhe;
@@ -142,6 +190,13 @@ int main(int argc, char **argv) {
             return 2;
         }
         if (c == 'k') kytkimet = true;
+        if (c == 'r') {
+            tallenteesta = optarg;
+            if (tallenteesta[0] != '/') {
+                char cwd[4096];
+                if (getcwd(cwd, sizeof cwd)) tallenteesta = std::string(cwd) + "/" + tallenteesta;
+            }
+        }
         if (c == '?') {
             std::fputs(KAYTTO, stderr);
             return 2;
@@ -149,28 +204,31 @@ int main(int argc, char **argv) {
     }
     argc -= optind - 1;
     argv += optind - 1;
-    if (argc != 7) {
+    if (tallenteesta.empty() ? argc != 7 : argc != 2) {
         std::fputs(KAYTTO, stderr);
         return 2;
     }
     const std::string kansio = argv[1];
-    unsigned siemen = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
-    int w = 0, h = 0, ruutuja = std::atoi(argv[5]);
-    if (std::sscanf(argv[4], "%dx%d", &w, &h) != 2 || !((w == 640 && h == 480) || (w == 800 && h == 600) ||
+    // A recording brings its own settings, seed, size and switches.
+    const char *aset = "-", *siem = "0", *koko = "640x480", *ruut = "0", *skri = "-";
+    if (tallenteesta.empty()) aset = argv[2], siem = argv[3], koko = argv[4], ruut = argv[5], skri = argv[6];
+    unsigned siemen = static_cast<unsigned>(std::strtoul(siem, nullptr, 10));
+    int w = 0, h = 0, ruutuja = std::atoi(ruut);
+    if (std::sscanf(koko, "%dx%d", &w, &h) != 2 || !((w == 640 && h == 480) || (w == 800 && h == 600) ||
                                                         (w == 1024 && h == 768))) {
-        std::fprintf(stderr, "bad screen size '%s'\n%s", argv[4], KAYTTO);
+        std::fprintf(stderr, "bad screen size '%s'\n%s", koko, KAYTTO);
         return 2;
     }
     std::vector<skriptirivi> skripti;
-    if (!lue_skripti(argv[6], skripti)) {
-        std::fprintf(stderr, "cannot read the key script '%s'\n", argv[6]);
+    if (!lue_skripti(skri, skripti)) {
+        std::fprintf(stderr, "cannot read the key script '%s'\n", skri);
         return 2;
     }
     std::string asetukset;
-    if (std::strcmp(argv[2], "-") != 0) {
-        std::ifstream f(argv[2], std::ios::binary);
+    if (std::strcmp(aset, "-") != 0) {
+        std::ifstream f(aset, std::ios::binary);
         if (!f) {
-            std::fprintf(stderr, "cannot read the settings '%s'\n", argv[2]);
+            std::fprintf(stderr, "cannot read the settings '%s'\n", aset);
             return 2;
         }
         std::stringstream ss;
@@ -190,7 +248,7 @@ int main(int argc, char **argv) {
         }
         if (symlink(lahde.c_str(), (tyo + "/" + nimi).c_str()) != 0) return 2;
     }
-    if (!asetukset.empty() || std::strcmp(argv[2], "-") != 0)
+    if (!asetukset.empty() || std::strcmp(aset, "-") != 0)
         std::ofstream(tyo + "/vuoka.rsc", std::ios::binary) << asetukset;
     if (chdir(tyo.c_str()) != 0) return 2;
 
@@ -199,6 +257,19 @@ int main(int argc, char **argv) {
     int tila = kaynnistys();
     std::string siivous = "rm -rf '" + tyo + "'";
     if (tila != 0) {
+        std::system(siivous.c_str());
+        return tila;
+    }
+    if (!tallenteesta.empty()) {
+        tallenne::tallenne t;
+        std::string syy = tallenne::lue_tiedosto(tallenteesta, sormenjalki(), t);
+        if (!syy.empty()) {
+            std::fprintf(stderr, "cannot play '%s': %s\n", tallenteesta.c_str(), syy.c_str());
+            tila = 1;
+        } else {
+            tila = toista(t, kytkimet);
+        }
+        vapauta_kaikki();
         std::system(siivous.c_str());
         return tila;
     }

@@ -23,6 +23,7 @@
 #include "koneisto.h"
 #include "lentajat/lentajat.h"
 #include "match/match.h"
+#include "match/sormenjalki.h"
 #include "match/tilannekuva.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -99,6 +100,7 @@ struct ottelukoneet {
         kaarto::ottelun_asetukset_nyt(a);
         std::copy(std::begin(a.arvot), std::end(a.arvot), otsake.arvot);
         otsake.pelin_versio = "verkkoajo";
+        otsake.sormenjalki = kaarto::sormenjalki();
         otsake.gmoodi = a.gmoodi;
         otsake.aanet = a.aanet;
         otsake.siemen = a.siemen;

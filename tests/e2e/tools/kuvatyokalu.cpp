@@ -42,6 +42,8 @@
 //   kuvatyokalu etsi-vari SAATU VARI [--alue X Y W H]
 //                                              prints the number of pixels of palette index VARI,
 //                                              then "x y" of each (row by row); indexed pictures only
+//   kuvatyokalu crc KUVA                       prints the CRC-32 of an indexed picture's pixel
+//                                              indices row by row (%08x), as kaarto_replay's crc=
 //   kuvatyokalu aani WAV [--u16] [--alku B] [--loppu B]
 //                                              prints "naytteita N huippu P rms R" of 16-bit PCM data
 //                                              (from byte B to byte B of the file, when given);
@@ -596,6 +598,23 @@ int etsi_vari(int argc, char **argv) {
     return 0;
 }
 
+int crc(int argc, char **argv) {
+    if (argc != 3) return 2;
+    kuva k;
+    if (!lue(argv[2], k) || k.rgb) return std::fprintf(stderr, "cannot read indexed %s\n", argv[2]), 2;
+    std::uint32_t taulu[256];
+    for (std::uint32_t i = 0; i < 256; i++) {
+        std::uint32_t c = i;
+        for (int j = 0; j < 8; j++) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        taulu[i] = c;
+    }
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (int y = 0; y < k.h; y++)
+        for (int x = 0; x < k.w; x++) c = taulu[(c ^ k.at(x, y)) & 0xFF] ^ (c >> 8);
+    std::printf("%08x\n", static_cast<unsigned>(c ^ 0xFFFFFFFFu));
+    return 0;
+}
+
 // Peak level per block of sample frames; a sharp sound over a steadier
 // background shows as the peak rising through the threshold.
 int aani_iskut(int argc, char **argv) {
@@ -718,6 +737,7 @@ int main(int argc, char **argv) {
     if (k == "nakyy") return nakyy(argc, argv);
     if (k == "etsi") return etsi(argc, argv);
     if (k == "etsi-vari") return etsi_vari(argc, argv);
+    if (k == "crc") return crc(argc, argv);
     if (k == "aani-iskut") return aani_iskut(argc, argv);
     if (k == "aani") {
         bool u16 = false;
