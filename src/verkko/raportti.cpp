@@ -31,6 +31,9 @@ tallenne::tallenne verkkotallenne::tallenne_asti(int ruutu) const {
     for (int r = 0; r < n; r++) p.lisaa(ruudut_[static_cast<std::size_t>(r)]);
     t.ruutuja = p.ruutuja();
     t.ruudut = p.valmis();
+    // A checkpoint every TARKISTUSVALI frames: the low bits of the hash after it.
+    for (std::uint32_t k = 1; k <= tallenne::tarkistuksia(t.ruutuja); k++)
+        t.tarkistukset.push_back(static_cast<std::uint16_t>(tiivisteet_[k * tallenne::TARKISTUSVALI - 1]));
     t.l.tiiviste = n > 0 ? tiivisteet_[static_cast<std::size_t>(n - 1)] : o_.alku;
     return t;
 }

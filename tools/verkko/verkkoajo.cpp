@@ -23,7 +23,6 @@
 #include "koneisto.h"
 #include "lentajat/lentajat.h"
 #include "match/match.h"
-#include "match/sormenjalki.h"
 #include "match/tilannekuva.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -33,6 +32,7 @@
 #include "verkko/ottelupeli.h"
 #include "verkko/raportti.h"
 #include "tallenne/levy.h"
+#include "tallenne/tallennin.h"
 
 namespace {
 
@@ -96,16 +96,7 @@ struct ottelukoneet {
     ottelukoneet(int n, unsigned siemen, int vikakone, int vikaruutu) : nyt(static_cast<std::size_t>(n)) {
         aloita_ottelu(n, siemen);
         for (auto &t : nyt) ::kaarto::tallenna(t);
-        kaarto::ottelun_asetukset a;
-        kaarto::ottelun_asetukset_nyt(a);
-        std::copy(std::begin(a.arvot), std::end(a.arvot), otsake.arvot);
-        otsake.pelin_versio = "verkkoajo";
-        otsake.sormenjalki = kaarto::sormenjalki();
-        otsake.gmoodi = a.gmoodi;
-        otsake.aanet = a.aanet;
-        otsake.siemen = a.siemen;
-        otsake.alku = kaarto::tilan_tiiviste();
-        for (int i = 0; i < n; i++) otsake.lentajat[i] = static_cast<std::uint8_t>(kaarto::lentajat::taso(i));
+        otsake = kaarto::tallenne::otsake_nyt();
         for (int i = 0; i < n; i++) {
             peli.push_back(std::make_unique<ottelupeli>());
             peli.back()->piirra = false;
@@ -281,7 +272,9 @@ tulos aja(const ehdot &e) {
                 // Through the file's own bytes, as a player's copy would go.
                 std::vector<std::uint8_t> tavut = kaarto::tallenne::kirjoita(raportit[j]);
                 kaarto::tallenne::tallenne luettu;
-                if (!kaarto::tallenne::lue(tavut.data(), tavut.size(), raportit[j].o.sormenjalki, luettu).empty()) {
+                std::string virhe = kaarto::tallenne::lue(tavut.data(), tavut.size(), raportit[j].o.sormenjalki, luettu);
+                if (!virhe.empty()) {
+                    std::fprintf(stderr, "kaarto_verkkoajo: %s\n", virhe.c_str());
                     t.raportit_pitavat = false;
                     continue;
                 }
