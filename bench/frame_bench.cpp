@@ -6,6 +6,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -39,7 +42,7 @@ void valmistele() {
     }
     if (chdir(malli) != 0) std::abort();
     install_allegro(SYSTEM_NONE, &errno, atexit);
-    platform::kayta_tyhjaa();
+    platform::kayta_paatonta();
 }
 
 }  // namespace
@@ -90,38 +93,81 @@ void kiirea(int w, int h) {
     o[5] = 1;
 }
 
-void BM_Ruutu(benchmark::State &tila, int w, int h) {
-    kaynnista();
-    kiirea(w, h);
-    for (auto _ : tila) {
-        // Keep the scene busy: nobody wins, the bomb stays, energies stay low.
-        for (int i = 0; i < 4; i++) {
-            kone[i].pistemaara = 0;
-            if (kone[i].lentaa && kone[i].energia > 4 + 3 * i) kone[i].energia = 4 + 3 * i;
-            if (kone[i].paikkay < 60 || kone[i].paikkay > h - 80) kone[i].paikkay = 150 + 30 * i;
-        }
-        o[4] = 1000000;
-        o[5] = 1;
-        peli_ruutu();
+// One busy frame, the scene kept busy: nobody wins, the bomb stays,
+// energies stay low.
+void kiirea_ruutu(int h) {
+    for (int i = 0; i < 4; i++) {
+        kone[i].pistemaara = 0;
+        if (kone[i].lentaa && kone[i].energia > 4 + 3 * i) kone[i].energia = 4 + 3 * i;
+        if (kone[i].paikkay < 60 || kone[i].paikkay > h - 80) kone[i].paikkay = 150 + 30 * i;
     }
+    o[4] = 1000000;
+    o[5] = 1;
+    peli_ruutu();
 }
 
-void BM_Pohja(benchmark::State &tila, int w, int h) {
+// The floor of a frame: clearing, the background and the copy to the
+// screen, drawn with the library's routines.
+void pohja(int w, int h) {
+    if (w == 1024) {
+        clear_to_color(buffer2, 0);
+        draw_rle_sprite(buffer2, rle(TAUSTA1024), 0, 0);
+    } else {
+        clear_to_color(buffer2, 125);
+        draw_rle_sprite(buffer2, rle(w == 640 ? MAA640 : MAA800), 0, w == 640 ? 431 : 568);
+    }
+    platform::nayta(buffer2, 0, 0, 0, 0, w, h);
+    benchmark::ClobberMemory();
+}
+
+double cpu_us() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+// Frame and floor measured in turn, in rounds of a few hundred frames each,
+// so that a busy moment of the machine falls on both: each round's ratio,
+// then their median and spread.
+struct kierrokset {
+    std::vector<double> ruutu, pohja, suhde;
+};
+
+kierrokset vuorotellen(int w, int h, int kierroksia, int ruutuja) {
     kaynnista();
-    gmoodi = w == 640 ? 1 : w == 800 ? 2 : 3;
-    platform::aseta_tila(w, h);
-    laukaisu();
-    peli_alku();
-    for (auto _ : tila) {
-        if (w == 1024) {
-            clear_to_color(buffer2, 0);
-            draw_rle_sprite(buffer2, rle(TAUSTA1024), 0, 0);
-        } else {
-            clear_to_color(buffer2, 125);
-            draw_rle_sprite(buffer2, rle(w == 640 ? MAA640 : MAA800), 0, w == 640 ? 431 : 568);
-        }
-        platform::nayta(buffer2, 0, 0, 0, 0, w, h);
-        benchmark::ClobberMemory();
+    kiirea(w, h);
+    for (int n = 0; n < 50; n++) kiirea_ruutu(h);  // the scene fills up
+    kierrokset k;
+    for (int r = 0; r < kierroksia; r++) {
+        const double t0 = cpu_us();
+        for (int n = 0; n < ruutuja; n++) pohja(w, h);
+        const double t1 = cpu_us();
+        for (int n = 0; n < ruutuja; n++) kiirea_ruutu(h);
+        const double t2 = cpu_us();
+        k.pohja.push_back((t1 - t0) / ruutuja);
+        k.ruutu.push_back((t2 - t1) / ruutuja);
+        k.suhde.push_back((t2 - t1) / (t1 - t0));
+    }
+    return k;
+}
+
+double mediaani(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void ruudut_pohjaa_vasten() {
+    struct koko {
+        int w, h;
+        double tavoite;
+    };
+    std::printf("\nfull frame against its floor (CPU time, %d rounds of frame and floor in turn):\n", 15);
+    for (const koko &k : {koko{640, 480, 2.0}, koko{800, 600, 2.0}, koko{1024, 768, 1.2}}) {
+        const kierrokset m = vuorotellen(k.w, k.h, 15, 300);
+        const auto [pienin, suurin] = std::minmax_element(m.suhde.begin(), m.suhde.end());
+        std::printf("  %4dx%-4d frame %6.1f us  floor %6.1f us  ratio %.2f (rounds %.2f .. %.2f)  target at most %.1f\n",
+                    k.w, k.h, mediaani(m.ruutu), mediaani(m.pohja), mediaani(m.suhde), *pienin, *suurin, k.tavoite);
     }
 }
 
@@ -232,19 +278,14 @@ void BM_Kahdeksan_uudelleen(benchmark::State &tila) {
 BENCHMARK(BM_Tallenna)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Palauta)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Kahdeksan_uudelleen)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Pohja, 640x480, 640, 480)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Ruutu, 640x480, 640, 480)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Pohja, 800x600, 800, 600)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Ruutu, 800x600, 800, 600)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Pohja, 1024x768, 1024, 768)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Ruutu, 1024x768, 1024, 768)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Kaynnistys)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Lentajat, 640x480, 640, 480)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Lentajat, 800x600, 800, 600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Lentajat, 1024x768, 1024, 768)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Lentajat, 1024x768_range_1000000, 1024, 768, 1000000)->Unit(benchmark::kMicrosecond);
 
-// Ratios of each full frame to its floor, and the peak memory, after the runs.
+// After the runs: the frames against their floors, the pilots' cost per
+// pilot and the peak memory.
 class Raportti : public benchmark::ConsoleReporter {
    public:
     void ReportRuns(const std::vector<Run> &ajot) override {
@@ -254,25 +295,19 @@ class Raportti : public benchmark::ConsoleReporter {
             double t = r.GetAdjustedCPUTime();
             auto kohta = nimi.find('/');
             std::string koko = kohta == std::string::npos ? "" : nimi.substr(kohta + 1);
-            if (nimi.rfind("BM_Pohja", 0) == 0) pohja[koko] = t;
-            if (nimi.rfind("BM_Ruutu", 0) == 0) ruutu[koko] = t;
             if (nimi.rfind("BM_Lentajat", 0) == 0) lentajat[koko] = t / 4;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nfull frame against its floor (CPU time):\n");
-        for (const auto &[koko, t] : ruutu)
-            if (pohja.count(koko))
-                std::printf("  %-9s frame %8.1f us  floor %8.1f us  ratio %.2f\n", koko.c_str(), t, pohja[koko],
-                            t / pohja[koko]);
+        ruudut_pohjaa_vasten();
         std::printf("computer pilots, cost per pilot per frame (CPU time, target at most 20 us):\n");
         for (const auto &[koko, t] : lentajat) std::printf("  %-9s %6.2f us\n", koko.c_str(), t);
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);
         std::printf("peak memory (max RSS): %.1f MB\n", ru.ru_maxrss / 1024.0);
     }
-    std::map<std::string, double> pohja, ruutu, lentajat;
+    std::map<std::string, double> lentajat;
 };
 
 }  // namespace

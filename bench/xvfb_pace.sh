@@ -1,17 +1,29 @@
 #!/bin/bash
-# The running game under Xvfb: the CPU share of the game process in a busy
-# match at each screen size, and the frame rate it holds (from how far a plane
-# flying straight has come between two snapshots taken a known time apart).
+# The running game under Xvfb, paced at 60 frames a second in a busy match:
+# the CPU share of the game process and of the X server, and the game's
+# wake-ups a second, at each screen size in each display mode; and the frame
+# rate the game holds (from how far a plane flying straight has come between
+# two snapshots taken a known time apart).
 # Usage: bench/xvfb_pace.sh BUILD_DIR   (make bench runs it)
+# Every run has its own folders (under TMPDIR) and its own X server on a
+# display it picks itself, so that runs side by side never meet.
 set -uo pipefail
 BUILD=$(cd "${1:-build}" && pwd)
 export KAARTO_RUN_DIR="$BUILD/run" KAARTO_BUILD_DIR="$BUILD"
 . "$(dirname "$0")/../tests/e2e/lib.sh"
 e2e_init xvfb_pace
-e2e_start_x 1280x1024x24
+# A laptop's desktop: the scaled ways get what fits on it.
+e2e_start_x 1920x1080x24
 HZ=$(getconf CLK_TCK)
+MITTAUS_S=${KAARTO_PACE_SECONDS:-8}
 
-cputicks() { awk '{print $14 + $15}' "/proc/$E2E_GAME_PID/stat"; }
+cputicks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# Times the game's threads have gone to sleep and been woken, all together
+# (the voluntary switches; the others are the machine's load taking the core).
+herayksia() {
+    cat /proc/"$E2E_GAME_PID"/task/*/status 2>/dev/null |
+        awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
+}
 
 start_in_match() {  # settings file contents, then the game's arguments
     e2e_run_folder "$RUN"
@@ -28,23 +40,36 @@ start_in_match() {  # settings file contents, then the game's arguments
 RUN="$E2E_TMP/run"
 e2e_no_sound
 busy() { echo "$1\n4\n1\n0\n99\n1\n204\n6\n30\n0\n6\n3\n10\n0\n30\n0\n6\n3\n10\n0\n30\n0\n6\n3\n10\n0\n30\n0\n6\n3\n10\n0\n"; }
-# Prints the CPU share of 10 s of the busy match just started, labelled $1.
+# The busy match just started, $MITTAUS_S seconds: one line of figures,
+# labelled $1; the screenshot is kept as busy_$2.
 measure_busy() {
-    local c0 c1 t0 t1
+    local c0 c1 x0 x1 h0 h1 t0 t1
     for k in Control_R q b KP_Enter; do e2e_hold "$k" 150; done
-    t0=$(date +%s.%N); c0=$(cputicks)
-    sleep 10
-    t1=$(date +%s.%N); c1=$(cputicks)
+    t0=$(date +%s.%N); c0=$(cputicks "$E2E_GAME_PID"); x0=$(cputicks "$E2E_XVFB_PID"); h0=$(herayksia)
+    sleep "$MITTAUS_S"
+    t1=$(date +%s.%N); c1=$(cputicks "$E2E_GAME_PID"); x1=$(cputicks "$E2E_XVFB_PID"); h1=$(herayksia)
     e2e_screenshot "busy_$2" >/dev/null
-    BUSY_SHARE=$(awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$HZ" \
-        'BEGIN { printf "%.1f", 100 * (c1 - c0) / hz / (t1 - t0) }')
-    printf '  %-36s %5s %% of one core\n' "$1" "$BUSY_SHARE"
+    awk -v c0="$c0" -v c1="$c1" -v x0="$x0" -v x1="$x1" -v h0="$h0" -v h1="$h1" -v t0="$t0" -v t1="$t1" \
+        -v hz="$HZ" -v nimi="$1" 'BEGIN {
+        t = t1 - t0; p = 100 * (c1 - c0) / hz / t; x = 100 * (x1 - x0) / hz / t
+        printf "  %-34s game %4.1f %%  X server %4.1f %%  both %4.1f %%  wake-ups %4.0f/s\n", nimi, p, x, p + x, (h1 - h0) / t }'
     e2e_stop_game
 }
-echo "CPU share of the game process in a busy 4-player match (fire on, 6 translucent clouds, bomb):"
-for g in 1 2 3; do
-    start_in_match "$(busy $g)"
-    measure_busy "$(echo 640x480 800x600 1024x768 | cut -d' ' -f$g)" "$g"
+
+echo "a busy 4-player match paced at 60 frames a second (fire on, 6 translucent clouds, bomb) on a"
+echo "1920x1080 screen, $MITTAUS_S s each; CPU as a share of one core (targets: game at most 3 %, game and"
+echo "X server at most 5 %, at most 200 wake-ups a second):"
+for m in "vaihto:--naytto=vaihto:mode switch (unscaled)" \
+         "ikkuna:--naytto=ikkuna --skaala=2:window at 2x (1x where 2x won't fit)" \
+         "tyopoyta:--naytto=tyopoyta:desktop full screen (integer scale)" \
+         "kuvasuhde:--naytto=tyopoyta --kuvasuhde:desktop full screen, 4:3 (1440x1080)"; do
+    IFS=: read -r nimi args kuvaus <<<"$m"
+    echo " $kuvaus:"
+    for g in 1 2 3; do
+        # shellcheck disable=SC2086
+        start_in_match "$(busy $g)" $args
+        measure_busy "$(echo 640x480 800x600 1024x768 | cut -d' ' -f$g)" "${nimi}_$g"
+    done
 done
 
 echo "frame rate (a plane flying straight at 3 px per frame, snapshots timed by the clock):"
@@ -67,24 +92,4 @@ done | awk '
       d = x1 - x0; if (d < 0) d += 661                          # one wrap: 649 -> -10 is 3 px short of 661
       n++; fps += d / 3 / (t1 - t0) }
     END { if (n) printf "  %.1f frames per second (mean of %d intervals)\n", fps / n, n; else print "  no valid interval" }'
-
-# The display modes on a 1920x1080 screen, the game at 640x480: the scaled
-# ways against the unscaled mode switch (target: at most 1.5 times its share).
-kill "$E2E_XVFB_PID" 2>/dev/null
-wait "$E2E_XVFB_PID" 2>/dev/null
-E2E_XVFB_PID=""
-e2e_start_x 1920x1080x24
-echo "the same match at 640x480 on a 1920x1080 screen, by display mode:"
-start_in_match "$(busy 1)" --naytto=vaihto
-measure_busy "mode switch (unscaled)" vaihto
-perus=$BUSY_SHARE
-for m in "ikkuna:--naytto=ikkuna --skaala=2:window at 2x (1280x960)" \
-         "tyopoyta:--naytto=tyopoyta:desktop full screen (2x, centred)" \
-         "kuvasuhde:--naytto=tyopoyta --kuvasuhde:desktop full screen, 4:3 (1440x1080)"; do
-    IFS=: read -r nimi args kuvaus <<<"$m"
-    # shellcheck disable=SC2086
-    start_in_match "$(busy 1)" $args
-    measure_busy "$kuvaus" "$nimi"
-    awk -v a="$BUSY_SHARE" -v b="$perus" 'BEGIN { if (b > 0) printf "  %-36s %5.2f times the mode switch\n", "", a / b }'
-done
 e2e_finish >/dev/null

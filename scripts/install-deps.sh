@@ -4,7 +4,7 @@
 set -e
 PKGS="liballegro4-dev allegro4-doc freepats cmake g++ make libgtest-dev libbenchmark-dev \
 libx11-dev xvfb xdotool x11-apps x11-utils imagemagick clang libclang-rt-14-dev alsa-utils libasound2-plugins \
-desktop-file-utils groff-base libenet-dev libminiupnpc-dev libnatpmp-dev"
+desktop-file-utils groff-base libenet-dev libminiupnpc-dev libnatpmp-dev openbox"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

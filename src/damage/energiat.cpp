@@ -1,6 +1,7 @@
 // Smoke of damaged planes, the downing with its one-time explosion, and the
 // wrap around the left and right screen edges.
 #include "damage/damage.h"
+#include "platform/kuviot.h"
 #include "platform/platform.h"
 #include "state/pelaajat.h"
 #include "state/state.h"
@@ -22,7 +23,7 @@ int savukuva(int elinaika) {
 void valkkyva(const savupala &p, int kuvanro, int alku, int leveys) {
     int dy = sat(alku, leveys);
     int dx = sat(alku, leveys);
-    if (naytettava) draw_sprite(buffer2, kuva(kuvanro), static_cast<int>(p.x + dx), static_cast<int>(p.y + dy));
+    if (naytettava) platform::piirra_kuvio(buffer2, kuva(kuvanro), static_cast<int>(p.x + dx), static_cast<int>(p.y + dy));
 }
 
 void savuta(int i) {
@@ -39,7 +40,7 @@ void savuta(int i) {
             p.elinaika--;
         }
         if (int n = savukuva(p.elinaika); n && naytettava)
-            draw_sprite(buffer2, kuva(n), static_cast<int>(p.x), static_cast<int>(p.y));
+            platform::piirra_kuvio(buffer2, kuva(n), static_cast<int>(p.x), static_cast<int>(p.y));
     }
     if (E < (M * 3) / 5) valkkyva(p, SAVU3, -4, 4);
     if (E < (M * 2) / 5) valkkyva(p, SAVU4, -9, 9);

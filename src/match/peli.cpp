@@ -15,26 +15,6 @@ namespace kaarto {
 
 namespace {
 
-// Clears buffer2 and draws the background of the screen width.
-void tausta() {
-    switch (platform::leveys()) {
-        case 640:
-            clear_to_color(buffer2, 125);
-            draw_rle_sprite(buffer2, rle(MAA640), 0, 431);
-            break;
-        case 800:
-            clear_to_color(buffer2, 125);
-            draw_rle_sprite(buffer2, rle(MAA800), 0, 568);
-            break;
-        case 1024:
-            clear_to_color(buffer2, 0);
-            draw_rle_sprite(buffer2, rle(TAUSTA1024), 0, 0);
-            break;
-        default:
-            break;
-    }
-}
-
 // This machine's own, not the match's: the victory sounds have been started.
 bool voittoaanet_soivat = false;
 
@@ -164,7 +144,7 @@ bool askel(const ruudun_syote &s, bool nayta) {
     for (pelaaja &k : kone)
         if (k.energia < 0) k.energia = 0;
 
-    if (nayta) tausta();
+    if (nayta) ruudun_tausta();
     for (int i = 0; i < PELAAJIA_MAX; i++) kytkin[i] = s.kytkin[i];
     ohjaus();
 

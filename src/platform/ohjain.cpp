@@ -41,7 +41,7 @@ std::string laitepolku(int n) {
 
 void asenna_ohjaimet() {
     loydetty = 0;
-    if (tyhja()) return;
+    if (paaton()) return;
     if (install_joystick(JOY_TYPE_AUTODETECT) != 0) return;
     loydetty = num_joysticks < OHJAIMIA_MAX ? num_joysticks : OHJAIMIA_MAX;
     for (int n = 0; n < loydetty; n++) {
@@ -53,7 +53,7 @@ void asenna_ohjaimet() {
 
 void kysele_ohjaimet() {
     kyselyt++;
-    if (tyhja() || loydetty == 0) return;
+    if (paaton() || loydetty == 0) return;
     poll_joystick();
     for (int n = 0; n < loydetty; n++) {
         peliohjain &p = ohjaimet[n];
@@ -78,18 +78,18 @@ int ohjaimia() { return loydetty; }
 
 const peliohjain &ohjain(int n) { return n >= 0 && n < loydetty ? ohjaimet[n] : irti; }
 
-void tyhja_aseta_ohjain(int n, const peliohjain &tila) {
+void paaton_aseta_ohjain(int n, const peliohjain &tila) {
     if (n < 0 || n >= OHJAIMIA_MAX) return;
     ohjaimet[n] = tila;
     if (loydetty < n + 1) loydetty = n + 1;
 }
 
-void tyhja_ei_ohjaimia() {
+void paaton_ei_ohjaimia() {
     for (peliohjain &p : ohjaimet) p = peliohjain{};
     loydetty = 0;
     kyselyt = 0;
 }
 
-int tyhja_kyselyja() { return kyselyt; }
+int paaton_kyselyja() { return kyselyt; }
 
 }  // namespace kaarto::platform

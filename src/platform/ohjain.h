@@ -34,10 +34,10 @@ const peliohjain &ohjain(int n);
 // ---- the headless twin
 
 // Puts pad n in the given state (n < OHJAIMIA_MAX); pads up to n count as found.
-void tyhja_aseta_ohjain(int n, const peliohjain &tila);
+void paaton_aseta_ohjain(int n, const peliohjain &tila);
 // No pads at all, and the poll count back to 0.
-void tyhja_ei_ohjaimia();
-// Polls since the last tyhja_ei_ohjaimia().
-int tyhja_kyselyja();
+void paaton_ei_ohjaimia();
+// Polls since the last paaton_ei_ohjaimia().
+int paaton_kyselyja();
 
 }  // namespace kaarto::platform

@@ -1,7 +1,8 @@
 // The only code that touches the screen, the clock and the sound device.
-// Two implementations: the real one over Allegro's drivers, and a headless one
-// in which the "screen" is a memory bitmap and sound starts are recorded, so
-// that the game's rules and drawing run unchanged in tests.
+// Two implementations behind this header: the real one over Allegro's drivers
+// (oikea.cpp), and a headless one (paaton.cpp) in which the "screen" is a
+// memory bitmap and sound starts are recorded, so that the game's rules and
+// drawing run unchanged in tests.
 #pragma once
 
 #include <allegro.h>
@@ -18,8 +19,10 @@ namespace kaarto::platform {
 // Real drivers: allegro_init() must have succeeded.
 void kayta_oikeaa();
 // Headless: Allegro started with SYSTEM_NONE; the screen is a memory bitmap.
-void kayta_tyhjaa();
-bool tyhja();
+void kayta_paatonta();
+bool paaton();
+// Ends the library (the real drivers; nothing headless).
+void sulje();
 
 // ---- screen
 
@@ -66,7 +69,8 @@ void odota_pystypaluu();  // one vertical retrace
 void viive(int ms);
 
 // The match and the credits run at a fixed 60 frames per second: call
-// tahti_alkaa() once before the loop and tahti() at the end of every frame.
+// tahti_alkaa() once before the loop and tahti() at the end of every frame,
+// which sleeps once, until the frame's deadline.
 void tahti_alkaa();
 void tahti();
 
@@ -124,15 +128,15 @@ extern naytto_tilasto tilasto;
 
 // Headless screen (null before a mode is set): the monitor's picture, which
 // in the scaled ways is larger than the game's size.
-BITMAP *tyhja_naytto();
+BITMAP *paaton_naytto();
 // Headless: called after every picture shown (tests drive the game's own
 // loops with it: keys for the next frame, a close request); empty: none.
-void tyhja_ruudun_jalkeen(std::function<void()> kutsu);
+void paaton_ruudun_jalkeen(std::function<void()> kutsu);
 // Headless: the desktop's size and the part of it free of panels (default
 // 1920x1080, all free).
-void tyhja_tyopoyta(int w, int h, int vapaa_w, int vapaa_h);
+void paaton_tyopoyta(int w, int h, int vapaa_w, int vapaa_h);
 // Headless: the next aseta_tila calls fail for these sizes (to test fall-backs).
-void tyhja_estetyt_tilat(std::vector<int> leveydet);
+void paaton_estetyt_tilat(std::vector<int> leveydet);
 // Where the game's screen lies on the monitor in the current mode.
 sijoitus nykyinen_sijoitus();
 

@@ -70,18 +70,31 @@ void rivi(T *d, const unsigned char *r, const std::vector<int> &toistot, int tas
     }
 }
 
+// One copy: the logical part from column x0 lands on the physical columns
+// X0 .. X0 + n and rows Y0 .. Y1 of dst, the columns of each logical column
+// repeated as toistot says (tasan > 0: all that many).
+struct kopio {
+    BITMAP *src;
+    int sx, sy, dx, dy, lh;
+    const sijoitus &s;
+    BITMAP *dst;
+    int x0, X0, n, Y0, Y1;
+    const std::vector<int> &toistot;
+    int tasan;
+    const uint32_t *varit;
+};
+
 template <class T>
-void rivit(BITMAP *src, int sx, int sy, int dx, int dy, int lh, const sijoitus &s, BITMAP *dst, int x0,
-           int X0, int n, int Y0, int Y1, const std::vector<int> &toistot, int tasan, const uint32_t *varit) {
+void rivit(const kopio &k) {
     const T *edellinen = nullptr;
     int edellinen_ly = -1;
-    for (int Y = Y0; Y < Y1; Y++) {
-        const int ly = static_cast<int>(static_cast<long long>(Y - s.y) * lh / s.h);
-        T *d = reinterpret_cast<T *>(dst->line[Y]) + X0;
+    for (int Y = k.Y0; Y < k.Y1; Y++) {
+        const int ly = static_cast<int>(static_cast<long long>(Y - k.s.y) * k.lh / k.s.h);
+        T *d = reinterpret_cast<T *>(k.dst->line[Y]) + k.X0;
         if (ly == edellinen_ly)
-            std::memcpy(d, edellinen, n * sizeof(T));
+            std::memcpy(d, edellinen, k.n * sizeof(T));
         else
-            rivi(d, src->line[ly - dy + sy] + (x0 - dx + sx), toistot, tasan, varit);
+            rivi(d, k.src->line[ly - k.dy + k.sy] + (k.x0 - k.dx + k.sx), k.toistot, k.tasan, k.varit);
         edellinen = d;
         edellinen_ly = ly;
     }
@@ -123,10 +136,11 @@ sijoitus skaalaa(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h, int 
     int tasan = toistot.empty() ? 0 : toistot[0];
     for (int t : toistot)
         if (t != tasan) tasan = 0;
+    const kopio k{src, sx, sy, dx, dy, lh, s, dst, x0, X0, n, Y0, Y1, toistot, tasan, varit};
     if (syvyys == 8)
-        rivit<uint8_t>(src, sx, sy, dx, dy, lh, s, dst, x0, X0, n, Y0, Y1, toistot, tasan, varit);
+        rivit<uint8_t>(k);
     else
-        rivit<uint32_t>(src, sx, sy, dx, dy, lh, s, dst, x0, X0, n, Y0, Y1, toistot, tasan, varit);
+        rivit<uint32_t>(k);
     return sijoitus{X0, Y0, n, Y1 - Y0};
 }
 

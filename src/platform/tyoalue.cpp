@@ -105,4 +105,90 @@ bool x_tyoalue(int &w, int &h) {
     return loytyi;
 }
 
+namespace {
+
+constexpr long VAHDITTAVAT = ExposureMask | StructureNotifyMask | VisibilityChangeMask;
+
+int ohita_virhe(Display *, XErrorEvent *) { return 0; }
+
+// w and every window below it.
+void vahdi_puu(Display *d, Window w) {
+    XSelectInput(d, w, VAHDITTAVAT);
+    Window juuri, vanhempi, *lapset = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &juuri, &vanhempi, &lapset, &n)) return;
+    for (unsigned int i = 0; i < n; i++) vahdi_puu(d, lapset[i]);
+    if (lapset) XFree(lapset);
+}
+
+// The game's windows a few levels below w (a window manager puts each inside
+// a frame of its own).
+void etsi_pelin_ikkunat(Display *d, Window w, int syvyys) {
+    Window juuri, vanhempi, *lapset = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &juuri, &vanhempi, &lapset, &n)) return;
+    for (unsigned int i = 0; i < n; i++) {
+        XClassHint luokka = {nullptr, nullptr};
+        bool oma = false;
+        if (XGetClassHint(d, lapset[i], &luokka)) {
+            oma = luokka.res_name && std::strcmp(luokka.res_name, "allegro") == 0;
+            XFree(luokka.res_name);
+            XFree(luokka.res_class);
+        }
+        if (oma)
+            vahdi_puu(d, lapset[i]);
+        else if (syvyys > 0)
+            etsi_pelin_ikkunat(d, lapset[i], syvyys - 1);
+    }
+    if (lapset) XFree(lapset);
+}
+
+}  // namespace
+
+void ikkunavahti::aloita() {
+    if (!yhteys_) yhteys_ = XOpenDisplay(nullptr);
+    auto *d = static_cast<Display *>(yhteys_);
+    kadonnut_ = true;
+    if (!d) return;
+    // A window gone meanwhile is no fault of the game's: its errors are
+    // passed over while the windows are looked for.
+    XSync(d, False);
+    auto *entinen = XSetErrorHandler(ohita_virhe);
+    XSelectInput(d, DefaultRootWindow(d), StructureNotifyMask);
+    etsi_pelin_ikkunat(d, DefaultRootWindow(d), 2);
+    XSync(d, False);
+    XSetErrorHandler(entinen);
+    XEvent e;
+    while (XPending(d)) XNextEvent(d, &e);  // what came before is covered by the first picture
+}
+
+void ikkunavahti::lopeta() {
+    if (yhteys_) XCloseDisplay(static_cast<Display *>(yhteys_));
+    yhteys_ = nullptr;
+}
+
+bool ikkunavahti::menetetty() {
+    auto *d = static_cast<Display *>(yhteys_);
+    if (!d) return false;
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+        switch (e.type) {
+            case Expose:
+            case MapNotify:
+            case UnmapNotify:
+            case ReparentNotify:
+            case ConfigureNotify:
+            case VisibilityNotify:
+                kadonnut_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+    const bool oli = kadonnut_;
+    kadonnut_ = false;
+    return oli;
+}
+
 }  // namespace kaarto::platform

@@ -1,5 +1,6 @@
-// The part of the X desktop that panels leave free, and asking the window
-// manager for a full-screen window.
+// The X desktop beside the library: the part that panels leave free, asking
+// the window manager for a full-screen window, and watching the game's
+// windows for the loss of what they show.
 #pragma once
 
 namespace kaarto::platform {
@@ -18,5 +19,23 @@ bool x_koko_naytolle(int w, int h);
 // for ever for the lock that call holds. From this on the game ends at once
 // instead, with a line on stderr and status 1.
 void lopeta_jos_x_katoaa();
+
+// Watches the game's windows (class "allegro") and the desktop, on an X
+// connection of its own (the library reads the same events on its own): a
+// window mapped, exposed, resized, reparented or uncovered, or a new desktop
+// size, means that what it shows was lost or is not yet shown.
+class ikkunavahti {
+   public:
+    ~ikkunavahti() { lopeta(); }
+    // The game's windows now on the display; the first menetetty() after it is true.
+    void aloita();
+    void lopeta();
+    // True when something was lost since the last call (false without a display).
+    bool menetetty();
+
+   private:
+    void *yhteys_ = nullptr;  // Display *
+    bool kadonnut_ = true;
+};
 
 }  // namespace kaarto::platform

@@ -16,6 +16,7 @@
 #include "lisat/nakyva.h"
 #include "ohjaimet/lisarivit.h"
 #include "platform/ohjain.h"
+#include "platform/kuviot.h"
 #include "platform/platform.h"
 #include "scenery/scenery.h"
 #include "settings/settings.h"
@@ -37,7 +38,7 @@ const char *const HYVASTI = "PELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!";
 // A file the game cannot run without: say which and why, in the game's own
 // language.
 int tiedostovirhe(const char *nimi, const std::string &syy) {
-    if (!platform::tyhja()) allegro_exit();
+    platform::sulje();
     std::fprintf(stderr, "\nVIRHE LADATESSA TIEDOSTOA \"%s\": %s!!!\n", lisat::lainaus(nimi, lisat::POLKU).c_str(),
                  syy.c_str());
     if (access(nimi, F_OK) != 0 && !lisat::etsityt_kansiot().empty())
@@ -47,13 +48,13 @@ int tiedostovirhe(const char *nimi, const std::string &syy) {
 }
 
 int muistivirhe() {
-    if (!platform::tyhja()) allegro_exit();
+    platform::sulje();
     std::fprintf(stderr, "\nVIRHE: MUISTI LOPPUI KUVIA LUOTAESSA!!!\n");
     return 1;
 }
 
 int tilavirhe() {
-    if (!platform::tyhja()) allegro_exit();
+    platform::sulje();
     std::printf("%s", TILAVIRHE);
     std::fflush(stdout);
     return 1;
@@ -191,7 +192,7 @@ int tee_kuvat(BITMAP *posahdus) {
 
 int kaynnistys() {
     kylva_arvonnat();
-    if (!platform::tyhja()) {
+    if (!platform::paaton()) {
         if (int tila = kaynnista_laitteet()) return tila;
     }
     ota_lisat();
@@ -246,11 +247,13 @@ void vapauta_kaikki() {
     if (posahdus2) destroy_rle_sprite(posahdus2);
     posahdus2 = nullptr;
     vapautapilvet();
+    vapauta_tausta();
+    platform::unohda_kuviot();
 }
 
 void sammutus() {
     vapauta_kaikki();
-    if (!platform::tyhja()) allegro_exit();
+    platform::sulje();
     std::printf("%s", HYVASTI);
     std::fflush(stdout);
 }
@@ -292,7 +295,7 @@ int ohjelma(int argc, char **argv) {
     if (!tallenne::toistettava().empty()) {
         tila = toista(toistettava);
         vapauta_kaikki();
-        if (!platform::tyhja()) allegro_exit();
+        platform::sulje();
         return tila;
     }
     pelaa();

@@ -27,26 +27,6 @@ start() {  # game arguments
     e2e_start_game "$RUN" "$@"
 }
 
-# The part X Y W H of a screenshot, shrunk K times with one pixel kept of each
-# K x K block, to a PPM beside it; prints its path.
-part() {
-    local ppm=$1 x=$2 y=$3 w=$4 h=$5 k=$6
-    convert "$ppm" -crop "${w}x$h+$x+$y" +repage -sample "$(( w / k ))x$(( h / k ))!" -depth 8 "ppm:${ppm%.ppm}_part.ppm" &&
-        echo "${ppm%.ppm}_part.ppm"
-}
-
-# Every K x K block of the part X Y W H is one colour: the part equals itself
-# shrunk and blown up again by repeating pixels.
-blocks_whole() {
-    local ppm=$1 x=$2 y=$3 w=$4 h=$5 k=$6 small n
-    small=$(part "$@") || return 1
-    convert "$ppm" -crop "${w}x$h+$x+$y" +repage -depth 8 "ppm:${ppm%.ppm}_crop.ppm" &&
-        convert "$small" -sample "${w}x$h!" -depth 8 "ppm:${ppm%.ppm}_blown.ppm" || return 1
-    n=$(compare -metric AE "${ppm%.ppm}_crop.ppm" "${ppm%.ppm}_blown.ppm" null: 2>&1)
-    echo "$n pixels differ from their block's repeated pixel"
-    [ "$n" = 0 ]
-}
-
 # Nothing but black outside X Y W H.
 black_around() {
     local max
@@ -56,47 +36,6 @@ black_around() {
     [ "$max" = 0 ]
 }
 
-# The game's picture at X Y W H of the screen is snapshot.pcx drawn K times
-# larger: every block one colour, and the shrunk part equal to the file.
-shows_snapshot() {
-    local ppm=$1 pcx=$2 x=$3 y=$4 w=$5 h=$6 k=$7 small
-    blocks_whole "$ppm" "$x" "$y" "$w" "$h" "$k" || return 1
-    small=$(part "$ppm" "$x" "$y" "$w" "$h" "$k") || return 1
-    e2e_tool vertaa "$small" "$pcx" --ero "$E2E_TMP/frame_diff.ppm"
-}
-
-# One frame on the screen and in snapshot.pcx: with F1 held the match saves
-# each frame right after copying it to the screen, so the game stopped
-# (SIGSTOP) shows the frame its file holds - unless it stopped between a copy
-# and the save after it, or in the middle of a save; then another try.
-# Sets FRAME_PPM and FRAME_PCX.
-frame_matches() {  # name x y w h k
-    local name=$1 i out
-    shift
-    FRAME_PPM=""
-    FRAME_PCX="$E2E_TMP/$name.pcx"
-    for i in $(seq 1 8); do
-        rm -f "$SNAP"
-        e2e_press F1
-        if e2e_wait_file "$SNAP" 5; then
-            sleep 0.3
-            kill -STOP "$E2E_GAME_PID"
-            sleep 0.5  # the X server draws what it was sent
-            FRAME_PPM=$(e2e_screenshot "$name")
-            cp "$SNAP" "$FRAME_PCX"
-            kill -CONT "$E2E_GAME_PID"
-        fi
-        e2e_release F1
-        if [ -n "$FRAME_PPM" ] && out=$(shows_snapshot "$FRAME_PPM" "$FRAME_PCX" "$@" 2>&1); then
-            convert "$FRAME_PCX" "$E2E_SHOTS/${name}_snapshot.png"
-            echo "try $i: $out"
-            return 0
-        fi
-        sleep 0.5
-    done
-    echo "$out"
-    return 1
-}
 
 # A match from the main menu, one of its frames compared with its
 # snapshot.pcx, then Esc back to the menu. NAME WHERE X Y W H K; with black
@@ -107,7 +46,7 @@ match_round() {
     e2e_check "the match fades in" match_shown "$x" "$y" "$w" "$h" "$k"
     sleep 2
     e2e_check "a match frame $where: snapshot.pcx of the same frame, doubled" \
-        frame_matches "$name" "$x" "$y" "$w" "$h" "$k"
+        e2e_frame_matches "$name" "$x" "$y" "$w" "$h" "$k"
     [ "$x$y" = 00 ] || e2e_check "black around it" black_around "$E2E_TMP/$name.ppm" "$x" "$y" "$w" "$h"
     e2e_hold Escape 150
     e2e_check "Esc ends the match; the main menu comes back" e2e_wait_menu "${name}_menu_again" 20
@@ -117,7 +56,7 @@ match_round() {
 match_shown() {  # x y w h k
     local end=$(( $(date +%s) + 20 ))
     while [ "$(date +%s)" -le "$end" ]; do
-        frame_matches match_start "$@" >/dev/null &&
+        e2e_frame_matches match_start "$@" >/dev/null &&
             [ "$(convert "$FRAME_PPM" -format '%[max]' info:)" != 0 ] && return 0
         sleep 0.3
     done
@@ -153,7 +92,7 @@ e2e_check "kaarto.cfg's window at 2x: a 1280x960 window" window_is 1280x960
 E2E_SCALE=2
 e2e_check "the main menu fills it, each pixel doubled" e2e_wait_menu window_menu 20
 ppm=$(e2e_screenshot window_menu_whole)
-e2e_check "every 2x2 block of the menu is one colour" blocks_whole "$ppm" 0 0 1280 960 2
+e2e_check "every 2x2 block of the menu is one colour" e2e_blocks_whole "$ppm" 0 0 1280 960 2
 match_round window_match "fills the window" 0 0 1280 960 2
 
 e2e_check "the settings menu opens" eval "menu_goto main 2 && menu_confirm main 2 asetukset 1"
@@ -180,7 +119,7 @@ e2e_check "--naytto tyopoyta: the drawing window is the whole 1920x1080 screen" 
 e2e_check "the main menu is drawn doubled, centred" e2e_wait_menu desktop_menu 20
 ppm=$(e2e_screenshot desktop_menu_whole)
 e2e_check "black around the 1280x960 picture at (320, 60)" black_around "$ppm" 320 60 1280 960
-e2e_check "every 2x2 block of the menu is one colour" blocks_whole "$ppm" 320 60 1280 960 2
+e2e_check "every 2x2 block of the menu is one colour" e2e_blocks_whole "$ppm" 320 60 1280 960 2
 match_round desktop_match "at (320, 60)" 320 60 1280 960 2
 
 # 800x600 in the settings menu: the same screen, the game's picture at 1x

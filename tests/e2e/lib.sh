@@ -25,6 +25,13 @@
 #                                 exactly, apart from the help line, its wavy copy and the cursors
 #                                 (in the centre of the drawing window in the larger modes; drawn
 #                                 E2E_SCALE times larger in the scaled display modes)
+#   e2e_part PPM X Y W H K        the part X Y W H of a screenshot shrunk K times (one pixel of
+#                                 each K x K block) to a PPM beside it; prints its path
+#   e2e_blocks_whole PPM X Y W H K  every K x K block of that part is one colour
+#   e2e_shows_snapshot PPM PCX X Y W H K  the part is PCX drawn K times larger
+#   e2e_frame_matches NAME X Y W H K  with F1 held, the game stopped (SIGSTOP) shows at X Y W H
+#                                 (K times larger) the frame its snapshot.pcx holds; a few tries;
+#                                 sets FRAME_PPM and FRAME_PCX
 #   e2e_wait_file FILE [SECONDS]  waits until FILE exists and is not empty
 #   e2e_snapshot NAME [MS]        holds F1 MS ms (80) in a match and keeps the saved frame as
 #                                 $E2E_TMP/NAME.pcx; sets E2E_SNAP (its path) and E2E_SNAP_T (time of
@@ -84,9 +91,10 @@ e2e_init() {
     # Under TMPDIR when it is set (tests/loaded.sh gives each run its own),
     # so that runs side by side never share a folder.
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kaarto-e2e-$E2E_NAME.XXXXXX")
-    E2E_SHOTS="${TMPDIR:-/tmp}/kaarto-e2e-shots/$E2E_NAME"
-    rm -rf "$E2E_SHOTS"
-    mkdir -p "$E2E_SHOTS"
+    # The screenshots outlive the run, for a look afterwards; each run has a
+    # folder of its own, so a run beside it never removes them.
+    mkdir -p "${TMPDIR:-/tmp}/kaarto-e2e-shots"
+    E2E_SHOTS=$(mktemp -d "${TMPDIR:-/tmp}/kaarto-e2e-shots/$E2E_NAME.XXXXXX")
     trap e2e_cleanup EXIT
     trap 'exit 130' INT TERM
 }
@@ -323,6 +331,70 @@ e2e_wait_menu() {
     done
     cat "$E2E_TMP/$name.cmp" 2>/dev/null
     convert "$E2E_TMP/${name}_diff.ppm" "$E2E_SHOTS/${name}_diff.png" 2>/dev/null
+    return 1
+}
+
+# ---- the game's picture on the screen in the scaled display modes
+
+# The part X Y W H of a screenshot, shrunk K times with one pixel kept of each
+# K x K block, to a PPM beside it; prints its path.
+e2e_part() {
+    local ppm=$1 x=$2 y=$3 w=$4 h=$5 k=$6
+    convert "$ppm" -crop "${w}x$h+$x+$y" +repage -sample "$(( w / k ))x$(( h / k ))!" -depth 8 "ppm:${ppm%.ppm}_part.ppm" &&
+        echo "${ppm%.ppm}_part.ppm"
+}
+
+# Every K x K block of the part X Y W H is one colour: the part equals itself
+# shrunk and blown up again by repeating pixels.
+e2e_blocks_whole() {
+    local ppm=$1 x=$2 y=$3 w=$4 h=$5 k=$6 small n
+    small=$(e2e_part "$@") || return 1
+    convert "$ppm" -crop "${w}x$h+$x+$y" +repage -depth 8 "ppm:${ppm%.ppm}_crop.ppm" &&
+        convert "$small" -sample "${w}x$h!" -depth 8 "ppm:${ppm%.ppm}_blown.ppm" || return 1
+    n=$(compare -metric AE "${ppm%.ppm}_crop.ppm" "${ppm%.ppm}_blown.ppm" null: 2>&1)
+    echo "$n pixels differ from their block's repeated pixel"
+    [ "$n" = 0 ]
+}
+
+# The game's picture at X Y W H of the screen is snapshot.pcx drawn K times
+# larger: every block one colour, and the shrunk part equal to the file.
+e2e_shows_snapshot() {
+    local ppm=$1 pcx=$2 x=$3 y=$4 w=$5 h=$6 k=$7 small
+    e2e_blocks_whole "$ppm" "$x" "$y" "$w" "$h" "$k" || return 1
+    small=$(e2e_part "$ppm" "$x" "$y" "$w" "$h" "$k") || return 1
+    e2e_tool vertaa "$small" "$pcx" --ero "$E2E_TMP/frame_diff.ppm"
+}
+
+# One frame on the screen and in snapshot.pcx: with F1 held the match saves
+# each frame right after copying it to the screen, so the game stopped
+# (SIGSTOP) shows the frame its file holds - unless it stopped between a copy
+# and the save after it, or in the middle of a save; then another try.
+# Sets FRAME_PPM and FRAME_PCX.
+e2e_frame_matches() {  # name x y w h k
+    local name=$1 i out SNAP="$E2E_GAME_DIR/snapshot.pcx"
+    shift
+    FRAME_PPM=""
+    FRAME_PCX="$E2E_TMP/$name.pcx"
+    for i in $(seq 1 8); do
+        rm -f "$SNAP"
+        e2e_press F1
+        if e2e_wait_file "$SNAP" 5; then
+            sleep 0.3
+            kill -STOP "$E2E_GAME_PID"
+            sleep 0.5  # the X server draws what it was sent
+            FRAME_PPM=$(e2e_screenshot "$name")
+            cp "$SNAP" "$FRAME_PCX"
+            kill -CONT "$E2E_GAME_PID"
+        fi
+        e2e_release F1
+        if [ -n "$FRAME_PPM" ] && out=$(e2e_shows_snapshot "$FRAME_PPM" "$FRAME_PCX" "$@" 2>&1); then
+            convert "$FRAME_PCX" "$E2E_SHOTS/${name}_snapshot.png"
+            echo "try $i: $out"
+            return 0
+        fi
+        sleep 0.5
+    done
+    echo "$out"
     return 1
 }
 

@@ -180,7 +180,7 @@ int main(int argc, char **argv) {
     if (chdir(kansio.c_str()) != 0) return 2;
 
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 2;
-    platform::kayta_tyhjaa();
+    platform::kayta_paatonta();
 
     // No file: the built-in run, four players and every effect on. Each file:
     // its own values as start-up loads them.

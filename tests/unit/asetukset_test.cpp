@@ -221,7 +221,7 @@ TEST_F(Asetusvalikko, ConfirmedModeChangeCentresTheMenu) {
     EXPECT_EQ(platform::korkeus(), 768);
     EXPECT_TRUE(paletti_on_valikon());
 
-    BITMAP *naytto = platform::tyhja_naytto();
+    BITMAP *naytto = platform::paaton_naytto();
     EXPECT_EQ(eroja(naytto, 192, 144, buffer, 0, 0, 640, 480), 0) << "the whole menu at (192, 144)";
     // Rows 20..99 of the menu hold nothing but the background.
     BITMAP *tausta = create_bitmap(1024, 768);
@@ -238,7 +238,7 @@ TEST_F(Asetusvalikko, ConfirmedModeChangeCentresTheMenu) {
 }
 
 TEST_F(Asetusvalikko, RefusedModeFallsBackTo640) {
-    platform::tyhja_estetyt_tilat({1024});
+    platform::paaton_estetyt_tilat({1024});
     riville(3);
     ruutu({KEY_LEFT});
     ASSERT_EQ(gmoodi, 3);
@@ -248,7 +248,7 @@ TEST_F(Asetusvalikko, RefusedModeFallsBackTo640) {
     EXPECT_EQ(platform::korkeus(), 480);
     EXPECT_EQ(gmoodi, 1);
     EXPECT_TRUE(paletti_on_valikon());
-    EXPECT_EQ(eroja(platform::tyhja_naytto(), 0, 0, buffer, 0, 0, 640, 480), 0);
+    EXPECT_EQ(eroja(platform::paaton_naytto(), 0, 0, buffer, 0, 0, 640, 480), 0);
 }
 
 TEST_F(Asetusvalikko, RowNineOpensThePlayerSettingsAndComesBack) {

@@ -64,20 +64,20 @@ INSTANTIATE_TEST_SUITE_P(Tilat, Naytttotila,
 
 TEST_F(Peli, ModeThatCannotBeSetFallsBackTo640x480) {
     testi::kirjoita_asetukset("3\n");
-    platform::tyhja_estetyt_tilat({1024});
+    platform::paaton_estetyt_tilat({1024});
     ASSERT_EQ(kaynnistys(), 0);
-    platform::tyhja_estetyt_tilat({});
+    platform::paaton_estetyt_tilat({});
     EXPECT_EQ(platform::leveys(), 640);
     EXPECT_EQ(gmoodi, 1);
 }
 
 TEST_F(Peli, NoScreenModeAtAllStopsWithStatusOne) {
     vapauta_kaikki();
-    platform::tyhja_estetyt_tilat({640, 800, 1024});
+    platform::paaton_estetyt_tilat({640, 800, 1024});
     testing::internal::CaptureStdout();
     EXPECT_EQ(kaynnistys(), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nVIRHE N\x8EYTT\x99MOODIA ASETETTAESSA!!!\n");
-    platform::tyhja_estetyt_tilat({});
+    platform::paaton_estetyt_tilat({});
 }
 
 // Start-up in a folder of its own that holds only what a case gives it.

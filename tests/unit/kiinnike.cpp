@@ -42,7 +42,7 @@ void valmistele() {
     }
     ASSERT_EQ(chdir(kansio.c_str()), 0);
     ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
-    platform::kayta_tyhjaa();
+    platform::kayta_paatonta();
     kokoa_lisat();  // the real rows and options, as start-up has them
 }
 
@@ -60,7 +60,7 @@ void kaynnista_tyhjana() {
     irrota_napit();
     platform::aanet_tallessa.clear();
     platform::tilasto = {};
-    platform::tyhja_estetyt_tilat({});
+    platform::paaton_estetyt_tilat({});
     ASSERT_EQ(kaynnistys(), 0);
     valikko_alusta();
     kylva(arpa, 1);

@@ -200,7 +200,7 @@ TEST_F(Komentorivi, BadOptionStopsTheProgramBeforeAnythingStarts) {
     std::string ohjelmanimi = "kaarto", huono = "--lennä";
     char *argv[] = {ohjelmanimi.data(), huono.data(), nullptr};
     EXPECT_EQ(ohjelma(2, argv), 2);
-    EXPECT_TRUE(platform::tyhja());  // the real drivers were never chosen
+    EXPECT_TRUE(platform::paaton());  // the real drivers were never chosen
     EXPECT_EQ(platform::tilasto.tilanvaihtoja, 0);
     EXPECT_EQ(data, nullptr);  // nothing was loaded
 }

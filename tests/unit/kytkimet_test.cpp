@@ -364,9 +364,9 @@ TEST_F(Kytkimet, OnePollAFrameAndNoRandomDraw) {
     EXPECT_EQ(arvo(arpa), seuraava);
 
     aloita_ottelu();
-    const int ennen = platform::tyhja_kyselyja();
+    const int ennen = platform::paaton_kyselyja();
     ruutuja(12);
-    EXPECT_EQ(platform::tyhja_kyselyja() - ennen, 12);
+    EXPECT_EQ(platform::paaton_kyselyja() - ennen, 12);
 }
 
 }  // namespace

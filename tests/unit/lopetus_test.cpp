@@ -21,7 +21,7 @@ class Lopetuspyynto : public testi::Peli {
         platform::unohda_lopetuspyynto();
     }
     void TearDown() override {
-        platform::tyhja_ruudun_jalkeen(nullptr);
+        platform::paaton_ruudun_jalkeen(nullptr);
         platform::unohda_lopetuspyynto();
         testi::Peli::TearDown();
     }
@@ -38,7 +38,7 @@ class Lopetuspyynto : public testi::Peli {
     kulku pelaa_kunnes_suljetaan(const std::vector<std::vector<int>> &napit) {
         kulku k;
         size_t seuraava = 0;
-        platform::tyhja_ruudun_jalkeen([&] {
+        platform::paaton_ruudun_jalkeen([&] {
             k.ruutuja++;
             if (buffer && buffer->h == 640) k.lopputeksteja++;
             if (platform::lopetuspyynto()) k.pyynnon_jalkeen++;

@@ -12,7 +12,7 @@ constexpr int KAIKKI = 2160;  // frames of a whole scroll, y = 480 .. -1679
 class Lopputekstit : public Peli {
    protected:
     void TearDown() override {
-        platform::tyhja_ruudun_jalkeen(nullptr);
+        platform::paaton_ruudun_jalkeen(nullptr);
         Peli::TearDown();
     }
 
@@ -20,11 +20,11 @@ class Lopputekstit : public Peli {
     // shown (0: never); returns the frames shown.
     static int rullaa(int nappi = 0, int painetaan = 0) {
         int ruutuja = 0;
-        platform::tyhja_ruudun_jalkeen([&] {
+        platform::paaton_ruudun_jalkeen([&] {
             if (++ruutuja == painetaan) key[nappi] = 1;
         });
         lopputekstit();
-        platform::tyhja_ruudun_jalkeen(nullptr);
+        platform::paaton_ruudun_jalkeen(nullptr);
         irrota_napit();
         return ruutuja;
     }
@@ -37,7 +37,7 @@ class Lopputekstit : public Peli {
     }
 
     static int eroja_naytolla(BITMAP *odotettu) {
-        BITMAP *naytto = platform::tyhja_naytto();
+        BITMAP *naytto = platform::paaton_naytto();
         int n = 0;
         for (int y = 0; y < 480; y++)
             for (int x = 0; x < 640; x++) n += getpixel(naytto, x, y) != getpixel(odotettu, x, y);

@@ -106,11 +106,89 @@ INSTANTIATE_TEST_SUITE_P(Skaalat, Kokonaisskaala,
                                            kokonaisskaalaus{2, 10, 8, 0, 0},    // 2x, a window
                                            kokonaisskaalaus{3, 15, 12, 0, 0},   // 3x, a window
                                            kokonaisskaalaus{2, 17, 10, 3, 1},   // 2x letterboxed
-                                           kokonaisskaalaus{3, 16, 16, 0, 2}),  // 3x, bars above and below
+                                           kokonaisskaalaus{3, 16, 16, 0, 2},   // 3x, bars above and below
+                                           kokonaisskaalaus{4, 22, 17, 1, 1}),  // 4x, letterboxed
                          [](const auto &i) {
                              return std::to_string(i.param.k) + "x_into_" + std::to_string(i.param.kohde_w) +
                                     "x" + std::to_string(i.param.kohde_h);
                          });
+
+// A part of the source shown at a place of the logical screen, cut where it
+// leaves the source, the logical screen or the target: every physical pixel
+// the logical screen puts over a pixel of the part takes that pixel (nearest
+// neighbour), and every other pixel of the target keeps what it had.
+struct leikattu {
+    const char *nimi;
+    int src_w, src_h;             // the source (the shadow)
+    int sx, sy, dx, dy, w, h;     // the part and where it is shown
+    int lw, lh;                   // the logical screen
+    sijoitus s;                   // where the logical screen lies
+    int kohde_w, kohde_h;         // the target
+};
+
+void PrintTo(const leikattu &c, std::ostream *os) { *os << c.nimi; }
+
+class Leikattu : public ::testing::TestWithParam<leikattu> {
+   protected:
+    void SetUp() override { testi::valmistele(); }
+};
+
+TEST_P(Leikattu, EveryPhysicalPixelOverThePartTakesItsPixelAndNoOtherChanges) {
+    const leikattu c = GetParam();
+    // Every pixel of the source its own index.
+    BITMAP *src = create_bitmap_ex(8, c.src_w, c.src_h);
+    for (int y = 0; y < c.src_h; y++)
+        for (int x = 0; x < c.src_w; x++) putpixel(src, x, y, 1 + y * c.src_w + x);
+    for (const int syvyys : {8, 32}) {
+        SCOPED_TRACE(syvyys);
+        uint32_t varit[256];
+        for (int i = 0; i < 256; i++) varit[i] = 0x01000000u * (i & 7) + 0x10101u * i;  // a pixel of its own per index
+        BITMAP *dst = create_bitmap_ex(syvyys, c.kohde_w, c.kohde_h);
+        clear_to_color(dst, TAUSTA);
+        platform::skaalaa(src, c.sx, c.sy, c.dx, c.dy, c.w, c.h, c.lw, c.lh, c.s, dst, syvyys == 32 ? varit : nullptr);
+        int vaarin = 0;
+        for (int Y = 0; Y < c.kohde_h; Y++)
+            for (int X = 0; X < c.kohde_w; X++) {
+                int odotettu = TAUSTA;
+                if (X >= c.s.x && X < c.s.x + c.s.w && Y >= c.s.y && Y < c.s.y + c.s.h) {
+                    const int lx = (X - c.s.x) * c.lw / c.s.w, ly = (Y - c.s.y) * c.lh / c.s.h;
+                    const int px = lx - c.dx + c.sx, py = ly - c.dy + c.sy;
+                    if (lx >= c.dx && lx < c.dx + c.w && ly >= c.dy && ly < c.dy + c.h && px >= 0 &&
+                        px < c.src_w && py >= 0 && py < c.src_h) {
+                        odotettu = 1 + py * c.src_w + px;
+                        if (syvyys == 32) odotettu = static_cast<int>(varit[odotettu]);
+                    }
+                }
+                const int p = syvyys == 8 ? getpixel(dst, X, Y) : static_cast<int>(reinterpret_cast<uint32_t *>(dst->line[Y])[X]);
+                if (p != odotettu && vaarin++ < 5)
+                    ADD_FAILURE() << "(" << X << ", " << Y << ") is " << p << ", not " << odotettu;
+            }
+        EXPECT_EQ(vaarin, 0);
+        destroy_bitmap(dst);
+    }
+    destroy_bitmap(src);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Osat, Leikattu,
+    ::testing::Values(
+        // The part starts inside the source: the shadow's band at (3, 2) shown where it lies.
+        leikattu{"source_x", 12, 8, 3, 2, 3, 2, 5, 4, 12, 8, sijoitus{0, 0, 24, 16}, 24, 16},
+        // The band of a part shown elsewhere, taken from (1, 1) of the source.
+        leikattu{"part_elsewhere", 12, 8, 1, 1, 6, 3, 4, 3, 12, 8, sijoitus{2, 1, 24, 16}, 28, 18},
+        // A target narrower and lower than the scaled screen.
+        leikattu{"target_narrow", 12, 8, 0, 0, 0, 0, 12, 8, 12, 8, sijoitus{0, 0, 36, 24}, 29, 19},
+        // The scaled screen placed left of and above the target.
+        leikattu{"left_of_target", 12, 8, 0, 0, 0, 0, 12, 8, 12, 8, sijoitus{-7, -5, 36, 24}, 30, 20},
+        // A part reaching past the shadow's last row and column.
+        leikattu{"past_the_shadow", 9, 5, 4, 2, 4, 2, 8, 6, 12, 8, sijoitus{0, 0, 24, 16}, 24, 16},
+        // 4x (every logical column four physical ones) with a part in the middle.
+        leikattu{"4x", 12, 8, 2, 1, 2, 1, 7, 5, 12, 8, sijoitus{1, 1, 48, 32}, 50, 34},
+        // 4x, cut on every side of the target.
+        leikattu{"4x_cut", 12, 8, 0, 0, 0, 0, 12, 8, 12, 8, sijoitus{-9, -6, 48, 32}, 37, 25},
+        // The 4:3 fit (9 columns for 4) cut at the target's left edge.
+        leikattu{"4_to_3_cut", 8, 6, 1, 0, 1, 0, 7, 6, 8, 6, sijoitus{-4, 0, 18, 12}, 16, 12}),
+    [](const auto &i) { return std::string(i.param.nimi); });
 
 TEST_F(Skaalaus, AFourToThreeFitGivesEachPhysicalPixelTheLogicalPixelItFallsOn) {
     // 4x3 onto 9x6 (2.25 across, 2 down): columns 0,0,0,1,1,2,2,3,3.
@@ -245,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
 class NayttoTapa : public testi::Peli {
    protected:
     void SetUp() override {
-        platform::tyhja_tyopoyta(1920, 1080, 1920, 1050);
+        platform::paaton_tyopoyta(1920, 1080, 1920, 1050);
         testi::Peli::SetUp();
         // The start-up took the display way of the (missing) extras file.
         platform::aseta_nayttoasetus(asetus());
@@ -254,13 +332,13 @@ class NayttoTapa : public testi::Peli {
     void TearDown() override {
         testi::Peli::TearDown();
         platform::aseta_nayttoasetus({});
-        platform::tyhja_tyopoyta(1920, 1080, 1920, 1080);
+        platform::paaton_tyopoyta(1920, 1080, 1920, 1080);
     }
     virtual platform::nayttoasetus asetus() const = 0;
 
     // The monitor picture holds buffer2 scaled k times at (x, y) and is black around it.
     void naytto_on_kuva(int k, int x, int y) {
-        BITMAP *n = platform::tyhja_naytto();
+        BITMAP *n = platform::paaton_naytto();
         int vaarin = 0;
         for (int Y = 0; Y < n->h; Y++)
             for (int X = 0; X < n->w; X++) {
@@ -280,8 +358,8 @@ class Ikkuna : public NayttoTapa {
 TEST_F(Ikkuna, TheGameKeepsItsSizeAndAMatchFrameFillsTheWindowDoubled) {
     EXPECT_EQ(platform::leveys(), 640);
     EXPECT_EQ(platform::korkeus(), 480);
-    ASSERT_EQ(platform::tyhja_naytto()->w, 1280);
-    ASSERT_EQ(platform::tyhja_naytto()->h, 960);
+    ASSERT_EQ(platform::paaton_naytto()->w, 1280);
+    ASSERT_EQ(platform::paaton_naytto()->h, 960);
     aloita_ottelu();
     ruutuja(30);
     EXPECT_EQ(buffer2->w, 640);
@@ -307,12 +385,12 @@ TEST_F(Ikkuna, TheWindowTakesTheLargestScaleThatFitsTheFreeAreaForEachGameSize) 
         {3, 640, 480, 3840, 2100, 1920, 1440},
     };
     for (const tapaus &t : tapaukset) {
-        platform::tyhja_tyopoyta(t.vapaa_w, t.vapaa_h, t.vapaa_w, t.vapaa_h);
+        platform::paaton_tyopoyta(t.vapaa_w, t.vapaa_h, t.vapaa_w, t.vapaa_h);
         platform::aseta_nayttoasetus({platform::nayttotapa::ikkuna, t.skaala, false});
         ASSERT_EQ(platform::aseta_tila(t.w, t.h), 0);
         EXPECT_EQ(platform::leveys(), t.w);
-        EXPECT_EQ(platform::tyhja_naytto()->w, t.ikkuna_w) << t.w << " in " << t.vapaa_w << "x" << t.vapaa_h;
-        EXPECT_EQ(platform::tyhja_naytto()->h, t.ikkuna_h) << t.w << " in " << t.vapaa_w << "x" << t.vapaa_h;
+        EXPECT_EQ(platform::paaton_naytto()->w, t.ikkuna_w) << t.w << " in " << t.vapaa_w << "x" << t.vapaa_h;
+        EXPECT_EQ(platform::paaton_naytto()->h, t.ikkuna_h) << t.w << " in " << t.vapaa_w << "x" << t.vapaa_h;
     }
 }
 
@@ -320,11 +398,11 @@ TEST_F(Ikkuna, TheSettingsMenusModeChoiceResizesTheWindow) {
     gmoodi = 2;
     ASSERT_TRUE(aseta_gmoodi());
     EXPECT_EQ(platform::leveys(), 800);
-    EXPECT_EQ(platform::tyhja_naytto()->w, 800);  // 2 x 600 does not fit 1050 rows
+    EXPECT_EQ(platform::paaton_naytto()->w, 800);  // 2 x 600 does not fit 1050 rows
     gmoodi = 1;
     ASSERT_TRUE(aseta_gmoodi());
-    EXPECT_EQ(platform::tyhja_naytto()->w, 1280);
-    EXPECT_EQ(platform::tyhja_naytto()->h, 960);
+    EXPECT_EQ(platform::paaton_naytto()->w, 1280);
+    EXPECT_EQ(platform::paaton_naytto()->h, 960);
 }
 
 class Tyopoyta : public NayttoTapa {
@@ -337,8 +415,8 @@ TEST_F(Tyopoyta, AMatchFrameIsScaledAndCentredOnBlackAtEveryGameSize) {
     } const tapaukset[] = {{640, 480, 2, 320, 60}, {800, 600, 1, 560, 240}, {1024, 768, 1, 448, 156}};
     for (const tapaus &t : tapaukset) {
         aloita_ottelu(t.w, t.h);
-        ASSERT_EQ(platform::tyhja_naytto()->w, 1920);  // the desktop's own size
-        ASSERT_EQ(platform::tyhja_naytto()->h, 1080);
+        ASSERT_EQ(platform::paaton_naytto()->w, 1920);  // the desktop's own size
+        ASSERT_EQ(platform::paaton_naytto()->h, 1080);
         EXPECT_EQ(platform::leveys(), t.w);
         EXPECT_EQ(platform::korkeus(), t.h);
         ruutuja(20);
@@ -354,7 +432,7 @@ TEST_F(Tyopoyta, TheMainMenuIsCentredInTheGameScreenThenScaled) {
     gmoodi = 2;
     ASSERT_TRUE(aseta_gmoodi());
     valikkoruutu();
-    BITMAP *n = platform::tyhja_naytto();
+    BITMAP *n = platform::paaton_naytto();
     int vaarin = 0;
     for (int Y = 0; Y < n->h; Y += 3)
         for (int X = 0; X < n->w; X += 3) {

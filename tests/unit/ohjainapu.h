@@ -25,17 +25,17 @@ class Ohjaimin : public Peli {
    protected:
     void SetUp() override {
         Peli::SetUp();
-        platform::tyhja_ei_ohjaimia();
+        platform::paaton_ei_ohjaimia();
         oletusohjaimet();
     }
     void TearDown() override {
         std::remove("kaarto.cfg");
         lisat::unohda();
-        platform::tyhja_ei_ohjaimia();
+        platform::paaton_ei_ohjaimia();
         oletusohjaimet();
         Peli::TearDown();
     }
-    static void aseta(int n, const platform::peliohjain &p) { platform::tyhja_aseta_ohjain(n, p); }
+    static void aseta(int n, const platform::peliohjain &p) { platform::paaton_aseta_ohjain(n, p); }
 };
 
 }  // namespace kaarto::testi

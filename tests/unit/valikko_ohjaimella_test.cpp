@@ -58,7 +58,7 @@ TEST_F(ValikkoOhjaimella, PadReadsAsTheArrowKeysAndEnter) {
         EXPECT_FALSE(painettu(KEY_ESC)) << "Esc is the keyboard's";
     }
     // With no pad the keys count by themselves, as always.
-    platform::tyhja_ei_ohjaimia();
+    platform::paaton_ei_ohjaimia();
     pida(KEY_UP);
     EXPECT_TRUE(painettu(KEY_UP));
     EXPECT_FALSE(painettu(KEY_DOWN));
@@ -67,9 +67,9 @@ TEST_F(ValikkoOhjaimella, PadReadsAsTheArrowKeysAndEnter) {
 // One menu frame with pad 1 held so, then the pad let go.
 template <typename F>
 auto padilla(const platform::peliohjain &p, F ruutu) {
-    platform::tyhja_aseta_ohjain(0, p);
+    platform::paaton_aseta_ohjain(0, p);
     auto tulos = ruutu();
-    platform::tyhja_aseta_ohjain(0, tavallinen_ohjain());
+    platform::paaton_aseta_ohjain(0, tavallinen_ohjain());
     return tulos;
 }
 
@@ -133,14 +133,14 @@ TEST_F(ValikkoOhjaimella, PlayerSettingsMenu) {
 }
 
 TEST_F(ValikkoOhjaimella, EveryMenuFramePollsOnce) {
-    const int alussa = platform::tyhja_kyselyja();
+    const int alussa = platform::paaton_kyselyja();
     valikko_alusta();
     for (int i = 0; i < 3; i++) valikkoruutu();
     asetukset_alku();
     for (int i = 0; i < 4; i++) asetukset_ruutu();
     peliaset_alku();
     for (int i = 0; i < 5; i++) peliaset_ruutu();
-    EXPECT_EQ(platform::tyhja_kyselyja() - alussa, 12);
+    EXPECT_EQ(platform::paaton_kyselyja() - alussa, 12);
 }
 
 }  // namespace

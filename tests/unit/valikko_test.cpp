@@ -56,7 +56,7 @@ TEST_F(Alkuvalikko, FrameWaitsFourRetracesAndTurnsTheCursorPlanes) {
 TEST_F(Alkuvalikko, MenuIsCentredOnLargerScreens) {
     ASSERT_EQ(platform::aseta_tila(1024, 768), 0);
     valikkoruutu();
-    BITMAP *naytto = platform::tyhja_naytto();
+    BITMAP *naytto = platform::paaton_naytto();
     int erot = 0;
     for (int yy = 0; yy < 480; yy += 3)
         for (int xx = 0; xx < 640; xx += 3) erot += getpixel(naytto, 192 + xx, 144 + yy) != getpixel(buffer, xx, yy);

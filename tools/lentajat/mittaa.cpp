@@ -148,7 +148,7 @@ int pelaa_sarja(int argc, char **argv) {
     }
     if (chdir(malli) != 0) return 2;
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 2;
-    platform::kayta_tyhjaa();
+    platform::kayta_paatonta();
 
     for (int m = 0; m < maara; m++) {
         unsigned siemen = eka + m;

@@ -253,7 +253,7 @@ int main(int argc, char **argv) {
     if (chdir(tyo.c_str()) != 0) return 2;
 
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 2;
-    platform::kayta_tyhjaa();
+    platform::kayta_paatonta();
     int tila = kaynnistys();
     std::string siivous = "rm -rf '" + tyo + "'";
     if (tila != 0) {

@@ -403,7 +403,7 @@ bool valmistele_ottelu() {
     }
     if (chdir(oma_kansio.c_str()) != 0) return false;
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return false;
-    kaarto::platform::kayta_tyhjaa();
+    kaarto::platform::kayta_paatonta();
     return true;
 }
 

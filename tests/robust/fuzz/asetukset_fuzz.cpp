@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     if (chdir(kansio.c_str()) != 0) lopeta("cannot enter the scratch folder");
     std::atexit(siivoa);
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) lopeta("install_allegro failed");
-    platform::kayta_tyhjaa();
+    platform::kayta_paatonta();
     return 0;
 }
 
@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *d, size_t n) {
     napit_irti();
     color_map = nullptr;
     platform::aanet_tallessa.clear();
-    platform::tyhja_estetyt_tilat({});
+    platform::paaton_estetyt_tilat({});
     if (syotteita++ % TAYSI == 0 || !data) {
         vapauta_kaikki();
         if (kaynnistys() != 0) lopeta("start-up failed with sk.dat and l.pcx in place");
