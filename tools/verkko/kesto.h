@@ -153,7 +153,7 @@ inline int kestoajo(int minuutteja, std::uint64_t siemen) {
                         m.istunnot[i]->nykyinen());
     for (std::size_t i = 0; i < katsojat.size(); i++)
         if (katsojat[i]->k->tila() != katsojan_tila::KATSOO)
-            std::printf("  katsoja %zu: tila %d\n", i, static_cast<int>(katsojat[i]->k->tila()));
+            std::printf("  katsoja %zu: tila %d, syy %d, ruutu %d\n", i, static_cast<int>(katsojat[i]->k->tila()), static_cast<int>(katsojat[i]->k->loppu().syy), katsojat[i]->k->nykyinen());
     std::printf("  %s\n", ok ? "kunnossa" : "EI KUNNOSSA");
     return ok ? 0 : 1;
 }
