@@ -140,6 +140,12 @@ inline int kestoajo(int minuutteja, std::uint64_t siemen) {
     std::printf("  vahvistettuja ruutuja isannalla %d; tiivisteita verrattu %llu, eri %llu\n",
                 m.istunnot[0]->vahvistettu(), static_cast<unsigned long long>(verrattu),
                 static_cast<unsigned long long>(eri));
+    for (std::size_t i = 0; i < m.istunnot.size(); i++) {
+        const istunnon_tilastot &t = m.istunnot[i]->tilastot();
+        std::printf("  kone %zu: eteenpain %llu, odotti %llu, tahdisti %llu, kelasi %llu\n", i,
+                    static_cast<unsigned long long>(t.ruutuja), static_cast<unsigned long long>(t.odotuksia),
+                    static_cast<unsigned long long>(t.tahdistuksia), static_cast<unsigned long long>(t.kelauksia));
+    }
     std::printf("  paluita %zu / %d, hitain %ld ms:", paluut.size(), minuutteja, pahin);
     for (long p : paluut) std::printf(" %ld", p);
     std::printf("\n  muisti minuutin kohdalla %zu, lopussa %zu tavua\n", muisti_alussa, muisti_lopussa);
