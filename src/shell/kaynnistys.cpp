@@ -25,6 +25,7 @@
 #include "tallenne/lisarivit.h"
 #include "shell/tarkistus.h"
 #include "state/state.h"
+#include "verkko/lisarivit.h"
 
 namespace kaarto {
 
@@ -269,6 +270,10 @@ int ohjelma(int argc, char **argv) {
     kokoa_lisat();
     int tila = lisat::lue_komentorivi(argc, argv);
     if (tila >= 0) return tila;
+    if (verkko::valinnat().tapa != verkko::verkkotapa::EI) {
+        std::fprintf(stderr, "kaarto: verkko-ottelu ei vielä käynnisty tästä ohjelmasta (--isannoi, --liity)\n");
+        return 2;
+    }
     if (!lisat::kansio().empty() && chdir(lisat::kansio().c_str()) != 0) {
         std::fprintf(stderr, "kaarto: kansioon \"%s\" ei voi siirtyä: %s\n",
                      lisat::lainaus(lisat::kansio(), lisat::POLKU).c_str(),
