@@ -274,12 +274,6 @@ void BM_Kahdeksan_uudelleen(benchmark::State &tila) {
 BENCHMARK(BM_Tallenna)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Palauta)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Kahdeksan_uudelleen)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Pohja, 640x480, 640, 480)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Ruutu, 640x480, 640, 480)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Pohja, 800x600, 800, 600)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Ruutu, 800x600, 800, 600)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Pohja, 1024x768, 1024, 768)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Ruutu, 1024x768, 1024, 768)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Kaynnistys)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Lentajat, 640x480, 640, 480)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Lentajat, 800x600, 800, 600)->Unit(benchmark::kMicrosecond);
