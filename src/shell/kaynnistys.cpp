@@ -270,10 +270,6 @@ int ohjelma(int argc, char **argv) {
     kokoa_lisat();
     int tila = lisat::lue_komentorivi(argc, argv);
     if (tila >= 0) return tila;
-    if (verkko::valinnat().tapa != verkko::verkkotapa::EI) {
-        std::fprintf(stderr, "kaarto: verkko-ottelu ei vielä käynnisty tästä ohjelmasta (--isannoi, --liity)\n");
-        return 2;
-    }
     if (!lisat::kansio().empty() && chdir(lisat::kansio().c_str()) != 0) {
         std::fprintf(stderr, "kaarto: kansioon \"%s\" ei voi siirtyä: %s\n",
                      lisat::lainaus(lisat::kansio(), lisat::POLKU).c_str(),
@@ -301,6 +297,12 @@ int ohjelma(int argc, char **argv) {
         tila = toista(toistettava);
         vapauta_kaikki();
         platform::sulje();
+        return tila;
+    }
+    if (verkko::valinnat().tapa != verkko::verkkotapa::EI) {
+        tila = verkkopeli();
+        vapauta_kaikki();
+        if (!platform::paaton()) allegro_exit();
         return tila;
     }
     pelaa();
