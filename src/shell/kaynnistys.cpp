@@ -302,7 +302,7 @@ int ohjelma(int argc, char **argv) {
     if (verkko::valinnat().tapa != verkko::verkkotapa::EI) {
         tila = verkkopeli();
         vapauta_kaikki();
-        if (!platform::paaton()) allegro_exit();
+        platform::sulje();
         return tila;
     }
     pelaa();

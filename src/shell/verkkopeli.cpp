@@ -225,6 +225,8 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
                      syy.c_str());
     };
     istunto ist(k, peli, a, koukut);
+    std::printf("kaarto: verkko-ottelu alkaa: kone %d, %d konetta, viive %d\n", s.oma_kone, s.paikat.koneita, s.viive);
+    std::fflush(stdout);
 
     BITMAP *rivi = create_bitmap(platform::leveys(), RIVI);
     bool tilastot = false, f2 = false;
