@@ -45,6 +45,7 @@ busy() { echo "$1\n4\n1\n0\n99\n1\n204\n6\n30\n0\n6\n3\n10\n0\n30\n0\n6\n3\n10\n
 measure_busy() {
     local c0 c1 x0 x1 h0 h1 t0 t1
     for k in Control_R q b KP_Enter; do e2e_hold "$k" 150; done
+    sleep 3  # the match's slow fade-in (a full repaint every step) over first
     t0=$(date +%s.%N); c0=$(cputicks "$E2E_GAME_PID"); x0=$(cputicks "$E2E_XVFB_PID"); h0=$(herayksia)
     sleep "$MITTAUS_S"
     t1=$(date +%s.%N); c1=$(cputicks "$E2E_GAME_PID"); x1=$(cputicks "$E2E_XVFB_PID"); h1=$(herayksia)

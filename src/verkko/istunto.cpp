@@ -70,7 +70,12 @@ istunto::istunto(kuljetus &k, peli_rajapinta &p, const istunnon_asetukset &a, ko
         v.kuittaus = static_cast<std::uint32_t>(a_.viive);
         vertaiset_.push_back(v);
     }
+    luovutus_.fill(-1);
     tiivisteet_[lokero(0)] = p_.tiiviste();
+}
+
+bool istunto::yhteys_poissa() const {
+    return a_.kone != 0 && !vertaiset_.empty() && k_.hiljaisuus_ms(vertaiset_[0].vertainen) > LENTAJAAN_MS;
 }
 
 istunto::vertaistieto *istunto::koneen(int kone) {
@@ -108,6 +113,13 @@ void istunto::lue_viestit() {
             continue;
         }
         if (t.laji == tapahtuma::KATKESI) {
+            if (a_.kone == 0) {
+                // Its seats stay with the computer pilot to the end.
+                vertaistieto *v = koneen(kone);
+                v->irti = true;
+                if (!v->poissa) lentajalle(*v);
+                continue;
+            }
             if (!loppu_.loppui) {
                 laheta_lopetus(lopetuksen_syy::YHTEYS_KATKESI, kone);
                 paata(lopetuksen_syy::YHTEYS_KATKESI, kone);
@@ -115,6 +127,7 @@ void istunto::lue_viestit() {
             continue;
         }
         if (t.laji == tapahtuma::VIESTI) {
+            if (koneen(kone)->irti) continue;
             koneen(kone)->kuultu = true;
             kasittele(kone, t.data.data(), t.data.size());
         }
@@ -173,6 +186,15 @@ void istunto::kasittele(int kone, const std::uint8_t *p, std::size_t n) {
             }
             return;
         }
+        case laji::PALUU: {
+            paluu q;
+            if (a_.kone == 0 || kone != 0 || !pura(p, n, q) || q.maski != omat_) {
+                t_.hylattyja++;
+                return;
+            }
+            ota_paluu(q);
+            return;
+        }
         case laji::TAUKO:
             return;  // a pause belongs to the lobby; in a match the clock goes on
         default:
@@ -190,6 +212,11 @@ void istunto::ota_lohko(const syotelohko &b) {
     int j = 0;
     for (int s = 0; s < PAIKKOJA; s++) {
         if (!(b.maski >> s & 1)) continue;
+        // The pilot's seat: its machine's switches count from the agreed frame on.
+        if ((lentajan_ >> s & 1) && luovutus_[static_cast<std::size_t>(s)] < 0) {
+            j++;
+            continue;
+        }
         // Only a run that goes on from the known ones is taken; a gap waits
         // for the sender's next message, which repeats it.
         if (alku <= tunnettu_[s]) {
@@ -199,6 +226,17 @@ void istunto::ota_lohko(const syotelohko &b) {
                 if (g < f_ && kaytetty_[lokero(g)][s] != arvo && (vaara_ < 0 || g < vaara_)) vaara_ = g;
                 tunnettu_[s] = g + 1;
                 uutta_ = static_cast<std::uint8_t>(uutta_ | (1u << b.kone));
+            }
+            if ((lentajan_ >> s & 1) && tunnettu_[s] > luovutus_[static_cast<std::size_t>(s)]) {
+                // Its machine's own switches have come from the agreed frame: it flies it again.
+                lentajan_ = static_cast<std::uint8_t>(lentajan_ & ~(1u << s));
+                if (h_.lentaja_vaihtui) h_.lentaja_vaihtui(luovutus_[static_cast<std::size_t>(s)], s, false);
+                luovutus_[static_cast<std::size_t>(s)] = -1;
+                vertaistieto *v = koneen(b.kone);
+                if (v && !(lentajan_ & koneen_paikat(a_.paikat, b.kone))) {
+                    v->poissa = false;
+                    v->luovutus = -1;
+                }
             }
         }
         j++;
@@ -453,6 +491,126 @@ void istunto::lopeta(lopetuksen_syy syy) {
     paata(syy, a_.kone);
 }
 
+// --- lost links
+
+void istunto::kirjoita_omat(const ruudun_kytkimet &omat) {
+    for (int s = 0; s < PAIKKOJA; s++) {
+        if (!(omat_ >> s & 1)) continue;
+        // After a return the seat's switches may be known past this frame already.
+        for (int g = tunnettu_[s]; g <= f_ + a_.viive; g++)
+            syotteet_[s][syotepaikka(g)] = omat[static_cast<std::size_t>(s)] & 0x0f;
+        tunnettu_[s] = std::max(tunnettu_[s], f_ + a_.viive + 1);
+    }
+}
+
+void istunto::seuraa_poissaoloja() {
+    for (vertaistieto &v : vertaiset_) {
+        int hiljaa = v.irti ? INT_MAX : k_.hiljaisuus_ms(v.vertainen);
+        if (!v.poissa && hiljaa > LENTAJAAN_MS) lentajalle(v);
+        else if (v.poissa && v.luovutus < 0 && !v.irti && hiljaa < LENTAJAAN_MS / 4) palauta_kone(v);
+    }
+}
+
+void istunto::lentajalle(vertaistieto &v) {
+    v.poissa = true;
+    v.luovutus = -1;
+    std::uint8_t maski = koneen_paikat(a_.paikat, v.kone);
+    for (int s = 0; s < PAIKKOJA; s++) {
+        if (!(maski >> s & 1)) continue;
+        lentajan_ = static_cast<std::uint8_t>(lentajan_ | (1u << s));
+        luovutus_[static_cast<std::size_t>(s)] = -1;
+        if (h_.lentaja_vaihtui) h_.lentaja_vaihtui(tunnettu_[s], s, true);
+    }
+}
+
+void istunto::lenna() {
+    if (!lentajan_) return;
+    for (int s = 0; s < PAIKKOJA; s++) {
+        if (!(lentajan_ >> s & 1) || luovutus_[static_cast<std::size_t>(s)] >= 0) continue;
+        for (int g = tunnettu_[s]; g <= f_ + a_.viive; g++) {
+            // Frames already played keep the guess they were played with.
+            std::uint8_t k = g < f_ ? syote(s, g) : (h_.lentaja ? h_.lentaja(s, g) & 0x0f : 0);
+            syotteet_[s][syotepaikka(g)] = k;
+            tunnettu_[s] = g + 1;
+        }
+    }
+}
+
+void istunto::palauta_kone(vertaistieto &v) {
+    if (f_ == 0) return;
+    lenna();
+    const int r = c_ < f_ ? c_ : f_ - 1;
+    std::uint8_t maski = koneen_paikat(a_.paikat, v.kone);
+    int s0 = 0;
+    while (!(maski >> s0 & 1)) s0++;
+    // Far enough ahead for the message to reach it and for it to play up to it.
+    int kierto = std::min(static_cast<int>(k_.kiertoaika_ms(v.vertainen) / RUUTU_MS) + 1, PALUU_RUUTUJA_MAX);
+    int h = std::min(std::max(tunnettu_[s0], f_ + a_.viive + 1 + kierto + ENNUSTE_MAX), r + PALUU_RUUTUJA_MAX);
+    h = std::max(h, tunnettu_[s0]);
+    if (h - r > PALUU_RUUTUJA_MAX) return;  // not yet: the pilot's own run is longer than one message
+    paluu q;
+    q.ruutu = static_cast<std::uint32_t>(r);
+    q.luovutus = static_cast<std::uint32_t>(h);
+    q.maski = maski;
+    for (int s = 0; s < PAIKKOJA; s++) {
+        if (!(maski >> s & 1)) continue;
+        std::uint8_t k = syote(s, tunnettu_[s] - 1);
+        for (int g = tunnettu_[s]; g < h; g++) syotteet_[s][syotepaikka(g)] = k;
+        tunnettu_[s] = h;
+        luovutus_[static_cast<std::size_t>(s)] = h;
+    }
+    for (int g = r; g < h; g++)
+        for (int s = 0; s < PAIKKOJA; s++)
+            if (maski >> s & 1) q.kytkimet.push_back(syotteet_[s][syotepaikka(g)]);
+    p_.vie(r, q.data);
+    tavut viesti = koodaa(q);
+    k_.laheta(v.vertainen, viesti.data(), viesti.size(), true);
+    k_.vie();
+    v.luovutus = h;
+    v.kuittaus = static_cast<std::uint32_t>(r);
+    v.lahtevat.clear();
+    v.korjaus_ruutu = h + ENNUSTE_MAX + VIIVE_MAX + 2 * TARKISTUSVALI + 2 * kierto;
+    t_.paluita++;
+}
+
+void istunto::ota_paluu(const paluu &q) {
+    const int r = static_cast<int>(q.ruutu), h = static_cast<int>(q.luovutus);
+    if (!p_.tuo(r, q.data)) {
+        t_.hylattyja++;
+        return;
+    }
+    p_.palauta(r);
+    f_ = r;
+    c_ = r;
+    v_ = r;
+    tiivisteet_[lokero(r)] = p_.tiiviste();
+    int j = 0;
+    const int seats = bitteja(omat_);
+    for (int s = 0; s < PAIKKOJA; s++) {
+        if (!(omat_ >> s & 1)) continue;
+        for (int g = r; g < h; g++) syotteet_[s][syotepaikka(g)] = q.kytkimet[static_cast<std::size_t>((g - r) * seats + j)];
+        // What it sent for frames from h on may have been taken already: kept.
+        if (tunnettu_[s] < h || tunnettu_[s] > h + SYOTERENGAS / 2) tunnettu_[s] = h;
+        j++;
+    }
+    for (int s = 0; s < PAIKKOJA; s++)
+        if (!(omat_ >> s & 1) && (kaytossa_ >> s & 1)) tunnettu_[s] = r;
+    vertaiset_[0].kuittaus = static_cast<std::uint32_t>(r);
+    vaara_ = -1;
+    korjaus_odottaa_ = false;
+    tavut().swap(korjaus_);
+    epatahti_auki_ = false;
+    korjattu_asti_ = r;
+    for (tarkistus &t : omat_tarkistukset_) t = {};
+    for (auto &m : muiden_)
+        for (tarkistus &t : m) t = {};
+    etuja_ = 0;
+    skipista_ = 0;
+    kiinni_ = true;
+    t_.paluita++;
+    if (h_.korjattu) h_.korjattu(r);
+}
+
 // --- the tick
 
 void istunto::kuuntele() {
@@ -473,16 +631,18 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
     if (loppu_.loppui) return false;
     lue_viestit();
     if (loppu_.loppui) return false;
+    if (a_.kone == 0) seuraa_poissaoloja();
     for (vertaistieto &v : vertaiset_) {
-        if (k_.hiljaisuus_ms(v.vertainen) > HILJAISUUS_MAX_MS) {
+        if (a_.kone != 0 && k_.hiljaisuus_ms(v.vertainen) > HILJAISUUS_MAX_MS) {
             laheta_lopetus(lopetuksen_syy::YHTEYS_KATKESI, v.kone);
             paata(lopetuksen_syy::YHTEYS_KATKESI, v.kone);
             return false;
         }
-        t_.kiertoaika_ms = std::max(t_.kiertoaika_ms, k_.kiertoaika_ms(v.vertainen));
+        if (!v.poissa) t_.kiertoaika_ms = std::max(t_.kiertoaika_ms, k_.kiertoaika_ms(v.vertainen));
     }
     for (vertaistieto &v : vertaiset_)
         v.luotto = std::min(v.luotto + TAVUJA_SEKUNNISSA / 60.0, 3.0 * TAVUJA_SEKUNNISSA / 60.0);
+    lenna();
     kelaa();
     vahvista();
     bool pelattu = false;
@@ -491,16 +651,26 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
     } else if (f_ + 1 - tunnettu_min() > ENNUSTE_MAX) {
         t_.odotuksia++;
     } else {
-        for (int s = 0; s < PAIKKOJA; s++)
-            if (omat_ >> s & 1) {
-                syotteet_[s][syotepaikka(f_ + a_.viive)] = omat[static_cast<std::size_t>(s)] & 0x0f;
-                tunnettu_[s] = f_ + a_.viive + 1;
-            }
+        kirjoita_omat(omat);
         pelaa(f_, true);
         f_++;
         t_.ruutuja++;
         pelattu = true;
         vahvista();
+        // Back after a lost link: what is known is played at once, not drawn.
+        for (int n = 0; kiinni_ && n < 4 * ENNUSTE_MAX; n++) {
+            int muut = KAIKKI_TUNNETTU;
+            for (int p = 0; p < PAIKKOJA; p++)
+                if (!(omat_ >> p & 1)) muut = std::min(muut, tunnettu_[p]);
+            if (f_ + a_.viive + 2 >= muut) {
+                kiinni_ = false;
+                break;
+            }
+            kirjoita_omat(omat);
+            pelaa(f_, false);
+            f_++;
+            vahvista();
+        }
     }
     laheta(0xff);
     return pelattu;

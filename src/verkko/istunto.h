@@ -10,6 +10,14 @@
 // between the host and each other machine; when they part, both sides write a
 // report and the match goes on from the host's snapshot.
 //
+// A machine whose link goes silent has its seats guessed, then after
+// LENTAJAAN_MS flown by a computer pilot that the host runs: its switches go
+// to the rest as that machine's would. When the machine is heard again the
+// host sends it its confirmed state, the pilot's switches up to an agreed
+// frame and everyone's since; it plays them without drawing and flies its
+// seats again from that frame. When the host goes (or is silent for
+// HILJAISUUS_MAX_MS) every other machine ends the match.
+//
 // The machines form a star: the host hears every other machine and passes
 // each one's switches on to the rest. The session knows the match only
 // through peli_rajapinta, so its tests run a toy game over the loopback twin.
@@ -42,6 +50,9 @@ constexpr int SYOTERENGAS = 128;
 constexpr int TARKISTUSVALI = 16;
 // Silence after which a link counts as gone.
 constexpr int HILJAISUUS_MAX_MS = 5000;
+// Silence after which the host gives a machine's seats to the computer pilot
+// (its seats are guessed until then).
+constexpr int LENTAJAAN_MS = 1000;
 // What one link may spend on inputs and hashes, UDP payload plus every header.
 constexpr int TAVUJA_SEKUNNISSA = 3700;
 
@@ -82,6 +93,7 @@ struct istunnon_tilastot {
     std::uint64_t epatahteja = 0;    // differences of confirmed hashes found
     std::uint64_t korjauksia = 0;    // host snapshots taken
     std::uint64_t hylattyja = 0;     // messages refused (malformed, not the sender's)
+    std::uint64_t paluita = 0;       // returns after a lost link (host: sent; else: taken)
     int kiertoaika_ms = 0;           // the worst link's
     int uudelleen_mediaani() const;  // of the times it went back
     int uudelleen_pahin() const;
@@ -105,6 +117,12 @@ class istunto {
         std::function<void(int ruutu, const ruudun_kytkimet &k, std::uint64_t tiiviste_jalkeen)> vahvistettu;
         std::function<void(int ruutu)> epatahti;
         std::function<void(int ruutu)> korjattu;
+        // Host: the computer pilot's switches for a seat whose machine is
+        // gone, for frame ruutu, from the current state.
+        std::function<std::uint8_t(int paikka, int ruutu)> lentaja;
+        // Host: from frame ruutu the seat is flown by the computer pilot
+        // (tietokone) or by its machine again.
+        std::function<void(int ruutu, int paikka, bool tietokone)> lentaja_vaihtui;
     };
 
     istunto(kuljetus &k, peli_rajapinta &p, const istunnon_asetukset &a, koukut h = {});
@@ -126,6 +144,11 @@ class istunto {
     const istunnon_loppu &loppu() const { return loppu_; }
     // This machine's seats (bit s for seat s).
     std::uint8_t omat_paikat() const { return omat_; }
+    // Host: the seats the computer pilot flies now (bit s for seat s).
+    std::uint8_t lentajan_paikat() const { return lentajan_; }
+    // Not the host: the host has not been heard for LENTAJAAN_MS, so this
+    // machine's seats are flown by the host's computer pilot until it is back.
+    bool yhteys_poissa() const;
 
    private:
     struct tarkistus {
@@ -140,6 +163,11 @@ class istunto {
         std::int64_t korjaus_ruutu = -1; // host: repair sent; their hashes before it are ignored
         bool kuultu = false;
         std::vector<tarkistus> lahtevat; // confirmed hashes to send them
+        // Host: its seats are the computer pilot's; the link is gone for good;
+        // the frame it flies them from again (-1 until it is back).
+        bool poissa = false;
+        bool irti = false;
+        int luovutus = -1;
     };
 
     void lue_viestit();
@@ -155,6 +183,12 @@ class istunto {
     void laheta(std::uint8_t koneille);  // bit m: to machine m
     void laheta_lopetus(lopetuksen_syy syy, int ohita_kone);
     void paata(lopetuksen_syy syy, int kone);
+    void seuraa_poissaoloja();           // host
+    void lentajalle(vertaistieto &v);    // host
+    void palauta_kone(vertaistieto &v);  // host
+    void lenna();                        // host: the pilot's switches up to the frame being sent
+    void ota_paluu(const paluu &p);      // not the host
+    void kirjoita_omat(const ruudun_kytkimet &omat);
 
     std::uint8_t syote(int paikka, int ruutu) const;  // known or guessed
     int tunnettu_min() const;                         // frames below it are known for all seats
@@ -166,6 +200,9 @@ class istunto {
     koukut h_;
     std::uint8_t omat_ = 0;
     std::uint8_t kaytossa_ = 0;  // seats someone sends
+    std::uint8_t lentajan_ = 0;  // host: seats the computer pilot flies
+    std::array<int, PAIKKOJA> luovutus_{};  // host: frame a piloted seat goes back from, -1 not yet
+    bool kiinni_ = false;        // after a return: playing known frames without drawing
     int f_ = 0;                  // the state held is the one before frame f_
     int c_ = 0;                  // every switch of frames below c_ is known
     int v_ = 0;                  // frames below it went to the confirmed hook

@@ -111,7 +111,7 @@ std::uint64_t fnv(std::uint64_t h, const tavut &t) {
 }  // namespace
 
 bool viestin_laji(const std::uint8_t *p, std::size_t n, laji &l) {
-    if (n < 1 || p[0] < static_cast<std::uint8_t>(laji::TERVEHDYS) || p[0] > static_cast<std::uint8_t>(laji::LOPETUS))
+    if (n < 1 || p[0] < static_cast<std::uint8_t>(laji::TERVEHDYS) || p[0] > static_cast<std::uint8_t>(laji::PALUU))
         return false;
     l = static_cast<laji>(p[0]);
     return true;
@@ -467,6 +467,40 @@ bool pura(const std::uint8_t *p, std::size_t n, lopetus &v) {
     if (!l.loppu()) return false;
     v.syy = static_cast<lopetuksen_syy>(syy);
     v.ruutu = ruutu;
+    return true;
+}
+
+tavut koodaa(const paluu &v) {
+    kirjoittaja k(laji::PALUU);
+    k.u32(v.ruutu);
+    k.u32(v.luovutus);
+    k.u8(v.maski);
+    for (std::uint8_t x : v.kytkimet) k.u8(x & 0x0f);
+    k.u32(static_cast<std::uint32_t>(v.data.size()));
+    k.raaka(v.data.data(), v.data.size());
+    return k.valmis();
+}
+
+bool pura(const std::uint8_t *p, std::size_t n, paluu &v) {
+    lukija l(p, n, laji::PALUU);
+    paluu a;
+    a.ruutu = l.u32();
+    a.luovutus = l.u32();
+    a.maski = l.u8();
+    l.vaadi(a.luovutus < RUUTU_MAX && a.ruutu <= a.luovutus &&
+            a.luovutus - a.ruutu <= static_cast<std::uint32_t>(PALUU_RUUTUJA_MAX) && a.maski != 0 && a.maski <= 0x0f);
+    if (!l.tilaa(0)) return false;
+    std::size_t kpl = static_cast<std::size_t>(a.luovutus - a.ruutu) * static_cast<std::size_t>(bitteja(a.maski));
+    const std::uint8_t *q = l.ota(kpl);
+    if (!q) return false;
+    a.kytkimet.assign(q, q + kpl);
+    for (std::uint8_t x : a.kytkimet) l.vaadi(x <= 0x0f);
+    std::uint32_t koko = l.u32();
+    l.vaadi(koko >= 1 && koko <= TILANNEKUVA_MAX);
+    const std::uint8_t *d = l.ota(koko);
+    if (!d || !l.loppu()) return false;
+    a.data.assign(d, d + koko);
+    v = std::move(a);
     return true;
 }
 

@@ -52,6 +52,7 @@ enum class laji : std::uint8_t {
     TILANNEKUVA,
     TAUKO,
     LOPETUS,
+    PALUU,
 };
 
 // The kind of a message without reading the rest; false when empty or unknown.
@@ -161,6 +162,22 @@ struct tauko {
     std::uint32_t ruutu = 0;
 };
 
+// The host to a machine whose link came back after its seats went to the
+// computer pilot: the host's confirmed state before frame `ruutu`, and the
+// machine's own seats' switches from `ruutu` up to `luovutus`, the frame from
+// which its own switches count again. The rest's switches follow as inputs.
+// Bounded so that the frames from `ruutu` on that the host may have played
+// before the machine is back all fit the machine's ring of switches.
+constexpr int PALUU_RUUTUJA_MAX = 40;
+struct paluu {
+    std::uint32_t ruutu = 0;
+    std::uint32_t luovutus = 0;  // ruutu..ruutu+PALUU_RUUTUJA_MAX
+    std::uint8_t maski = 0;      // the machine's seats (bits 0..3, not empty)
+    // kytkimet[f * seats + j]: frame ruutu+f, the j-th seat set in maski; 4 bits each.
+    std::vector<std::uint8_t> kytkimet;
+    tavut data;  // 1..TILANNEKUVA_MAX bytes
+};
+
 enum class lopetuksen_syy : std::uint8_t {
     PELAAJA_LOPETTI = 1,  // Esc on some machine
     OTTELU_PAATTYI,
@@ -185,6 +202,7 @@ tavut koodaa(const tiiviste &v);
 tavut koodaa(const tilannekuva &v);
 tavut koodaa(const tauko &v);
 tavut koodaa(const lopetus &v);
+tavut koodaa(const paluu &v);
 
 bool pura(const std::uint8_t *p, std::size_t n, tervehdys &v);
 bool pura(const std::uint8_t *p, std::size_t n, tervetuloa &v);
@@ -198,6 +216,7 @@ bool pura(const std::uint8_t *p, std::size_t n, tiiviste &v);
 bool pura(const std::uint8_t *p, std::size_t n, tilannekuva &v);
 bool pura(const std::uint8_t *p, std::size_t n, tauko &v);
 bool pura(const std::uint8_t *p, std::size_t n, lopetus &v);
+bool pura(const std::uint8_t *p, std::size_t n, paluu &v);
 
 // Inputs are taken only for seats that are the sender's own: from a joined
 // machine, one block of its own seats exactly; from the host, blocks of any

@@ -216,17 +216,104 @@ TEST(Istunto, EscOnAnyMachineEndsItForAllAndALinkGoneFiveSecondsEndsItCleanly) {
         EXPECT_EQ(k.istunnot[0]->loppu().kone, 2);
     }
     {
+        // The host's link gone five seconds: the other machine ends; the host
+        // goes on with the computer pilot in its seat.
         koneet k(2, 62, {40, 5, 0, 0, 0});
         k.aja(200);
         k.verkko.katko(k.kone[0], k.kone[1], true);
         k.aja(60 * 4);
-        EXPECT_FALSE(k.istunnot[0]->loppu().loppui);
+        EXPECT_FALSE(k.istunnot[1]->loppu().loppui);
+        EXPECT_TRUE(k.istunnot[1]->yhteys_poissa());
         k.aja(60 * 2);
-        for (std::size_t i = 0; i < 2; i++) {
-            EXPECT_TRUE(k.istunnot[i]->loppu().loppui);
-            EXPECT_EQ(k.istunnot[i]->loppu().syy, lopetuksen_syy::YHTEYS_KATKESI);
-            // Waiting, it played nothing forward past its guesses.
-            EXPECT_LE(k.istunnot[i]->nykyinen() - k.istunnot[i]->vahvistettu(), ENNUSTE_MAX);
+        EXPECT_TRUE(k.istunnot[1]->loppu().loppui);
+        EXPECT_EQ(k.istunnot[1]->loppu().syy, lopetuksen_syy::YHTEYS_KATKESI);
+        // Waiting, it played nothing forward past its guesses.
+        EXPECT_LE(k.istunnot[1]->nykyinen() - k.istunnot[1]->vahvistettu(), ENNUSTE_MAX);
+        EXPECT_FALSE(k.istunnot[0]->loppu().loppui);
+        EXPECT_EQ(k.istunnot[0]->lentajan_paikat(), 0b10);
+        EXPECT_GT(k.istunnot[0]->vahvistettu(), 200 + 60 * 5);
+    }
+}
+
+TEST(Istunto, ADroppedMachineIsFlownByThePilotAfterOneSecondAndTakesItsSeatBackOnReturn) {
+    const struct {
+        const char *nimi;
+        int koneita;
+        linkin_ehdot e;
+        int katko_tikkeja;
+    } taulu[] = {
+        {"kolme, 30 ms, katoaa", 3, {30, 5, 0.02, 0, 0.01}, 120},
+        {"nelja, 75 ms, katoaa 2 %, kahden sekunnin katko", 4, {75, 5, 0.02, 0, 0.01}, 120},
+        {"kaksi, 20 ms, lyhyt katko ilman lentajaa", 2, {20, 0, 0, 0, 0}, 40},
+    };
+    for (const auto &l : taulu) {
+        SCOPED_TRACE(l.nimi);
+        koneet k(l.koneita, 81, l.e);
+        const int pudonnut = l.koneita - 1;
+        k.lentaja = [](int s, int r) { return koe::kaavan_kytkimet(s, r, 777); };
+        std::map<int, ruudun_kytkimet> isannan;
+        k.vahvistettu = [&](int kone, int r, const ruudun_kytkimet &kk, std::uint64_t) {
+            if (kone == 0) isannan[r] = kk;
+        };
+        k.aja(300);
+        const std::int64_t katki = k.verkko.nyt_ms();
+        const int ennen = k.istunnot[0]->nykyinen();
+        k.verkko.katko(k.kone[0], k.kone[static_cast<std::size_t>(pudonnut)], true);
+        k.aja(l.katko_tikkeja);
+        const bool lentaja = l.katko_tikkeja * 1000 / 60 > LENTAJAAN_MS + 100;
+        if (lentaja) {
+            ASSERT_FALSE(k.vaihdot.empty());
+            EXPECT_EQ(k.vaihdot[0].paikka, pudonnut);
+            EXPECT_TRUE(k.vaihdot[0].tietokone);
+            EXPECT_GE(k.vaihdot[0].ms - katki, LENTAJAAN_MS);
+            EXPECT_LE(k.vaihdot[0].ms - katki, LENTAJAAN_MS + 100);
+            EXPECT_EQ(k.istunnot[0]->lentajan_paikat(), 1u << pudonnut);
+            // The rest froze for the second only, then went on.
+            EXPECT_GT(k.istunnot[0]->nykyinen() - ennen, (l.katko_tikkeja - 60) * 3 / 4);
+            EXPECT_TRUE(k.istunnot[static_cast<std::size_t>(pudonnut)]->yhteys_poissa());
+        } else {
+            EXPECT_TRUE(k.vaihdot.empty());
+        }
+        k.verkko.katko(k.kone[0], k.kone[static_cast<std::size_t>(pudonnut)], false);
+        const std::int64_t palasi = k.verkko.nyt_ms();
+        k.aja(400);
+        for (const auto &s : k.istunnot) EXPECT_FALSE(s->loppu().loppui);
+        EXPECT_EQ(k.istunnot[0]->lentajan_paikat(), 0);
+        if (lentaja) {
+            ASSERT_EQ(k.vaihdot.size(), 2u);
+            EXPECT_FALSE(k.vaihdot[1].tietokone);
+            EXPECT_LE(k.vaihdot[1].ms - palasi, 3000) << "takaisin " << k.vaihdot[1].ms - palasi << " ms";
+            EXPECT_EQ(k.istunnot[0]->tilastot().paluita, 1u);
+            EXPECT_EQ(k.istunnot[static_cast<std::size_t>(pudonnut)]->tilastot().paluita, 1u);
+            // The pilot's switches were played, and the machine's own again after it.
+            int lentajan = 0, omia = 0;
+            for (const auto &[r, kk] : isannan) {
+                std::uint8_t v = kk[static_cast<std::size_t>(pudonnut)];
+                if (r >= k.vaihdot[0].ruutu + 2 * ENNUSTE_MAX && r < k.vaihdot[1].ruutu - ENNUSTE_MAX)
+                    lentajan += v == koe::kaavan_kytkimet(pudonnut, r, 777);
+                if (r >= k.vaihdot[1].ruutu + 2)
+                    omia += v == koe::kaavan_kytkimet(pudonnut, r - 2, k.siemen);
+            }
+            EXPECT_GT(lentajan, 30);
+            EXPECT_GT(omia, 300);
+        }
+        // Every machine confirmed the same frames with the same hashes,
+        // before the cut and after the return alike.
+        const istunto &p = *k.istunnot[static_cast<std::size_t>(pudonnut)];
+        EXPECT_GT(p.vahvistettu(), k.istunnot[0]->vahvistettu() - 20);
+        EXPECT_GT(p.tilastot().ruutuja, 600u);
+        for (int i = 0; i < l.koneita; i++) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(k.istunnot[static_cast<std::size_t>(i)]->tilastot().epatahteja, 0u);
+            int yhteisia = 0;
+            for (const auto &[r, v] : k.vahvistetut[static_cast<std::size_t>(i)]) {
+                if (r >= k.istunnot[0]->vahvistettu()) break;  // the host's confirmation is on its way
+                auto h = k.vahvistetut[0].find(r);
+                ASSERT_NE(h, k.vahvistetut[0].end()) << r;
+                ASSERT_EQ(v, h->second) << "ruutu " << r;
+                yhteisia += r > ennen + l.katko_tikkeja;
+            }
+            EXPECT_GT(yhteisia, 250);
         }
     }
 }

@@ -122,6 +122,10 @@ TEST(Viestit, JokainenLajiPalaaSamana) {
     lopetus l = kierros(lopetus{lopetuksen_syy::EPATAHTI, 3600});
     EXPECT_EQ(l.syy, lopetuksen_syy::EPATAHTI);
     EXPECT_EQ(l.ruutu, 3600u);
+    paluu pa = kierros(paluu{100, 100 + PALUU_RUUTUJA_MAX, 0b1000, std::vector<std::uint8_t>(PALUU_RUUTUJA_MAX, 7), {4, 5}});
+    EXPECT_EQ(pa.luovutus - pa.ruutu, static_cast<std::uint32_t>(PALUU_RUUTUJA_MAX));
+    EXPECT_EQ(pa.kytkimet, std::vector<std::uint8_t>(PALUU_RUUTUJA_MAX, 7));
+    EXPECT_EQ(pa.data, (tavut{4, 5}));
 }
 
 // Every message of every kind, as bytes, with a reader that takes it.
@@ -146,7 +150,8 @@ std::vector<nayte> naytteet() {
             nayte_("kuittaus", kuittaus{1}),           nayte_("alku", alku{1, 2}),
             nayte_("syotteet", esim_syotteet()),       nayte_("tiiviste", tiiviste{1, 2}),
             nayte_("tilannekuva", tilannekuva{1, {1, 2, 3}}), nayte_("tauko", tauko{true, 1}),
-            nayte_("lopetus", lopetus{lopetuksen_syy::YHTEYS_KATKESI, 1})};
+            nayte_("lopetus", lopetus{lopetuksen_syy::YHTEYS_KATKESI, 1}),
+            nayte_("paluu", paluu{10, 12, 0b0101, {1, 2, 3, 15}, {9}})};
 }
 
 TEST(Viestit, LyhytPitkaJaVaaraLajiTorjutaan) {
@@ -168,7 +173,7 @@ TEST(Viestit, LyhytPitkaJaVaaraLajiTorjutaan) {
         }
     }
     laji l;
-    const std::uint8_t tuntematon[] = {0, 13, 255};
+    const std::uint8_t tuntematon[] = {0, 14, 255};
     for (std::uint8_t t : tuntematon) EXPECT_FALSE(viestin_laji(&t, 1, l)) << int(t);
 }
 
@@ -232,6 +237,11 @@ TEST(Viestit, KenttaRajojenUlkopuoleltaTorjutaan) {
         {"tilannekuva yli rajan", koodaa(tilannekuva{1, {7}}), 7, 0x07},
         {"tauko 2", koodaa(tauko{true, 1}), 1, 2},
         {"lopetus syy 6", koodaa(lopetus{lopetuksen_syy::EPATAHTI, 1}), 1, 6},
+        // paluu: kind, frame 4, handback 4, mask, switches (2 frames x 2 seats), size 4, data
+        {"paluu luovutus ennen ruutua", koodaa(paluu{10, 12, 0b0011, {1, 2, 3, 4}, {9}}), 5, 9},
+        {"paluu tyhja maski", koodaa(paluu{10, 12, 0b0011, {1, 2, 3, 4}, {9}}), 9, 0},
+        {"paluu kytkin yli 4 bitin", koodaa(paluu{10, 12, 0b0011, {1, 2, 3, 4}, {9}}), 10, 0x10},
+        {"paluu tyhja tilannekuva", koodaa(paluu{10, 12, 0b0011, {1, 2, 3, 4}, {9}}), 14, 0},
     };
     std::vector<nayte> n = naytteet();
     for (const vika &v : viat) {

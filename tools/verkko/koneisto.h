@@ -116,6 +116,16 @@ class koneisto {
     bool yhdistetty = true;  // every machine joined the host
     std::function<void(int kone, int ruutu, const ruudun_kytkimet &k, std::uint64_t h)> vahvistettu;
     std::function<void(int kone, int ruutu)> epatahti_kuulija;
+    // The host's computer pilot for a seat whose machine is gone (none: no switches).
+    std::function<std::uint8_t(int paikka, int ruutu)> lentaja;
+    // Who flew each seat when, as the host tells it: from frame ruutu, the
+    // computer pilot or not, at that time of the twin's clock.
+    struct vaihto {
+        int ruutu, paikka;
+        bool tietokone;
+        std::int64_t ms;
+    };
+    std::vector<vaihto> vaihdot;
 
     koneisto(int n, std::uint64_t verkon_siemen, const linkin_ehdot &e, int viive, const paikkataulu *taulu, pelit p)
         : verkko(verkon_siemen), vahvistetut(static_cast<std::size_t>(n)), epatahdit(static_cast<std::size_t>(n)),
@@ -163,6 +173,10 @@ class koneisto {
                 if (epatahti_kuulija) epatahti_kuulija(static_cast<int>(j), r);
             };
             h.korjattu = [this, j](int r) { korjaukset[j].push_back(r); };
+            if (i == 0) {
+                h.lentaja = [this](int s, int r) -> std::uint8_t { return lentaja ? lentaja(s, r) : 0; };
+                h.lentaja_vaihtui = [this](int r, int s, bool tk) { vaihdot.push_back({r, s, tk, verkko.nyt_ms()}); };
+            }
             if (p_.sisaan) p_.sisaan(i);
             istunnot.push_back(std::make_unique<istunto>(verkko.paate(kone[j]), p_.peli(i), as[j], h));
             if (p_.ulos) p_.ulos(i);
