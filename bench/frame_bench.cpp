@@ -189,8 +189,10 @@ struct pilottitila {
 };
 
 // Four level-3 pilots, each frame's state of a match between them put back in
-// turn: one iteration is one frame of all four pilots.
-void BM_Lentajat(benchmark::State &tila, int w, int h) {
+// turn: one iteration is one frame of all four pilots. With `kantomatka` set,
+// every plane has that range (a hand-edited settings file), to show that no
+// setting makes a pilot's frame long.
+void BM_Lentajat(benchmark::State &tila, int w, int h, int kantomatka = 0) {
     kaynnista();
     pelaajia = 4;
     gmoodi = w == 640 ? 1 : w == 800 ? 2 : 3;
@@ -217,6 +219,8 @@ void BM_Lentajat(benchmark::State &tila, int w, int h) {
         std::copy(std::begin(t.hyp), std::end(t.hyp), hyp);
         std::copy(std::begin(t.ampuu), std::end(t.ampuu), ampuu);
         std::copy(std::begin(t.o), std::end(t.o), o);
+        if (kantomatka)
+            for (pelaaja &k : kone) k.kantomatka = kantomatka;
         lentajat::ohjaa_kaikki();
         benchmark::ClobberMemory();
     }
@@ -278,6 +282,7 @@ BENCHMARK(BM_Kaynnistys)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Lentajat, 640x480, 640, 480)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Lentajat, 800x600, 800, 600)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Lentajat, 1024x768, 1024, 768)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Lentajat, 1024x768_range_1000000, 1024, 768, 1000000)->Unit(benchmark::kMicrosecond);
 
 // After the runs: the frames against their floors, the pilots' cost per
 // pilot and the peak memory.

@@ -1,9 +1,12 @@
-// Computer pilots. Each frame a pilot picks a target, steers to where its shots
-// meet the target (or to the bonus bomb when that is worth more), fires when a
-// shot fired now would pass through the target's hit box, and overrides all of
-// that when the pull-out from the next step would touch the ground band or the
-// top edge. Lower levels see the others late, aim with an error and fire
-// looser.
+// Computer pilots. Each frame a pilot looks at the match as a player sees it
+// (planes, their headings and the bomb as drawn, nothing inside an opaque
+// cloud), picks a target, flies to meet it the shortest way round the screen,
+// aims where its shots meet the target once in range (or heads for the bonus
+// bomb when that is worth more), fires when a shot fired now would pass through
+// the target's hit box, and overrides all of that when the pull-out from the
+// next step would touch the ground band or the top edge. Lower levels see the
+// others late, aim with an error and fire looser; the hardest varies its
+// approach; the adaptive level moves between them to keep the score close.
 #include "lentajat/lentajat.h"
 
 #include <algorithm>
@@ -18,20 +21,21 @@ namespace kaarto::lentajat {
 namespace {
 
 struct tasoarvot {
-    int viive;            // frames late the pilot sees the other planes
+    double viive;         // frames late the pilot sees the other planes
     double virhe;         // width of the aim error, heading units
-    int virhevali;        // frames between new aim errors
+    double virhevali;     // frames between new aim errors
     double tulivara;      // fires when a shot passes this close to the hit box (px)
-    bool ennakoi_kaarto;  // predicts the target's turn when judging a shot
+    double suihku;        // also fires when facing a plane within this many heading units
     double ennakko;       // share of the lead taken when steering
     double vara;          // clearance kept from the ground band and the top edge (px)
-    bool tuntee_pampulan; // knows which bomb is worth the detour
+    double vaihtelu;      // how far its approach varies (0: never)
 };
 
-const tasoarvot TASOT[TASO_MAX] = {
-    {14, 28.0, 20, 14.0, false, 0.3, 14.0, false},
-    {6, 10.0, 25, 5.0, false, 0.9, 12.0, true},
-    {0, 0.0, 1, 1.0, true, 1.0, 10.0, true},
+// Levels 1..3; the adaptive level blends between them.
+const tasoarvot TASOT[3] = {
+    {6, 10.0, 30, 6.0, 6.0, 0.5, 16.0, 0.0},
+    {3, 6.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0},
+    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0},
 };
 
 // The pilots' own generator (splitmix64): never the C library's.
@@ -46,22 +50,47 @@ struct generaattori {
     double tasan() { return static_cast<double>(seuraava() >> 11) * 0x1p-53; }  // 0 <= r < 1
 };
 
+// The state advances by one constant step a draw, so pilots started this many
+// steps apart on the one cycle never meet within 2^62 draws.
+constexpr std::uint64_t VIRRAN_VALI = 1ull << 62;
+
 // What a pilot sees of one plane in one frame.
 struct havainto {
     double x, y, v;
     int suunta;
-    bool maali;  // flying with its pilot aboard: a target worth a shot
+    bool maali;      // flying with its pilot aboard: a target worth a shot
+    bool nakyvissa;  // not hidden in an opaque cloud (else the last sight)
 };
 
 constexpr int HISTORIA = 32;  // frames remembered, more than the longest delay
 havainto historia[HISTORIA][PELAAJIA_MAX];
 long nahty = 0;  // frames recorded since the launch
 
+// The bonus bomb as drawn: where it is and how it moves, and how long ago it
+// was first seen (its life is not shown; every bomb starts with the same).
+struct pampulahavainto {
+    bool olemassa = false;
+    double x = 0, y = 0, vx = 0, vy = 0;
+    long nahtyna = 0;
+};
+pampulahavainto pampulanakyma;
+constexpr int PAMPULAN_IKA = 500;
+
 struct muisti {
     generaattori sat;
     double virhe = 0.0;
     int virheika = 0;
     int kohde = -1;
+    int kuva = 0;             // the way round to the target last chosen
+    // The hardest level's approach, drawn anew now and then.
+    double korkeusero = 0.0;  // aims this far above (-) or below the target while closing
+    double kiire = 1.0;       // how soon it turns to aim rather than close
+    int kierto = 0;           // 1: goes round the long way this time
+    int tapaikka = 0;         // frames until the next draw
+    // The adaptive level: where it stands between levels 1 and 3.
+    double taito = 2.0;
+    long viimeksi_pudotti = 0;  // frame of its last score
+    int pisteet = 0;
 };
 muisti muistit[PELAAJIA_MAX];
 
@@ -69,21 +98,29 @@ int tasot[PELAAJIA_MAX];
 std::uint64_t seuraava_siemen = 1;
 
 // The motion's cos and sin of each heading, the very values the flight uses.
-struct suuntataulu {
+struct liiketaulu {
     double c[256], s[256];
-    suuntataulu() {
+    liiketaulu() {
         for (int h = 0; h < 256; h++) {
             c[h] = std::cos(h * SUUNTAKERROIN);
             s[h] = std::sin(h * SUUNTAKERROIN);
         }
     }
 };
-const suuntataulu &suunnat() {
-    static const suuntataulu t;
+const liiketaulu &liike() {
+    static const liiketaulu t;
     return t;
 }
 
 constexpr double KIERROS = 255.0;  // heading units of a full turn in motion
+
+// A heading as a table index: a damaged settings file can push headings
+// outside 0..255, where the motion repeats every 255 units.
+int indeksi(long long h) {
+    if (h >= 0 && h <= 255) return static_cast<int>(h);
+    long long m = h % 255;
+    return static_cast<int>(m < 0 ? m + 255 : m);
+}
 
 // Heading difference to (-127.5, 127.5].
 double ero(double kohde, double h) {
@@ -98,35 +135,39 @@ double kulma(double dx, double dy) {
     return u < 0 ? u + KIERROS : u;
 }
 
-// One frame's turn exactly as the controls do it.
+// One frame's turn exactly as the controls do it (any turn rate), as an index.
 int kaanna(int h, bool miinus, bool plus, int r) {
+    long long u = h;
     if (miinus) {
-        h -= r;
-        if (h < 0) h = 255;
+        u -= r;
+        if (u < 0) u = 255;
     }
     if (plus) {
-        h += r;
-        if (h > 255) h = 0;
+        u += r;
+        if (u > 255) u = 0;
     }
-    return h;
+    return indeksi(u);
 }
 
 struct ohjaus {
     bool miinus = false, plus = false;
 };
 
+// Toward a heading; a negative turn rate turns the other way.
 ohjaus kohti(int h, double kohde, int r) {
     ohjaus o;
-    double e = ero(kohde, h);
-    if (e > r / 2.0) o.plus = true;
-    else if (e < -r / 2.0) o.miinus = true;
+    const double e = ero(kohde, h), puoli = std::max(1.0, std::fabs(static_cast<double>(r))) / 2.0;
+    bool ylos = e > puoli, alas = e < -puoli;
+    if (r < 0) std::swap(ylos, alas);
+    o.plus = ylos;
+    o.miinus = alas;
     return o;
 }
 
 // Pulling out toward straight up (from the ground) or straight down (from the
 // top edge): the least clearance on the way, until the plane no longer closes.
 double vara_maasta(double y, int h, double v, int r, int H) {
-    const suuntataulu &t = suunnat();
+    const liiketaulu &t = liike();
     double pienin = (H - 20) - y;
     for (int n = 0; n < 300 && t.s[h] > 0; n++) {
         ohjaus o = kohti(h, 192, r);
@@ -139,7 +180,7 @@ double vara_maasta(double y, int h, double v, int r, int H) {
 }
 
 double vara_katosta(double y, int h, double v, int r) {
-    const suuntataulu &t = suunnat();
+    const liiketaulu &t = liike();
     double pienin = y;
     for (int n = 0; n < 300 && t.s[h] < 0; n++) {
         ohjaus o = kohti(h, 64, r);
@@ -160,39 +201,89 @@ double lyhyin(double dx, int W) {
     return dx;
 }
 
+// Inside an opaque cloud as drawn this frame: the box of half sizes (pw, ph)
+// around (x, y) lies wholly within a cloud's ellipse.
+bool pilvessa(double x, double y, double pw, double ph) {
+    if (pilvlapi != 0) return false;  // translucent or no clouds drawn: all seen
+    const int n = std::min(pilvia, PILVIA_MAX);
+    for (int i = 0; i < n; i++) {
+        if (!pilvkuva2[i]) continue;
+        const pilvi &p = pilv[i];
+        const double ax = p.rx - pw, ay = p.ry - ph;
+        if (ax <= 0 || ay <= 0) continue;
+        const double dx = (x - (p.x + p.rx)) / ax, dy = (y - (p.y + p.ry)) / ay;
+        if (dx * dx + dy * dy <= 1.0) return true;
+    }
+    return false;
+}
+
+// This frame's sight of every plane and of the bomb, kept for the delays.
+void katso() {
+    havainto *nyt = historia[nahty % HISTORIA];
+    const havainto *ennen = nahty > 0 ? historia[(nahty - 1) % HISTORIA] : nullptr;
+    for (int j = 0; j < PELAAJIA_MAX; j++) {
+        const pelaaja &k = kone[j];
+        havainto h{k.paikkax, k.paikkay, k.nopeus, indeksi(k.suunta),
+                   k.lentaa == 1 && k.energia > 0 && hyp[j] == 0, true};
+        if (ennen && pilvessa(k.paikkax + 10.0, k.paikkay + 5.0, 10.0, 5.0)) {
+            h = ennen[j];  // where it was last seen
+            h.nakyvissa = false;
+        }
+        nyt[j] = h;
+    }
+    nahty++;
+
+    pampulahavainto &p = pampulanakyma;
+    const bool on = bonusko == 1 && o[5] == 1;
+    if (!on) {
+        p = pampulahavainto{};
+    } else if (!pilvessa(o[1] + 15.0, o[2] + 15.0, 15.0, 15.0)) {
+        if (!p.olemassa) p.nahtyna = nahty;
+        p.olemassa = true;
+        p.x = o[1], p.y = o[2], p.vx = o[6], p.vy = o[7];
+    }
+}
+
 // The other plane as the pilot sees it: `viive` frames late, carried forward
-// along its heading to now.
+// along its heading to now (from its last sight when it is hidden).
 havainto nakyma(int j, int viive) {
     long n = std::max(0L, nahty - 1 - viive);
     havainto h = historia[n % HISTORIA][j];
+    if (!h.nakyvissa) return h;
     long myohassa = nahty - 1 - n;
-    const suuntataulu &t = suunnat();
+    const liiketaulu &t = liike();
     h.x += t.c[h.suunta] * h.v / 2.0 * myohassa;
     h.y += t.s[h.suunta] * h.v / 2.0 * myohassa;
     return h;
 }
 
 // Heading change of plane j in the last frame it was seen, within a turn rate.
-int kaarto(int j, int viive) {
+int kaantyminen(int j, int viive) {
     long n = nahty - 1 - viive;
     if (n < 1) return 0;
     const havainto &nyt = historia[n % HISTORIA][j], &ennen = historia[(n - 1) % HISTORIA][j];
+    if (!nyt.nakyvissa || !ennen.nakyvissa) return 0;
     int dh = nyt.suunta - ennen.suunta;
     if (dh > 127) dh -= 256;
     if (dh < -127) dh += 256;
     return std::abs(dh) <= 13 ? dh : 0;
 }
 
+// A shot's path is judged over its range, but never longer than this: a range
+// from a hand-edited file must not make a frame slow.
+constexpr int ARVIO_MAX = 400;
+
 // How close a shot fired now at heading h comes to plane j's hit box over its
 // life, judged against j's seen path (with its turn when `dh` is given).
-double ohi(const pelaaja &k, int h, const havainto &m, int dh, int W) {
-    const suuntataulu &t = suunnat();
+double ohi(const pelaaja &k, int h, const havainto &m, int dh, int W, int H) {
+    const liiketaulu &t = liike();
     double px = k.paikkax + 10.0, py = k.paikkay + 5.0;
     const double vs = k.ammusnopeus;
     double tx = m.x, ty = m.y;
     int th = m.suunta;
     double paras = 1e9;
-    for (int n = 1; n <= k.kantomatka; n++) {
+    const int n_max = std::min(k.kantomatka, ARVIO_MAX);
+    for (int n = 1; n <= n_max; n++) {
         if (dh) {
             th += dh;
             if (th < 0) th += 255;
@@ -211,128 +302,258 @@ double ohi(const pelaaja &k, int h, const havainto &m, int dh, int W) {
         if (px > W) px = 1.0;
         if (px < 0.0) px = W - 1;
         py += vs * t.s[h] / 2.0;
+        // Gone far above or below the field, going on away: no plane is there.
+        if ((py < -H && t.s[h] <= 0) || (py > 2.0 * H && t.s[h] >= 0)) break;
     }
     return paras;
 }
 
-// Heading that meets a point moving at (vx, vy) from (dx, dy) away, at speed s;
-// the frames it takes in `m`.
-double tapaaminen(double dx, double dy, double vx, double vy, double s, double &m) {
-    double aa = vx * vx + vy * vy - s * s, bb = 2 * (dx * vx + dy * vy), cc = dx * dx + dy * dy;
-    if (aa < -1e-9) {
-        double diskr = bb * bb - 4 * aa * cc;
-        m = (-bb - std::sqrt(std::max(0.0, diskr))) / (2 * aa);
-    } else {
-        m = std::sqrt(cc) / std::max(s, 0.5);
+// When a point moving at (vx, vy) from (dx, dy) away is met at speed s: the
+// first frame m >= 0 at which it can be, or false if it never can (as fast
+// and going away).
+bool tapaamisaika(double dx, double dy, double vx, double vy, double s, double &m) {
+    const double aa = vx * vx + vy * vy - s * s, bb = 2 * (dx * vx + dy * vy), cc = dx * dx + dy * dy;
+    if (std::fabs(aa) < 1e-9) {
+        if (bb >= 0) return false;
+        m = -cc / bb;
+        return true;
     }
-    if (m < 0) m = 0;
+    const double diskr = bb * bb - 4 * aa * cc;
+    if (diskr < 0) return false;
+    const double juuri = std::sqrt(diskr);
+    const double m1 = (-bb - juuri) / (2 * aa), m2 = (-bb + juuri) / (2 * aa);
+    m = std::min(m1, m2) >= 0 ? std::min(m1, m2) : std::max(m1, m2);
+    return m >= 0;
+}
+
+// Heading that meets a point moving at (vx, vy) from (dx, dy) away, at speed s;
+// the frames it takes in `m` (straight at it when it cannot be met).
+double tapaaminen(double dx, double dy, double vx, double vy, double s, double &m) {
+    if (!tapaamisaika(dx, dy, vx, vy, std::max(s, 0.5), m)) {
+        m = std::hypot(dx, dy) / std::max(s, 0.5);
+        return kulma(dx, dy);
+    }
     return kulma(dx + vx * m, dy + vy * m);
 }
 
-// What the bomb's type is worth to this plane (0 = not worth a detour).
-int pampulan_arvo(const pelaaja &k, bool tuntee) {
-    if (!tuntee) return 2;
-    switch (o[3]) {
-        case 1: case 2: case 3: return 4;  // harder hits
-        case 4: return 5;                  // everyone else down to 1 energy
-        case 5: return k.energia * 2 < k.perusenergia ? 4 : 0;
-        case 0: return 2;
-        case 6: return k.muoto == 0 ? 1 : 0;
-        default: return 0;                 // a blank
-    }
+double sekoita(double a, double b, double t) { return a + (b - a) * t; }
+
+// The level's values; the adaptive level's from where it stands.
+tasoarvot arvot(int i) {
+    const int t = tasot[i];
+    if (t >= 1 && t <= 3) return TASOT[t - 1];
+    const double taito = std::clamp(muistit[i].taito, 1.0, 3.0);
+    const int alempi = taito >= 2.0 ? 1 : 0;
+    const double osa = taito - 1.0 - alempi;
+    const tasoarvot &a = TASOT[alempi], &b = TASOT[alempi + 1];
+    return {sekoita(a.viive, b.viive, osa),         sekoita(a.virhe, b.virhe, osa),
+            sekoita(a.virhevali, b.virhevali, osa), sekoita(a.tulivara, b.tulivara, osa),
+            sekoita(a.suihku, b.suihku, osa),       sekoita(a.ennakko, b.ennakko, osa),
+            sekoita(a.vara, b.vara, osa),           0.0};
 }
 
-void lenna(int i, kytkimet &kyt) {
-    const pelaaja &k = kone[i];
+// The adaptive level, once a frame: behind it sharpens, ahead it eases, and
+// well ahead it holds its fire for a while. Only the score line and its own
+// scores move it, so a match replays the same.
+constexpr double SOPEUTUMINEN = 1.0 / 600;  // level units a frame
+constexpr long PIDATYS = 600;                // frames it may hold its fire after a score
+
+bool sopeudu(int i) {
     muisti &mu = muistit[i];
-    const tasoarvot &ta = TASOT[tasot[i] - 1];
-    const suuntataulu &t = suunnat();
-    const int W = platform::leveys(), H = platform::korkeus();
-    const int r = std::max(1, k.kaantyvyys);
-    const double v = k.nopeus;
+    const int oma = kone[i].pistemaara;
+    if (oma > mu.pisteet) mu.viimeksi_pudotti = nahty;
+    mu.pisteet = oma;
+    int paras = 0;
+    for (int j = 0; j < PELAAJIA_MAX; j++)
+        if (j != i && mukana(j, pelaajia)) paras = std::max(paras, kone[j].pistemaara);
+    const int ero_pisteissa = oma - paras;
+    const double tavoite = std::clamp(2.0 - ero_pisteissa, 1.0, 3.0);
+    if (mu.taito < tavoite) mu.taito = std::min(tavoite, mu.taito + SOPEUTUMINEN);
+    if (mu.taito > tavoite) mu.taito = std::max(tavoite, mu.taito - SOPEUTUMINEN);
+    return ero_pisteissa >= 3 && nahty - mu.viimeksi_pudotti < PIDATYS;
+}
 
-    if (--mu.virheika <= 0) {
-        mu.virhe = (mu.sat.tasan() - 0.5) * ta.virhe;
-        mu.virheika = ta.virhevali;
-    }
+void uusi_virhe(muisti &mu, const tasoarvot &ta) {
+    if (--mu.virheika > 0) return;
+    mu.virhe = (mu.sat.tasan() - 0.5) * ta.virhe;
+    mu.virheika = std::max(1, static_cast<int>(ta.virhevali));
+}
 
-    // The target: the nearest enemy plane, counting the turn needed to face it.
+// The hardest level's approach: from above or below, sooner or later to aim,
+// now and then round the long way.
+void uusi_lahestyminen(muisti &mu, const tasoarvot &ta, bool uusi_kohde) {
+    if (ta.vaihtelu <= 0) return;
+    if (!uusi_kohde && --mu.tapaikka > 0) return;
+    mu.korkeusero = (mu.sat.tasan() - 0.5) * 120.0 * ta.vaihtelu;
+    mu.kiire = 0.85 + 0.3 * mu.sat.tasan();
+    mu.kierto = mu.sat.tasan() < 0.15 * ta.vaihtelu ? 1 : 0;
+    mu.tapaikka = 120 + static_cast<int>(mu.sat.tasan() * 360);
+}
+
+// The target: the nearest enemy plane seen, counting the turn needed to face it.
+int valitse_kohde(int i, const havainto nahdyt[], int W) {
+    const pelaaja &k = kone[i];
+    const muisti &mu = muistit[i];
     int kohde = -1;
     double paras = 1e18;
-    havainto nahdyt[PELAAJIA_MAX];
     for (int j = 0; j < PELAAJIA_MAX; j++) {
-        if (j == i || !mukana(j, pelaajia)) continue;
-        nahdyt[j] = nakyma(j, ta.viive);
-        if (!nahdyt[j].maali) continue;
+        if (j == i || !mukana(j, pelaajia) || !nahdyt[j].maali) continue;
         double dx = lyhyin(nahdyt[j].x - k.paikkax, W), dy = nahdyt[j].y - k.paikkay;
-        double hinta = std::hypot(dx, dy) + 1.2 * std::fabs(ero(kulma(dx, dy), k.suunta));
+        double hinta = std::hypot(dx, dy) + 1.2 * std::fabs(ero(kulma(dx, dy), indeksi(k.suunta)));
         if (j == mu.kohde) hinta -= 40.0;
         if (hinta < paras) {
             paras = hinta;
             kohde = j;
         }
     }
-    mu.kohde = kohde;
+    return kohde;
+}
 
+// The heading toward the target: out of range, the quickest way to meet it
+// (round the screen either way, counting the turn); in range, where the
+// shots meet it. `matka` is how far off it is.
+double kohti_kohdetta(int i, int kohde, const havainto &m, const tasoarvot &ta, int W, double &matka) {
+    const pelaaja &k = kone[i];
+    muisti &mu = muistit[i];
+    const liiketaulu &t = liike();
+    const double vx = t.c[m.suunta] * m.v / 2.0, vy = t.s[m.suunta] * m.v / 2.0;
+    // The shot starts at the plane + (10, 5) and is first tested after the
+    // target has moved once; aim at the middle of the box, (5, 4) from its corner.
+    const double dx = lyhyin(m.x + vx + 5.0 - (k.paikkax + 10.0), W);
+    const double dy = m.y + vy + 4.0 - (k.paikkay + 5.0);
+    matka = std::hypot(dx, dy);
     const double s = k.ammusnopeus / 2.0;
-    double halu;  // the heading wanted
-    bool suunta_valittu = false;
-    double kohteen_matka = 1e9;
-    if (kohde >= 0) {
-        const havainto &m = nahdyt[kohde];
-        const double vx = t.c[m.suunta] * m.v / 2.0, vy = t.s[m.suunta] * m.v / 2.0;
-        // The shot starts at the plane + (10, 5) and is first tested after the
-        // target has moved once; aim at the middle of the box, (5, 4) from its corner.
-        double dx = lyhyin(m.x + vx + 5.0 - (k.paikkax + 10.0), W);
-        double dy = m.y + vy + 4.0 - (k.paikkay + 5.0);
-        kohteen_matka = std::hypot(dx, dy);
-        double aika;
-        halu = tapaaminen(dx, dy, vx * ta.ennakko, vy * ta.ennakko, s, aika);
-        suunta_valittu = true;
-    }
-
-    // The bomb, when it is worth more than the chase.
-    if (o[5] == 1) {
-        int arvo = pampulan_arvo(k, ta.tuntee_pampulan);
-        double dx = lyhyin(o[1] - k.paikkax, W), dy = o[2] - k.paikkay;
-        double aika;
-        double kohti_pampulaa = tapaaminen(dx, dy, o[6], o[7], v / 2.0, aika);
-        bool ehtii = aika * 1.3 + 10 < o[4];
-        bool kannattaa = arvo >= 4 || (arvo > 0 && kohteen_matka > 220.0);
-        if (ehtii && kannattaa && std::hypot(dx, dy) < 150.0 * arvo) {
-            halu = kohti_pampulaa;
-            suunta_valittu = true;
+    const int elinaika = std::min(k.kantomatka, ARVIO_MAX);
+    double aika;
+    // Shots fired where they meet it would get there within their life: aim,
+    // along its seen path with its seen turn, at the first point a shot
+    // reaches as soon as the target does.
+    {
+        const liiketaulu &t = liike();
+        const int dh = kaantyminen(kohde, static_cast<int>(ta.viive));
+        double tx = dx, ty = dy;
+        int th = m.suunta;
+        const int n_max = static_cast<int>(elinaika * mu.kiire);
+        for (int n = 1; n <= n_max; n++) {
+            if (s * n >= std::hypot(tx, ty)) {
+                const double ex = dx + (tx - dx) * ta.ennakko, ey = dy + (ty - dy) * ta.ennakko;
+                return kulma(ex, ey);
+            }
+            th = indeksi(th + dh);
+            tx += t.c[th] * m.v / 2.0;
+            ty += t.s[th] * m.v / 2.0;
         }
     }
 
-    if (!suunta_valittu) {
-        // Nothing to chase: level flight toward the middle height.
-        bool oikealle = t.c[k.suunta] >= 0;
-        double nousu = k.paikkay > H / 2.0 ? -12.0 : 12.0;
-        halu = oikealle ? nousu : 127.5 - nousu;
+    // Else close in the way it is met soonest, round the screen either way,
+    // counting the turn; the hardest level comes from above or below (less so
+    // as it nears) and now and then goes round the long way.
+    const double v = std::max(0.5, k.nopeus / 2.0), r = std::max(1.0, std::fabs(static_cast<double>(k.kaantyvyys)));
+    const double ulottuma = std::max(1.0, elinaika * s);
+    const double poikkeama = mu.korkeusero * std::clamp(matka / ulottuma - 1.0, 0.0, 1.0);
+    // A turning plane's heading says little of where it will be: close in on
+    // where it is.
+    const bool kaantyy = kaantyminen(kohde, static_cast<int>(ta.viive)) != 0;
+    const double lx = kaantyy ? 0.0 : vx, ly = kaantyy ? 0.0 : vy;
+    const double jakso = W + 20.0;
+    double paras = 1e18, halu = kulma(dx, dy);
+    int valittu = mu.kuva;
+    for (int kuva = -1; kuva <= 1; kuva++) {
+        const double x = dx + kuva * jakso, y = dy + poikkeama;
+        if (!tapaamisaika(x, y, lx, ly, v, aika)) continue;
+        // Steered with the level's share of the lead.
+        const double h = kulma(x + lx * aika * ta.ennakko, y + ly * aika * ta.ennakko);
+        double hinta = aika + std::fabs(ero(h, indeksi(k.suunta))) / r;
+        if (kuva != 0 && mu.kierto) hinta -= 60.0;
+        if (kuva == mu.kuva) hinta *= 0.7;  // keeps to the way chosen
+        if (hinta < paras) paras = hinta, halu = h, valittu = kuva;
     }
-    halu += mu.virhe;
-    ohjaus ohj = kohti(k.suunta, halu, r);
+    mu.kuva = valittu;
+    return halu;
+}
 
-    // The pull-out from one step of this turn must clear the ground band and the top edge.
-    int h1 = kaanna(k.suunta, ohj.miinus, ohj.plus, r);
-    double y1 = k.paikkay + t.s[h1] * v / 2.0;
-    if (vara_maasta(y1, h1, v, r, H) < ta.vara) {
-        ohj = kohti(k.suunta, 192, r);
-        if (!ohj.miinus && !ohj.plus && t.s[k.suunta] > 0) ohj.miinus = true;
-    } else if (vara_katosta(y1, h1, v, r) < ta.vara) {
-        ohj = kohti(k.suunta, 64, r);
-        if (!ohj.miinus && !ohj.plus && t.s[k.suunta] < 0) ohj.plus = true;
+// The bomb, when it is seen and worth more than the chase: every bomb looks
+// alike, so it is worth a detour only when it is much nearer than any plane
+// to fight and will last until the pilot is there.
+bool kohti_pampulaa(const pelaaja &k, double kohteen_matka, int W, double &halu) {
+    const pampulahavainto &p = pampulanakyma;
+    if (!p.olemassa) return false;
+    const double dx = lyhyin(p.x - k.paikkax, W), dy = p.y - k.paikkay;
+    double aika;
+    const double suunta = tapaaminen(dx, dy, p.vx, p.vy, std::max(0.5, k.nopeus / 2.0), aika);
+    const long jaljella = PAMPULAN_IKA - (nahty - p.nahtyna);
+    const double matka = std::hypot(dx, dy);
+    const bool lahempana = kohteen_matka > 220.0 || matka * 2.0 < kohteen_matka;
+    if (aika * 1.3 + 10 >= jaljella || !lahempana || matka >= 300.0) return false;
+    halu = suunta;
+    return true;
+}
+
+// Nothing to chase: level flight to the right at a height; the hardest level
+// waits where planes come back (at the left edge, heading right, 30..250 px
+// down), the others at the middle.
+double vaakalento(const pelaaja &k, double korkeus) {
+    const bool oikealle = liike().c[indeksi(k.suunta)] >= 0;
+    const double nousu = std::clamp((korkeus - k.paikkay) / 4.0, -16.0, 16.0);
+    return oikealle ? nousu : 64.0 + (k.paikkay > korkeus ? 128.0 : 0.0);
+}
+
+// The pull-out from one step of this turn must clear the ground band and the top edge.
+ohjaus ulosveto(const pelaaja &k, ohjaus ohj, double vara, int H) {
+    const liiketaulu &t = liike();
+    const int r = k.kaantyvyys, h = indeksi(k.suunta);
+    const double v = k.nopeus;
+    const int h1 = kaanna(h, ohj.miinus, ohj.plus, r);
+    const double y1 = k.paikkay + t.s[h1] * v / 2.0;
+    if (vara_maasta(y1, h1, v, r, H) < vara) {
+        ohj = kohti(h, 192, r);
+        if (!ohj.miinus && !ohj.plus && t.s[h] > 0) ohj.miinus = true;
+    } else if (vara_katosta(y1, h1, v, r) < vara) {
+        ohj = kohti(h, 64, r);
+        if (!ohj.miinus && !ohj.plus && t.s[h] < 0) ohj.plus = true;
     }
-    h1 = kaanna(k.suunta, ohj.miinus, ohj.plus, r);
+    return ohj;
+}
 
-    // Fire while a shot leaving now would meet some enemy plane.
-    bool tuli = false;
-    for (int j = 0; j < PELAAJIA_MAX && !tuli; j++) {
+// Fire while a shot leaving now would meet some enemy plane seen.
+bool tulitus(int i, int h1, const havainto nahdyt[], const tasoarvot &ta, int W, int H) {
+    for (int j = 0; j < PELAAJIA_MAX; j++) {
         if (j == i || !mukana(j, pelaajia) || !nahdyt[j].maali) continue;
-        const int dh = ta.ennakoi_kaarto ? kaarto(j, ta.viive) : 0;
-        if (ohi(k, h1, nahdyt[j], dh, W) <= ta.tulivara) tuli = true;
+        const int dh = kaantyminen(j, static_cast<int>(ta.viive));
+        if (ohi(kone[i], h1, nahdyt[j], dh, W, H) <= ta.tulivara) return true;
+        if (ta.suihku > 0) {
+            const pelaaja &k = kone[i];
+            const double dx = lyhyin(nahdyt[j].x - k.paikkax, W), dy = nahdyt[j].y - k.paikkay;
+            const double ulottuma = std::min(k.kantomatka, ARVIO_MAX) * (k.ammusnopeus / 2.0);
+            if (std::hypot(dx, dy) < ulottuma && std::fabs(ero(kulma(dx, dy), h1)) < ta.suihku) return true;
+        }
     }
+    return false;
+}
+
+void lenna(int i, kytkimet &kyt) {
+    const pelaaja &k = kone[i];
+    muisti &mu = muistit[i];
+    const bool pidattaa = tasot[i] == SOPEUTUVA && sopeudu(i);
+    const tasoarvot ta = arvot(i);
+    const int W = platform::leveys(), H = platform::korkeus();
+
+    uusi_virhe(mu, ta);
+    havainto nahdyt[PELAAJIA_MAX];
+    for (int j = 0; j < PELAAJIA_MAX; j++)
+        if (j != i && mukana(j, pelaajia)) nahdyt[j] = nakyma(j, static_cast<int>(ta.viive + 0.5));
+    const int kohde = valitse_kohde(i, nahdyt, W);
+    uusi_lahestyminen(mu, ta, kohde != mu.kohde);
+    mu.kohde = kohde;
+
+    double halu = 0, matka = 1e9;
+    if (kohde >= 0) halu = kohti_kohdetta(i, kohde, nahdyt[kohde], ta, W, matka);
+    if (!kohti_pampulaa(k, matka, W, halu) && kohde < 0) halu = vaakalento(k, ta.vaihtelu > 0 ? 140.0 : H / 2.0);
+    halu += mu.virhe;
+
+    const ohjaus ohj = ulosveto(k, kohti(indeksi(k.suunta), halu, k.kaantyvyys), ta.vara, H);
+    const int h1 = kaanna(indeksi(k.suunta), ohj.miinus, ohj.plus, k.kaantyvyys);
+    const bool tuli = !pidattaa && tulitus(i, h1, nahdyt, ta, W, H);
 
     kyt.miinus = ohj.miinus;
     kyt.plus = ohj.plus;
@@ -351,14 +572,32 @@ int taso(int i) { return i >= 0 && i < PELAAJIA_MAX ? tasot[i] : IHMINEN; }
 
 int seuraava_taso(int taso) { return taso >= TASO_MAX || taso < IHMINEN ? IHMINEN : taso + 1; }
 
+const char *tason_nimi(int taso) {
+    static const char *const NIMET[] = {"IHMINEN", "TASO 1", "TASO 2", "TASO 3", "SOPEUTUVA"};
+    return taso >= IHMINEN && taso <= TASO_MAX ? NIMET[taso] : "";
+}
+
 void alusta(std::uint64_t siemen) {
     nahty = 0;
+    pampulanakyma = pampulahavainto{};
+    generaattori alku{siemen};
+    const std::uint64_t pohja = alku.seuraava();
     for (int i = 0; i < PELAAJIA_MAX; i++) {
         muistit[i] = muisti{};
-        // Each pilot its own stream, so that one pilot's draws do not depend on another's.
-        muistit[i].sat.tila = siemen * 0x100000001B3ull + static_cast<std::uint64_t>(i + 1) * 0x9E3779B97F4A7C15ull;
+        muistit[i].sat.tila = pohja + static_cast<std::uint64_t>(i) * VIRRAN_VALI;
     }
 }
+
+std::uint64_t virran_tila(int i) { return i >= 0 && i < PELAAJIA_MAX ? muistit[i].sat.tila : 0; }
+
+std::uint64_t virrasta(std::uint64_t &tila) {
+    generaattori g{tila};
+    const std::uint64_t v = g.seuraava();
+    tila = g.tila;
+    return v;
+}
+
+double sopeutuvan_taito(int i) { return i >= 0 && i < PELAAJIA_MAX ? muistit[i].taito : 0.0; }
 
 bool lue_valinta(const char *teksti, int tasot_ulos[PELAAJIA_MAX], std::string &virhe) {
     int uudet[PELAAJIA_MAX];
@@ -381,7 +620,7 @@ bool lue_valinta(const char *teksti, int tasot_ulos[PELAAJIA_MAX], std::string &
             hyva = true;
         }
         if (!hyva) {
-            virhe = "\"" + osa + "\" ei ole pelaaja 1-4 eikä pelaaja:taso (taso 0-3, 0 = ihminen)";
+            virhe = "\"" + osa + "\" ei ole pelaaja 1-4 eikä pelaaja:taso (taso 0-4, 0 = ihminen, 4 = sopeutuva)";
             return false;
         }
         uudet[pelaaja - 1] = taso;
@@ -399,13 +638,7 @@ void ohjaa_kaikki() {
     for (int i = 0; i < PELAAJIA_MAX; i++) yksikaan |= tasot[i] != IHMINEN && mukana(i, pelaajia);
     if (!yksikaan) return;
 
-    havainto *nyt = historia[nahty % HISTORIA];
-    for (int j = 0; j < PELAAJIA_MAX; j++) {
-        const pelaaja &k = kone[j];
-        nyt[j] = {k.paikkax, k.paikkay, k.nopeus, k.suunta & 255, k.lentaa == 1 && k.energia > 0 && hyp[j] == 0};
-    }
-    nahty++;
-
+    katso();
     for (int i = 0; i < PELAAJIA_MAX; i++)
         if (tasot[i] != IHMINEN && mukana(i, pelaajia)) lenna(i, kytkin[i]);
 }

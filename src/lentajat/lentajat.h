@@ -14,14 +14,17 @@ namespace kaarto::lentajat {
 
 constexpr int IHMINEN = 0;    // a person flies the player
 constexpr int TASO_MIN = 1;   // easy
-constexpr int TASO_MAX = 3;   // hard
+constexpr int SOPEUTUVA = 4;  // adaptive: from level 2, eases or sharpens to keep the score close
+constexpr int TASO_MAX = 4;
 constexpr int OLETUSTASO = 2; // the level of `--tietokone 2`
 
-// Who flies player i (0..3): IHMINEN or a level 1..3. Other values are ignored.
+// Who flies player i (0..3): IHMINEN or a level 1..4. Other values are ignored.
 void aseta(int i, int taso);
 int taso(int i);
-// Human, 1, 2, 3, human, ...: the player settings menu's toggle.
+// Human, 1, 2, 3, adaptive, human, ...: the player settings menu's toggle.
 int seuraava_taso(int taso);
+// What the menu shows of a level: "TASO 2", "SOPEUTUVA".
+const char *tason_nimi(int taso);
 
 // Reads a choice of pilots such as "2" (player 2 at OLETUSTASO) or
 // "2:3,4:1" into tasot (index 0..3; players not named are left as they are).
@@ -29,7 +32,7 @@ int seuraava_taso(int taso);
 bool lue_valinta(const char *teksti, int tasot[PELAAJIA_MAX], std::string &virhe);
 
 // Section [tietokone] of kaarto.cfg: pelaaja1 .. pelaaja4 = 0 (a person) or
-// a level 1..3, and the --tietokone option (sets the players named for this
+// a level 1..4, and the --tietokone option (sets the players named for this
 // run); registered at start-up. lue_lisat() reads them after the extras file.
 void rekisteroi_lisat();
 void lue_lisat();
@@ -43,6 +46,13 @@ void alusta(std::uint64_t siemen);
 // tool from its seed); each launch takes the next one.
 void aseta_siemen(std::uint64_t siemen);
 std::uint64_t ottelun_siemen();
+
+// For tests: player i's generator state as this launch left it, and one
+// draw from such a state (advancing it), so that streams can be compared.
+std::uint64_t virran_tila(int i);
+std::uint64_t virrasta(std::uint64_t &tila);
+// The adaptive pilot's standing between level 1 and level 3.
+double sopeutuvan_taito(int i);
 
 // One frame: the switches of every player in play flown by the computer.
 // Called at the end of tayta_kytkimet().

@@ -33,14 +33,16 @@ std::string komentorivilta(const char *arvo) {
 
 void rekisteroi_lisat() {
     const std::string tasot = std::to_string(IHMINEN) + " = ihminen, " + std::to_string(TASO_MIN) + ".." +
-                              std::to_string(TASO_MAX) + " = tietokone tällä tasolla";
+                              std::to_string(SOPEUTUVA - 1) + " = tietokone tällä tasolla, " +
+                              std::to_string(SOPEUTUVA) + " = sopeutuva";
     for (int i = 0; i < PELAAJIA_MAX; i++)
         lisat::lisaa_rivi({OSIO, AVAIMET[i], "kuka lentää pelaajaa " + std::to_string(i + 1) + ": " + tasot,
                            lisat::kokonaisluku(IHMINEN, TASO_MAX)});
     lisat::lisaa_valitsin({"tietokone", 0, "LISTA",
                            "tietokone lentää pelaajia: 2 (pelaaja 2, taso " + std::to_string(OLETUSTASO) +
                                ") tai 2:3,4:1 (pelaaja:taso, taso " + std::to_string(TASO_MIN) + "-" +
-                               std::to_string(TASO_MAX) + ", 0 = ihminen)",
+                               std::to_string(SOPEUTUVA - 1) + ", " + std::to_string(SOPEUTUVA) +
+                               " = sopeutuva, 0 = ihminen)",
                            komentorivilta});
 }
 

@@ -1,5 +1,5 @@
 // The player settings menu's choice of pilot: KEY_T toggles the selected
-// player between a person and the computer at levels 1, 2, 3. Only a computer
+// player between a person and the computer at levels 1, 2, 3 and the adaptive one. Only a computer
 // pilot is shown, so that with none the menu's picture is what it always was.
 #include <allegro.h>
 
@@ -29,7 +29,7 @@ void lentajavalinta(int pelaaja) {
     const int t = lentajat::taso(pelaaja);
     if (t == lentajat::IHMINEN) return;
     char rivi[64];
-    std::snprintf(rivi, sizeof rivi, "PELAAJA %d: TIETOKONE, TASO %d", pelaaja + 1, t);
+    std::snprintf(rivi, sizeof rivi, "PELAAJA %d: TIETOKONE, %s", pelaaja + 1, lentajat::tason_nimi(t));
     const int w = text_length(font, rivi);
     rectfill(buffer, 320 - w / 2 - 4, 370, 320 + w / 2 + 3, 381, 0);
     textout_centre_ex(buffer, font, rivi, 320, 372, 255, -1);

@@ -65,7 +65,7 @@ BAD=(
     '--kansio=/ei/ole/tata|--kansio: kansiota "/ei/ole/tata" ei ole'
     '--naytto=kuu|--naytto: arvo "kuu" ei kelpaa (vaihto, ikkuna tai tyopoyta)'
     '--skaala=-1|--skaala: arvo "-1" ei kelpaa (0..16)'
-    '--tietokone=5|--tietokone: lista "5" ei kelpaa: "5" ei ole pelaaja 1-4 eikä pelaaja:taso (taso 0-3, 0 = ihminen)'
+    '--tietokone=5|--tietokone: lista "5" ei kelpaa: "5" ei ole pelaaja 1-4 eikä pelaaja:taso (taso 0-4, 0 = ihminen, 4 = sopeutuva)'
     'pelaa|ylimääräinen argumentti "pelaa"'
     '--help pelaa|ylimääräinen argumentti "pelaa"'
 )

@@ -68,8 +68,10 @@ shots_all() { e2e_tool etsi-vari "$1" 2 --alue 0 25 640 406 | head -1; }
 
 read -r n0 _ _ _ < <(p2_plane "$START")
 # Whole, the picture holds 66 of them (turned, a few more or less); its wreck 34.
-e2e_check "the first frame shows player 2's plane whole ($n0 pixels of its colours, 60..80 expected)" \
-    [ "$n0" -ge 60 ] && [ "$n0" -le 80 ]
+# On a slow machine the first snapshot may come late, with the pilot already on
+# player 1's tail: player 1's smoke then covers a part of it (49 and 55 seen).
+e2e_check "the first frame shows player 2's plane whole ($n0 pixels of its colours, 41..80 expected)" \
+    [ "$n0" -ge 41 ] && [ "$n0" -le 80 ]
 
 # ---- frames of the fight: until player 2 has been seen moving, turning and
 # firing, or 60 s have passed (the frames are judged, not the clock)

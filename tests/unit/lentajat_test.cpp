@@ -2,7 +2,10 @@
 // rand(), they change nothing but their switches, they pull out of dives and
 // climbs at every speed, they chase, fire and fetch the bomb; how they are
 // chosen (kaarto.cfg, --tietokone, the player settings menu).
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -11,6 +14,7 @@
 
 #include "state/arpa.h"
 #include "kiinnike.h"
+#include "koelentajat.h"
 #include "lentajat/lentajat.h"
 #include "lento_apu.h"
 #include "lisat/komentorivi.h"
@@ -213,7 +217,9 @@ TEST_F(Lentajat, ChangeNothingButTheirSwitchesAndNeverCallRand) {
 
 // A steep dive toward a target flying just above the ground band, or a steep
 // climb toward one just under the top edge: at every speed, turn rate and
-// screen size, and at every level, the pilot never touches either.
+// screen size, and at every level, the pilot never touches either, and keeps
+// a few pixels of margin when it comes closest. A case ends a second after
+// the pilot has pulled out close to the edge.
 TEST_F(Lentajat, PullOutOfSteepDivesAndClimbsAtEverySpeed) {
     struct koko {
         int w, h;
@@ -225,6 +231,9 @@ TEST_F(Lentajat, PullOutOfSteepDivesAndClimbsAtEverySpeed) {
     for (int v = 1; v <= 10; v++) lennot.push_back({v, 3});
     lennot.push_back({10, 1});  // the widest turn the trade allows
     lennot.push_back({1, 10});
+    // One start-up for all the cases (it costs more than a case): each match
+    // ends by putting the settings back, so the next case starts from them.
+    kaynnista_tyhjana();
     for (koko kk : {koko{640, 480}, koko{800, 600}, koko{1024, 768}})
         for (int taso = 1; taso <= 3; taso++)
             for (lento l : lennot)
@@ -232,7 +241,6 @@ TEST_F(Lentajat, PullOutOfSteepDivesAndClimbsAtEverySpeed) {
                     SCOPED_TRACE(::testing::Message() << kk.w << "x" << kk.h << " level " << taso << " speed "
                                                       << l.nopeus << " turn " << l.kaantyvyys
                                                       << (alas ? " diving" : " climbing"));
-                    kaynnista_tyhjana();
                     a.nopeusaset = l.nopeus;
                     a.kaantyvyys = l.kaantyvyys;
                     peliaset_johda();
@@ -243,12 +251,24 @@ TEST_F(Lentajat, PullOutOfSteepDivesAndClimbsAtEverySpeed) {
                     sijoita(0, 200, alas ? 30.0 : H - 60.0, alas ? 64 : 192);
                     sijoita(1, 200, alas ? H - 40.0 : 12.0, 0);
                     b.kaantyvyys = 0;  // the target holds its line
-                    for (int n = 0; n < 600; n++) {
+                    double pienin = 1e9;
+                    bool lahestyi = true;
+                    int kaannoksia = 0;
+                    int jalkeen = 0;  // frames since the pull-out
+                    for (int n = 0; n < 600 && jalkeen < 60; n++) {
                         peli_ruutu();
                         b.paikkay = alas ? H - 40.0 : 12.0;  // and its height
                         ASSERT_EQ(a.lentaa, 1) << "frame " << n;
                         ASSERT_GT(a.energia, 0) << "frame " << n << " y " << a.paikkay;
+                        pienin = std::min(pienin, alas ? (H - 20) - a.paikkay : a.paikkay);
+                        const double nousu = std::sin(a.suunta * SUUNTAKERROIN);
+                        const bool lahestyy = alas ? nousu > 0 : nousu < 0;
+                        const double reuna = alas ? (H - 20) - a.paikkay : a.paikkay;
+                        kaannoksia += lahestyi && !lahestyy && reuna < 60.0;
+                        lahestyi = lahestyy;
+                        jalkeen += kaannoksia > 0;
                     }
+                    EXPECT_GE(pienin, 4.0) << "closest to the edge";
                     lopeta_ottelu();
                 }
 }
@@ -289,26 +309,32 @@ TEST_F(Lentajat, TurnTowardATargetAndFireOnlyWhenAShotWouldMeetIt) {
     EXPECT_EQ(a.pistemaara, 1);
 }
 
-TEST_F(Lentajat, FetchAWorthwhileBombAndLeaveABlankOne) {
+// Every bomb looks alike: the pilot fetches one when no plane is near to
+// fight, and leaves it when one is.
+TEST_F(Lentajat, FetchTheBombWhenNothingIsNearAndLeaveItWhenAPlaneIs) {
     struct tapaus {
-        int tyyppi;
+        double x, y;
+        int suunta;
         bool haetaan;
     };
-    for (tapaus t : {tapaus{1, true}, tapaus{4, true}, tapaus{8, false}}) {
-        SCOPED_TRACE(t.tyyppi);
+    for (tapaus t : {tapaus{500, 60, 128, true}, tapaus{160, 302, 0, false}}) {
+        SCOPED_TRACE(::testing::Message() << "other plane at " << t.x << ", " << t.y);
         kaynnista_tyhjana();
         ottelu({3, 0}, 61);
         hiljainen_taivas();
         bonusko = 1;
         sijoita(0, 100, 300, 0);
-        sijoita(1, 500, 60, 128);  // far off and not worth the chase
+        sijoita(1, t.x, t.y, t.suunta);
         b.kaantyvyys = 0;
         b.nopeus = 1.0;
-        o[1] = 300, o[2] = 150, o[3] = t.tyyppi, o[4] = 500, o[5] = 1, o[6] = 1, o[7] = 1;
+        b.energia = 10000;  // stays a target however often it is hit
+        o[1] = 300, o[2] = 150, o[3] = 8, o[4] = 500, o[5] = 1, o[6] = 1, o[7] = 1;
         int lahin = 1 << 30;
-        for (int n = 0; n < 400 && o[5] == 1; n++) {
+        // Fetching, it has the bomb within 400 frames; leaving it, it turns
+        // to the fight and has not reached it in the first 100 (fetching, it would).
+        for (int n = 0; n < (t.haetaan ? 400 : 100) && o[5] == 1; n++) {
             peli_ruutu();
-            b.paikkay = 60;
+            b.paikkay = t.y;
             int dx = static_cast<int>(a.paikkax) - o[1], dy = static_cast<int>(a.paikkay) - o[2];
             lahin = std::min(lahin, dx * dx + dy * dy);
         }
@@ -316,7 +342,7 @@ TEST_F(Lentajat, FetchAWorthwhileBombAndLeaveABlankOne) {
             EXPECT_EQ(o[5], 0) << "the bomb should have been picked up";
             EXPECT_LE(lahin, 2 * 15 * 15);
         } else {
-            EXPECT_GT(lahin, 60 * 60) << "a blank is no detour";
+            EXPECT_GT(lahin, 60 * 60) << "no detour while a plane is near";
         }
         lopeta_ottelu();
     }
@@ -332,7 +358,8 @@ TEST_F(Lentajat, ChoiceOfPilotsReadFromTextTable) {
     const tapaus tapaukset[] = {
         {"2", true, {-1, 2, -1, -1}, ""},  {"2:3,4:1", true, {-1, 3, -1, 1}, ""}, {"1:0", true, {0, -1, -1, -1}, ""},
         {"3,1:3", true, {3, -1, 2, -1}, ""}, {"", false, {}, ""},                 {"5", false, {}, "5"},
-        {"2:4", false, {}, "2:4"},         {"2,", false, {}, ""},                 {"1,x", false, {}, "x"},
+        {"2:4", true, {-1, 4, -1, -1}, ""}, {"2:5", false, {}, "2:5"},            {"2,", false, {}, ""},
+        {"1,x", false, {}, "x"},
         {"2:3:1", false, {}, "2:3:1"},
     };
     for (const tapaus &t : tapaukset) {
@@ -438,10 +465,10 @@ void aja_valikko(valikkoajo &v, const std::vector<bool> &t_alas) {
 }
 
 TEST_F(Lentajat, MenuKeyTogglesThePilotShowsItAndWritesTheExtrasFileOnly) {
-    // T pressed in frames 1, 3, 5, 7 and 9, and held through 9..11 (one toggle).
-    const std::vector<bool> t_alas = {false, true, false, true, false, true, false,
-                                      true, false, true, true, true, false};
-    const std::vector<int> tasot = {0, 1, 1, 2, 2, 3, 3, 0, 0, 1, 1, 1, 1};
+    // T pressed in frames 1, 3, 5, 7, 9 and 11, and held through 11..13 (one toggle).
+    const std::vector<bool> t_alas = {false, true, false, true, false, true, false, true,
+                                      false, true, false, true, true, true, false};
+    const std::vector<int> tasot = {0, 1, 1, 2, 2, 3, 3, 4, 4, 0, 0, 1, 1, 1, 1};
     valikkoajo ilman, kanssa;
     aja_valikko(ilman, std::vector<bool>(t_alas.size(), false));
     aja_valikko(kanssa, t_alas);
@@ -471,6 +498,251 @@ TEST_F(Lentajat, MenuKeyTogglesThePilotShowsItAndWritesTheExtrasFileOnly) {
     napein({KEY_T}, peliaset_ruutu);
     EXPECT_EQ(lentajat::taso(1), 1);
     EXPECT_EQ(lentajat::taso(0), 1);
+}
+
+// Each pilot's stream is its own: no draw of one pilot's first thousands
+// appears among another's (a stream that is another shifted would show).
+TEST_F(Lentajat, EachPilotDrawsFromAStreamOfItsOwn) {
+    for (std::uint64_t siemen : {0ull, 1ull, 2ull, 0xFFFFFFFFFFFFFFFFull}) {
+        SCOPED_TRACE(siemen);
+        lentajat::alusta(siemen);
+        std::vector<std::vector<std::uint64_t>> virrat(PELAAJIA_MAX);
+        for (int i = 0; i < PELAAJIA_MAX; i++) {
+            std::uint64_t t = lentajat::virran_tila(i);
+            for (int n = 0; n < 5000; n++) virrat[i].push_back(lentajat::virrasta(t));
+            std::sort(virrat[i].begin(), virrat[i].end());
+        }
+        for (int i = 0; i < PELAAJIA_MAX; i++)
+            for (int j = i + 1; j < PELAAJIA_MAX; j++) {
+                std::vector<std::uint64_t> yhteiset;
+                std::set_intersection(virrat[i].begin(), virrat[i].end(), virrat[j].begin(), virrat[j].end(),
+                                      std::back_inserter(yhteiset));
+                EXPECT_TRUE(yhteiset.empty()) << "pilots " << i + 1 << " and " << j + 1;
+            }
+        // Another seed, other streams.
+        lentajat::alusta(siemen + 1);
+        std::uint64_t t = lentajat::virran_tila(0);
+        EXPECT_FALSE(std::binary_search(virrat[0].begin(), virrat[0].end(), lentajat::virrasta(t)));
+    }
+}
+
+// The adaptive level: the same match twice is the same, and within it the
+// pilot sharpens while behind and eases while ahead.
+TEST_F(Lentajat, AdaptiveLevelReplaysAndFollowsTheScore) {
+    ottelu({lentajat::SOPEUTUVA, 1}, 21);
+    ajo eka = aja(2000);
+    lopeta_ottelu();
+    kaynnista_tyhjana();
+    ottelu({lentajat::SOPEUTUVA, 1}, 21);
+    ajo toka = aja(2000);
+    EXPECT_EQ(eka.tilat, toka.tilat);
+    lopeta_ottelu();
+
+    struct tapaus {
+        int oma, toinen;
+        double alin, ylin;  // where it stands after a while
+    };
+    for (tapaus t : {tapaus{0, 3, 2.9, 3.0}, tapaus{3, 0, 1.0, 1.1}, tapaus{2, 2, 1.9, 2.1}}) {
+        SCOPED_TRACE(::testing::Message() << t.oma << "-" << t.toinen);
+        kaynnista_tyhjana();
+        loppupist = 99;
+        ottelu({lentajat::SOPEUTUVA, 0}, 22);
+        EXPECT_DOUBLE_EQ(lentajat::sopeutuvan_taito(0), 2.0) << "starts at level 2";
+        for (int n = 0; n < 900; n++) {
+            a.pistemaara = t.oma;
+            b.pistemaara = t.toinen;
+            peli_ruutu();
+        }
+        EXPECT_GE(lentajat::sopeutuvan_taito(0), t.alin);
+        EXPECT_LE(lentajat::sopeutuvan_taito(0), t.ylin);
+        lopeta_ottelu();
+    }
+}
+
+// The bomb's type and its remaining life are not drawn: changing them in
+// every frame where the rules cannot tell (nobody near enough to pick it up,
+// life left either way) changes no pilot's switches.
+TEST_F(Lentajat, NeverReadTheBombsEffectOrLife) {
+    auto aja_pampulan_kanssa = [&](bool sekoita, int &sekoitettuja) {
+        kaynnista_tyhjana();
+        ottelu({3, 2}, 71);
+        hiljainen_taivas();
+        bonusko = 1;
+        sijoita(0, 100, 300, 0);
+        sijoita(1, 500, 80, 128);
+        o[1] = 300, o[2] = 200, o[3] = 8, o[4] = 500, o[5] = 1, o[6] = 1, o[7] = -1;
+        std::vector<kytkinrivi> rivit;
+        sekoitettuja = 0;
+        for (int n = 0; n < 1500; n++) {
+            if (o[5] == 0) {  // a new bomb at once, somewhere else each time
+                o[1] = 100 + (n * 53) % 400, o[2] = 80 + (n * 29) % 250, o[3] = n % 11, o[4] = 500, o[5] = 1;
+                o[6] = n % 2 ? 1 : -1, o[7] = n % 3 ? 1 : -1;
+            }
+            const int tyyppi = o[3], ika = o[4];
+            bool lahella = false;
+            for (int i = 0; i < 2; i++)
+                lahella |= std::abs(kone[i].paikkax - o[1]) < 60 && std::abs(kone[i].paikkay - o[2]) < 60;
+            const bool vaihda = sekoita && o[5] == 1 && ika >= 2 && !lahella;
+            if (vaihda) {
+                o[3] = (tyyppi + 1 + n) % 11;
+                o[4] = 2 + (n * 37) % 700;
+                sekoitettuja++;
+            }
+            peli_ruutu();
+            if (vaihda) o[3] = tyyppi, o[4] = ika - 1;
+            kytkinrivi r;
+            for (int i = 0; i < PELAAJIA_MAX; i++) r.k[i] = kytkin[i];
+            rivit.push_back(r);
+        }
+        lopeta_ottelu();
+        return rivit;
+    };
+    int ei = 0, kylla = 0;
+    const std::vector<kytkinrivi> oikeat = aja_pampulan_kanssa(false, ei);
+    const std::vector<kytkinrivi> sekoitetut = aja_pampulan_kanssa(true, kylla);
+    ASSERT_GT(kylla, 300) << "the bomb should have been in play";
+    for (std::size_t n = 0; n < oikeat.size(); n++)
+        for (int i = 0; i < 2; i++) {
+            const kytkimet &x = oikeat[n].k[i], &y = sekoitetut[n].k[i];
+            ASSERT_TRUE(x.miinus == y.miinus && x.plus == y.plus && x.tuli_paalle == y.tuli_paalle &&
+                        x.tuli_pois == y.tuli_pois)
+                << "pilot " << i + 1 << ", frame " << n + 1;
+        }
+}
+
+// Player 2 flies into the middle of a big opaque cloud and turns there, one
+// way in one match and the other way in the other: while it is hidden the
+// pilot's switches are the same. Through a translucent cloud they are not.
+TEST_F(Lentajat, NeverSeeAPlaneHiddenInAnOpaqueCloud) {
+    auto aja_pilveen = [&](int nappi, int lapi) {
+        kaynnista_tyhjana();
+        pilvlapi = lapi;
+        ottelu({3, 0}, 81);
+        hiljainen_taivas();
+        // The biggest cloud first, alone, drawn as chosen.
+        int suurin = 0;
+        for (int i = 1; i < PILVIA_MAX; i++)
+            if (pilv[i].ry > pilv[suurin].ry) suurin = i;
+        std::swap(pilv[0], pilv[suurin]);
+        std::swap(pilvkuva[0], pilvkuva[suurin]);
+        std::swap(pilvkuva2[0], pilvkuva2[suurin]);
+        EXPECT_GE(pilv[0].ry, 30) << "a cloud big enough to hide a plane turning";
+        pilvia = 1;
+        pilvlapi = lapi;
+        pilv[0].x = 300 - pilv[0].rx;
+        pilv[0].y = 200 - pilv[0].ry;
+        sijoita(0, 80, 250, 0);
+        sijoita(1, 288, 195, 0);  // its middle at the cloud's
+        b.nopeus = 1.0;
+        std::vector<kytkinrivi> rivit;
+        for (int n = 0; n < 40; n++) {
+            irrota_napit();
+            if (n >= 5 && n < 25) key[nappi] = 1;
+            peli_ruutu();
+            b.nopeus = 1.0;
+            kytkinrivi r;
+            for (int i = 0; i < PELAAJIA_MAX; i++) r.k[i] = kytkin[i];
+            rivit.push_back(r);
+        }
+        lopeta_ottelu();
+        return rivit;
+    };
+    auto samat = [](const std::vector<kytkinrivi> &x, const std::vector<kytkinrivi> &y) {
+        for (std::size_t n = 0; n < x.size(); n++) {
+            const kytkimet &p = x[n].k[0], &q = y[n].k[0];
+            if (p.miinus != q.miinus || p.plus != q.plus || p.tuli_paalle != q.tuli_paalle ||
+                p.tuli_pois != q.tuli_pois)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(samat(aja_pilveen(pelaajat[1].kaanna_miinus, 0), aja_pilveen(pelaajat[1].kaanna_plus, 0)));
+    EXPECT_FALSE(samat(aja_pilveen(pelaajat[1].kaanna_miinus, 1), aja_pilveen(pelaajat[1].kaanna_plus, 1)))
+        << "seen through a translucent cloud, the turn should change the pilot's course";
+}
+
+// A plane shot down right in front of the pilot, the live one behind: the
+// pilot neither fires at the wreck nor follows it, but turns to the live one.
+TEST_F(Lentajat, NeverChaseOrShootAWreck) {
+    pelaajia = 3;
+    ottelu({3, 0, 0}, 91);
+    hiljainen_taivas();
+    sijoita(0, 300, 200, 0);
+    sijoita(1, 360, 201, 0);  // on the shot's line
+    sijoita(2, 120, 210, 0);  // behind
+    b.kaantyvyys = c.kaantyvyys = 0;
+    b.energia = 0;  // shot down: falls from the next frame
+    int tulta = 0;
+    for (int n = 0; n < 12; n++) {
+        peli_ruutu();
+        tulta += aampuu;
+    }
+    EXPECT_EQ(b.lentaa, 0) << "a wreck";
+    EXPECT_EQ(tulta, 0);
+    EXPECT_NE(a.suunta, 0) << "turning toward the live plane";
+}
+
+// Hand-edited settings: a negative or zero turn rate, a range of a million
+// frames. The pilot still turns the way it means to and still judges its
+// shots (over a bounded part of the range).
+TEST_F(Lentajat, FlyAtSettingsNoMenuGives) {
+    struct tapaus {
+        int kaantyvyys, kantomatka;
+        bool kaantyy, ampuu;
+    };
+    for (tapaus t : {tapaus{-3, 40, true, true}, tapaus{0, 40, false, true}, tapaus{3, 1000000, true, true},
+                     tapaus{-1000000, -1000000, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "turn " << t.kaantyvyys << " range " << t.kantomatka);
+        kaynnista_tyhjana();
+        ottelu({3, 0}, 95);
+        hiljainen_taivas();
+        a.kaantyvyys = t.kaantyvyys;
+        a.kantomatka = t.kantomatka;
+        // Target ahead on the line: fire; then a target above: turn up toward it.
+        sijoita(0, 100, 300, 0);
+        sijoita(1, 160, 301, 0);
+        b.nopeus = 1.0;
+        b.kaantyvyys = 0;
+        peli_ruutu();
+        EXPECT_EQ(aampuu, t.ampuu ? 1 : 0);
+        sijoita(0, 100, 300, 0);
+        sijoita(1, 140, 160, 0);
+        int ylos = 0;
+        for (int n = 0; n < 3; n++) {
+            peli_ruutu();
+            ylos += kytkin[0].miinus != kytkin[0].plus;
+        }
+        if (t.kaantyy) {
+            EXPECT_GT(ylos, 0);
+            EXPECT_LT(std::sin(a.suunta * SUUNTAKERROIN), 0.0) << "heading " << a.suunta << " should climb";
+        }
+        lopeta_ottelu();
+    }
+}
+
+// A short ladder: a few matches of level 1 against a plane that holds one turn
+// key with fire on, and against level 2, from fixed seeds: each ends.
+TEST_F(Lentajat, LevelOneEndsItsMatches) {
+    struct tapaus {
+        char toinen;
+        unsigned siemen;
+    };
+    for (tapaus t : {tapaus{'k', 1}, tapaus{'k', 2}, tapaus{'k', 3}, tapaus{'2', 4}}) {
+        SCOPED_TRACE(::testing::Message() << "against " << t.toinen << ", seed " << t.siemen);
+        kaynnista_tyhjana();
+        const bool kone2 = t.toinen >= '1' && t.toinen <= '4';
+        ottelu({1, kone2 ? t.toinen - '0' : 0}, t.siemen);
+        koe::koelentaja toinen(t.toinen, 1, t.siemen);
+        bool loppui = false;
+        int n = 0;
+        for (; n < 36000 && !loppui; n++) {
+            irrota_napit();
+            if (!kone2) toinen.ohjaa();
+            loppui = peli_ruutu();
+        }
+        EXPECT_TRUE(loppui) << "a: " << a.pistemaara << ", b: " << b.pistemaara;
+        lopeta_ottelu();
+    }
 }
 
 // A file the player wrote in another encoding: T in the player settings menu

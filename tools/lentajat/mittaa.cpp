@@ -4,11 +4,13 @@
 //     plays COUNT matches with the seeds FIRST, FIRST+1, ... at the default
 //     settings and planes (end score 9), drawing into the match buffer but
 //     never to a screen, and prints one line per match.
-//     PAIRING names the pilots of players 1..n: a digit is a computer pilot
-//     of that level, 'r' a pilot that holds random keys, changing every 2 to 8
-//     frames. With two pilots of different kinds, odd seeds swap the seats.
+//     PAIRING names who flies players 1..n: a digit 1..4 is a computer pilot
+//     of that level (4 the adaptive one), a letter one of the developers'
+//     scripted players (see KAYTTO). With two players of different kinds,
+//     odd seeds swap the seats.
 //   kaarto_lentajat summary < lines
-//     prints the figures over the lines of `play`.
+//     prints the figures over the lines of `play`, and each measured bar
+//     with whether it holds.
 #include <allegro.h>
 #include <unistd.h>
 
@@ -18,10 +20,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdarg>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "koelentajat.h"
 #include "state/arpa.h"
 #include "lentajat/lentajat.h"
 #include "match/match.h"
@@ -34,31 +39,23 @@ namespace {
 
 using namespace kaarto;
 
-constexpr int RAJA = 120000;  // frames after which a match counts as unended
+constexpr int RAJA = 72000;  // frames after which a match counts as unended
 
 const char *const KAYTTO =
     "usage: kaarto_lentajat play DATADIR WxH PAIRING FIRST COUNT\n"
     "       kaarto_lentajat summary < lines\n"
-    "PAIRING: one character per player, 1..3 a computer pilot of that level,\n"
-    "         r a pilot holding random keys (e.g. 33, 3r, 31, 2222)\n";
-
-// The random key holder's own generator (xorshift32).
-struct arpoja {
-    std::uint32_t s;
-    std::uint32_t seuraava() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return s;
-    }
-};
+    "PAIRING: one character per player (e.g. 33, 3u, 41, 2222):\n"
+    "  1..3  a computer pilot of that level, 4 the adaptive one\n"
+    "  n does nothing, s straight on with fire on, k one turn key with fire on,\n"
+    "  r random keys held 2-8 frames, y hugs the top edge, u a newcomer\n";
 
 struct tulos {
     int ruutuja = 0;
     bool paattyi = false;
     int voittaja = -1;  // seat 0..3, -1 none or a tie
+    int ensimmainen = 0;  // frame of the first plane brought down by a shot
     char lentaja[4] = {};
-    int pudotuksia[4] = {}, tormayksia[4] = {};
+    int pudotuksia[4] = {}, tormayksia[4] = {}, pisteet[4] = {};
 };
 
 tulos pelaa(const std::string &pari, int w, int h, unsigned siemen) {
@@ -73,34 +70,23 @@ tulos pelaa(const std::string &pari, int w, int h, unsigned siemen) {
     pelaajia = n;
     gmoodi = w == 640 ? 1 : w == 800 ? 2 : 3;
     platform::aseta_tila(w, h);
+    std::vector<koe::koelentaja> koelentajat;
     for (int i = 0; i < 4; i++) {
         t.lentaja[i] = i < n ? paikat[i] : '-';
-        lentajat::aseta(i, i < n && paikat[i] >= '1' && paikat[i] <= '3' ? paikat[i] - '0' : lentajat::IHMINEN);
+        const bool kone_lentaa = i < n && paikat[i] >= '1' && paikat[i] <= '4';
+        lentajat::aseta(i, kone_lentaa ? paikat[i] - '0' : lentajat::IHMINEN);
+        if (i < n && koe::on_laji(paikat[i])) koelentajat.emplace_back(paikat[i], i, siemen);
     }
     kylva(arpa, siemen);
     lentajat::aseta_siemen(siemen);
     laukaisu();
     peli_alku();
 
-    arpoja arpa{siemen * 2654435761u + 1u};
-    int vaihto = 0;
-    bool pidetty[4] = {};
     int lentaa[4], pisteet[4];
     for (int i = 0; i < 4; i++) lentaa[i] = kone[i].lentaa, pisteet[i] = kone[i].pistemaara;
     for (int f = 1; f <= RAJA; f++) {
         for (int k = 0; k < KEY_MAX; k++) key[k] = 0;
-        if (--vaihto <= 0) {
-            for (bool &p : pidetty) p = arpa.seuraava() & 1;
-            vaihto = 2 + static_cast<int>(arpa.seuraava() % 7);
-        }
-        for (int i = 0; i < n; i++)
-            if (paikat[i] == 'r') {
-                const pelaajatiedot &pt = pelaajat[i];
-                key[pt.kaanna_miinus] = pidetty[0];
-                key[pt.kaanna_plus] = pidetty[1];
-                key[pt.tuli_paalle] = pidetty[2];
-                key[pt.tuli_pois] = pidetty[3];
-            }
+        for (koe::koelentaja &kl : koelentajat) kl.ohjaa();
         bool loppu = peli_ruutu();
         platform::aanet_tallessa.clear();
         for (int i = 0; i < n; i++) {
@@ -108,7 +94,9 @@ tulos pelaa(const std::string &pari, int w, int h, unsigned siemen) {
             // A plane that went down uncredited flew into the ground or the top edge.
             bool tormasi = lentaa[i] == 1 && k.lentaa == 0 && k.pudotettu == 0;
             if (tormasi) t.tormayksia[i]++;
-            t.pudotuksia[i] += k.pistemaara - pisteet[i] + (tormasi && pisteet[i] > 0 ? 1 : 0);
+            const int saatu = k.pistemaara - pisteet[i] + (tormasi && pisteet[i] > 0 ? 1 : 0);
+            t.pudotuksia[i] += saatu;
+            if (saatu > 0 && t.ensimmainen == 0) t.ensimmainen = f;
             lentaa[i] = k.lentaa;
             pisteet[i] = k.pistemaara;
         }
@@ -122,6 +110,7 @@ tulos pelaa(const std::string &pari, int w, int h, unsigned siemen) {
         }
     }
     if (t.voittaja < 0) t.voittaja = -1;
+    for (int i = 0; i < n; i++) t.pisteet[i] = kone[i].pistemaara;
     peli_loppu();
     palautus();
     return t;
@@ -140,7 +129,7 @@ int pelaa_sarja(int argc, char **argv) {
         return 2;
     }
     const std::string pari = argv[4];
-    if (pari.size() < 2 || pari.size() > 4 || pari.find_first_not_of("123r") != std::string::npos) {
+    if (pari.size() < 2 || pari.size() > 4 || pari.find_first_not_of(std::string("1234") + koe::LAJIT) != std::string::npos) {
         std::fprintf(stderr, "bad pairing '%s'\n%s", pari.c_str(), KAYTTO);
         return 2;
     }
@@ -164,10 +153,10 @@ int pelaa_sarja(int argc, char **argv) {
     for (int m = 0; m < maara; m++) {
         unsigned siemen = eka + m;
         tulos t = pelaa(pari, w, h, siemen);
-        std::printf("%dx%d %s %u frames=%d ended=%d winner=%c", w, h, pari.c_str(), siemen, t.ruutuja,
-                    t.paattyi ? 1 : 0, t.voittaja >= 0 ? t.lentaja[t.voittaja] : '-');
+        std::printf("%dx%d %s %u frames=%d ended=%d winner=%c first=%d", w, h, pari.c_str(), siemen, t.ruutuja,
+                    t.paattyi ? 1 : 0, t.voittaja >= 0 ? t.lentaja[t.voittaja] : '-', t.ensimmainen);
         for (int i = 0; i < static_cast<int>(pari.size()); i++)
-            std::printf(" p%d=%c,%d,%d", i + 1, t.lentaja[i], t.pudotuksia[i], t.tormayksia[i]);
+            std::printf(" p%d=%c,%d,%d,%d", i + 1, t.lentaja[i], t.pudotuksia[i], t.tormayksia[i], t.pisteet[i]);
         std::printf(" wseat=%d\n", t.voittaja + 1);
         std::fflush(stdout);
     }
@@ -178,11 +167,37 @@ int pelaa_sarja(int argc, char **argv) {
 
 struct kooste {
     int otteluja = 0, paattyi = 0;
-    std::vector<int> pituudet;
+    std::vector<int> pituudet, erot;
+    std::set<int> ensimmaiset;
     std::map<char, int> voittoja;        // by pilot kind
     std::map<int, int> paikan_voittoja;  // by seat (1..4)
     std::map<char, long> pudotuksia, tormayksia;
 };
+
+int mediaani(std::vector<int> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The pairing's two kinds in a fixed order ("21" and "12" both "12").
+std::string laji_pari(const std::string &pari) {
+    std::string p = pari;
+    std::sort(p.begin(), p.end());
+    return p;
+}
+
+int hylatyt = 0;
+void rima(bool pitaa, const char *muoto, ...) __attribute__((format(printf, 2, 3)));
+void rima(bool pitaa, const char *muoto, ...) {
+    std::printf("  [%s] ", pitaa ? " ok " : "FAIL");
+    va_list a;
+    va_start(a, muoto);
+    std::vprintf(muoto, a);
+    va_end(a);
+    std::printf("\n");
+    if (!pitaa) hylatyt++;
+}
 
 int yhteenveto() {
     std::map<std::string, kooste> ryhmat;  // "size pairing"
@@ -190,47 +205,113 @@ int yhteenveto() {
     while (std::fgets(rivi, sizeof rivi, stdin)) {
         char koko[16], pari[8];
         unsigned siemen;
-        int ruutuja, paattyi, paikka = 0;
+        int ruutuja, paattyi, ensimmainen;
         char voittaja;
-        if (std::sscanf(rivi, "%15s %7s %u frames=%d ended=%d winner=%c", koko, pari, &siemen, &ruutuja, &paattyi,
-                        &voittaja) != 6)
+        if (std::sscanf(rivi, "%15s %7s %u frames=%d ended=%d winner=%c first=%d", koko, pari, &siemen, &ruutuja,
+                        &paattyi, &voittaja, &ensimmainen) != 7)
             continue;
-        kooste &k = ryhmat[std::string(koko) + " " + pari];
+        kooste &k = ryhmat[std::string(koko) + " " + laji_pari(pari)];
         k.otteluja++;
         k.paattyi += paattyi;
         k.pituudet.push_back(ruutuja);
+        if (ensimmainen > 0) k.ensimmaiset.insert(ensimmainen);
         if (voittaja != '-') k.voittoja[voittaja]++;
         const char *p = rivi;
+        int suurin = -1, pienin = 1 << 30;
         while ((p = std::strstr(p, " p")) != nullptr) {
             char laji;
-            int pud, tor;
-            if (std::sscanf(p, " p%*d=%c,%d,%d", &laji, &pud, &tor) == 3) {
+            int pud, tor, pist;
+            if (std::sscanf(p, " p%*d=%c,%d,%d,%d", &laji, &pud, &tor, &pist) == 4) {
                 k.pudotuksia[laji] += pud;
                 k.tormayksia[laji] += tor;
+                suurin = std::max(suurin, pist);
+                pienin = std::min(pienin, pist);
             }
             p += 2;
         }
-        if (const char *q = std::strstr(rivi, "wseat=")) paikka = std::atoi(q + 6);
-        if (paikka > 0) k.paikan_voittoja[paikka]++;
+        if (suurin >= 0) k.erot.push_back(suurin - pienin);
+        if (const char *q = std::strstr(rivi, "wseat=")) {
+            int paikka = std::atoi(q + 6);
+            if (paikka > 0) k.paikan_voittoja[paikka]++;
+        }
     }
+
+    std::set<std::string> koot;
     for (auto &[nimi, k] : ryhmat) {
-        std::sort(k.pituudet.begin(), k.pituudet.end());
-        int mediaani = k.pituudet.empty() ? 0 : k.pituudet[k.pituudet.size() / 2];
-        std::printf("%s: %d matches, %d ended, median %d frames (%.1f min at 60/s), longest %d\n", nimi.c_str(),
-                    k.otteluja, k.paattyi, mediaani, mediaani / 3600.0, k.pituudet.empty() ? 0 : k.pituudet.back());
+        koot.insert(nimi.substr(0, nimi.find(' ')));
+        const int m = mediaani(k.pituudet);
+        std::printf("%s: %d matches, %d ended, median %d frames (%.1f min at 60/s), longest %d, "
+                    "median score difference %d, %zu different first downings\n",
+                    nimi.c_str(), k.otteluja, k.paattyi, m, m / 3600.0,
+                    *std::max_element(k.pituudet.begin(), k.pituudet.end()), mediaani(k.erot),
+                    k.ensimmaiset.size());
         for (auto &[laji, n] : k.voittoja)
             std::printf("    wins of %c: %d (%.1f %%)\n", laji, n, 100.0 * n / k.otteluja);
         for (auto &[paikka, n] : k.paikan_voittoja)
             std::printf("    wins of seat %d: %d (%.1f %%)\n", paikka, n, 100.0 * n / k.otteluja);
-        for (auto &[laji, n] : k.pudotuksia) {
-            long t = k.tormayksia[laji];
-            if (t)
-                std::printf("    pilots %c: brought down %ld, crashed %ld (one crash per %.1f downings)\n", laji, n,
-                            t, static_cast<double>(n) / t);
-            else
-                std::printf("    pilots %c: brought down %ld, crashed 0\n", laji, n);
+        for (auto &[laji, n] : k.pudotuksia)
+            std::printf("    %c: brought down %ld, crashed %ld\n", laji, n, k.tormayksia[laji]);
+    }
+
+    // The bars, size by size.
+    auto osuus = [](const kooste &k, char laji) {
+        auto v = k.voittoja.find(laji);
+        return k.otteluja ? 100.0 * (v == k.voittoja.end() ? 0 : v->second) / k.otteluja : 0.0;
+    };
+    for (const std::string &koko : koot) {
+        std::printf("\nbars at %s:\n", koko.c_str());
+        auto ryhma = [&](const char *pari) -> const kooste * {
+            auto r = ryhmat.find(koko + " " + laji_pari(pari));
+            return r == ryhmat.end() ? nullptr : &r->second;
+        };
+        int kaikki = 0, paattyneet = 0;
+        std::string pitkat;
+        for (auto &[nimi, k] : ryhmat) {
+            if (nimi.compare(0, koko.size() + 1, koko + " ") != 0) continue;
+            kaikki += k.otteluja;
+            paattyneet += k.paattyi;
+            if (k.paattyi < k.otteluja || mediaani(k.pituudet) >= 18000) pitkat += " " + nimi.substr(koko.size() + 1);
+        }
+        rima(paattyneet == kaikki && pitkat.empty(),
+             "every match ends within %d frames (%d of %d), median under 18000 in every pairing%s%s", RAJA,
+             paattyneet, kaikki, pitkat.empty() ? "" : "; not in:", pitkat.c_str());
+        struct voittorima {
+            const char *pari;
+            char laji;
+            bool vahintaan;
+            double raja;
+        };
+        for (voittorima v : {voittorima{"21", '2', true, 90}, voittorima{"32", '3', true, 75},
+                             voittorima{"u1", 'u', true, 40}, voittorima{"u3", 'u', false, 5}})
+            if (const kooste *k = ryhma(v.pari))
+                rima(v.vahintaan ? osuus(*k, v.laji) >= v.raja : osuus(*k, v.laji) <= v.raja,
+                     "%c wins %.1f %% of %s (%s %.0f %%)", v.laji, osuus(*k, v.laji), v.pari,
+                     v.vahintaan ? "at least" : "at most", v.raja);
+        for (const char *pari : {"3n", "3s"})
+            if (const kooste *k = ryhma(pari))
+                rima(mediaani(k->pituudet) < 6000, "%s median %d frames (under 6000)", pari, mediaani(k->pituudet));
+        if (const kooste *k = ryhma("33"))
+            rima(k->ensimmaiset.size() >= 50, "33: %zu different frames of the first downing in %d matches (at least 50)",
+                 k->ensimmaiset.size(), k->otteluja);
+        std::string muut = std::string("123") + koe::LAJIT;
+        for (char c : muut) {
+            const char pari[3] = {'4', c, 0};
+            if (const kooste *k = ryhma(pari))
+                rima(mediaani(k->erot) <= 3, "4%c: median final score difference %d (at most 3)", c, mediaani(k->erot));
+        }
+        for (char laji : std::string("1234")) {
+            long pud = 0, tor = 0;
+            for (auto &[nimi, k] : ryhmat) {
+                if (nimi.compare(0, koko.size() + 1, koko + " ") != 0) continue;
+                auto a = k.pudotuksia.find(laji);
+                if (a != k.pudotuksia.end()) pud += a->second, tor += k.tormayksia.at(laji);
+            }
+            if (pud || tor)
+                rima(tor * 5 <= pud, "level %c: %ld crashes for %ld planes brought down (at most one in five)", laji,
+                     tor, pud);
         }
     }
+    std::printf("\n%d bars not met\n", hylatyt);
     return 0;
 }
 
