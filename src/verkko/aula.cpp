@@ -77,16 +77,23 @@ void aula_isanta::torju(int vertainen, torjunnan_syy syy, const std::string &nim
                      liittyjat_.end());
 }
 
-void aula_isanta::tervehdys_tuli(int vertainen, const tapahtuma &t) {
+bool tervehdys_kelpaa(const tavut &viesti, const kone_tiedot &oma, tervehdys &h, torjunnan_syy &syy) {
     std::uint16_t protokolla = 0;
+    h = tervehdys{};
+    if (!tervehdyksen_protokolla(viesti.data(), viesti.size(), protokolla)) syy = torjunnan_syy::VIALLINEN;
+    else if (protokolla != PROTOKOLLA) syy = torjunnan_syy::TOINEN_PROTOKOLLA;
+    else if (!pura(viesti.data(), viesti.size(), h)) syy = torjunnan_syy::VIALLINEN;
+    else if (h.versio != oma.versio) syy = torjunnan_syy::TOINEN_VERSIO;
+    else if (h.sormenjalki != oma.sormenjalki) syy = torjunnan_syy::TOINEN_SORMENJALKI;
+    else if (!sana_kelpaa(h.sana, oma.sana)) syy = torjunnan_syy::VAARA_SANA;
+    else return true;
+    return false;
+}
+
+void aula_isanta::tervehdys_tuli(int vertainen, const tapahtuma &t) {
     tervehdys h;
-    if (!tervehdyksen_protokolla(t.data.data(), t.data.size(), protokolla))
-        return torju(vertainen, torjunnan_syy::VIALLINEN, "");
-    if (protokolla != PROTOKOLLA) return torju(vertainen, torjunnan_syy::TOINEN_PROTOKOLLA, "");
-    if (!pura(t.data.data(), t.data.size(), h)) return torju(vertainen, torjunnan_syy::VIALLINEN, "");
-    if (h.versio != oma_.versio) return torju(vertainen, torjunnan_syy::TOINEN_VERSIO, h.nimi);
-    if (h.sormenjalki != oma_.sormenjalki) return torju(vertainen, torjunnan_syy::TOINEN_SORMENJALKI, h.nimi);
-    if (!sana_kelpaa(h.sana, oma_.sana)) return torju(vertainen, torjunnan_syy::VAARA_SANA, h.nimi);
+    torjunnan_syy syy;
+    if (!tervehdys_kelpaa(t.data, oma_, h, syy)) return torju(vertainen, syy, h.nimi);
     if (tila_ != aulan_tila::ODOTTAA) return torju(vertainen, torjunnan_syy::JO_ALKANUT, h.nimi);
     int liittyneita = 0;
     for (const liittyja &l : liittyjat_) liittyneita += l.kone != 0;

@@ -50,6 +50,10 @@ enum class aulan_tila {
     KATKESI,   // joiner: the link to the host is gone
 };
 
+// The checks every hello passes, to play or to watch: protocol, version,
+// fingerprint, join word. False with the reason to refuse it.
+bool tervehdys_kelpaa(const tavut &viesti, const kone_tiedot &oma, tervehdys &h, torjunnan_syy &syy);
+
 // A machine that has said nothing this long after connecting is let go.
 constexpr int TERVEHDYS_AIKA_MS = 5000;
 

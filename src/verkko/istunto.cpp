@@ -107,9 +107,16 @@ void istunto::lue_viestit() {
         for (const vertaistieto &v : vertaiset_)
             if (v.vertainen == t.vertainen) kone = v.kone;
         if (kone < 0) {
-            // Not one of this match's machines: a late joiner or a stranger.
-            if (t.laji == tapahtuma::YHDISTYI) k_.katkaise(t.vertainen);
-            else if (t.laji == tapahtuma::VIESTI) t_.hylattyja++;
+            auto katsoja = std::find_if(katsojat_.begin(), katsojat_.end(),
+                                        [&](const katsojatieto &k) { return k.vertainen == t.vertainen; });
+            if (katsoja != katsojat_.end()) {
+                // A spectator says nothing that counts.
+                if (t.laji == tapahtuma::KATKESI) katsojat_.erase(katsoja);
+                else if (t.laji == tapahtuma::VIESTI) t_.hylattyja++;
+                continue;
+            }
+            // Not one of this match's machines: a spectator to be, or a stranger.
+            tuntematon(t);
             continue;
         }
         if (t.laji == tapahtuma::KATKESI) {
@@ -369,6 +376,12 @@ void istunto::vahvista() {
         for (int s = 0; s < PAIKKOJA; s++) k[static_cast<std::size_t>(s)] = syote(s, r);
         std::uint64_t jalkeen = tiivisteet_[lokero(r + 1)];
         if (h_.vahvistettu) h_.vahvistettu(r, k, jalkeen);
+        if (a_.kone == 0) {
+            std::uint16_t w = 0;
+            for (int s = 0; s < PAIKKOJA; s++) w = static_cast<std::uint16_t>(w | (k[static_cast<std::size_t>(s)] & 0x0f) << (4 * s));
+            katsottava_[static_cast<std::size_t>(syotepaikka(r))] = w;
+            katsottava_tiiviste_[static_cast<std::size_t>(syotepaikka(r))] = jalkeen;
+        }
         v_ = r + 1;
         if (v_ % TARKISTUSVALI == 0) {
             std::size_t i = static_cast<std::size_t>(v_ / TARKISTUSVALI) % omat_tarkistukset_.size();
@@ -476,6 +489,9 @@ void istunto::laheta_lopetus(lopetuksen_syy syy, int ohita_kone) {
     tavut t = koodaa(q);
     for (const vertaistieto &v : vertaiset_)
         if (v.kone != ohita_kone) k_.laheta(v.vertainen, t.data(), t.size(), true);
+    // Spectators get every confirmed frame, then the end.
+    laheta_katsojille(true);
+    for (const katsojatieto &k : katsojat_) k_.laheta(k.vertainen, t.data(), t.size(), true);
     k_.vie();
 }
 
@@ -611,6 +627,80 @@ void istunto::ota_paluu(const paluu &q) {
     if (h_.korjattu) h_.korjattu(r);
 }
 
+// --- spectators
+
+// A hello that asks to watch makes a spectator of its peer; anything else,
+// or silence past the hello's time, lets it go.
+void istunto::tuntematon(const tapahtuma &t) {
+    auto odottaa = std::find_if(tuntemattomat_.begin(), tuntemattomat_.end(),
+                                [&](const std::pair<int, int> &p) { return p.first == t.vertainen; });
+    if (t.laji == tapahtuma::YHDISTYI) {
+        const bool tilaa = a_.kone == 0 && a_.katsojille &&
+                           tuntemattomat_.size() + katsojat_.size() < static_cast<std::size_t>(KATSOJIA_MAX);
+        if (tilaa && odottaa == tuntemattomat_.end()) tuntemattomat_.push_back({t.vertainen, f_});
+        else k_.katkaise(t.vertainen);
+        return;
+    }
+    if (odottaa == tuntemattomat_.end()) {
+        if (t.laji == tapahtuma::VIESTI) t_.hylattyja++;
+        return;
+    }
+    tuntemattomat_.erase(odottaa);
+    if (t.laji != tapahtuma::VIESTI) return;
+    tervehdys h;
+    torjunnan_syy syy = torjunnan_syy::EI_PAIKKOJA;
+    bool kelpaa = tervehdys_kelpaa(t.data, *a_.katsojille, h, syy) && h.paikkoja == 0;
+    if (!kelpaa) {
+        // One that asks for seats has come too late for them.
+        if (syy == torjunnan_syy::EI_PAIKKOJA && h.paikkoja > 0) syy = torjunnan_syy::JO_ALKANUT;
+        t_.hylattyja++;
+        torjunta q;
+        q.syy = syy;
+        q.versio = a_.katsojille->versio;
+        tavut v = koodaa(q);
+        k_.laheta(t.vertainen, v.data(), v.size(), true);
+        k_.katkaise(t.vertainen);
+        return;
+    }
+    tavut v = koodaa(katsojaksi{});
+    k_.laheta(t.vertainen, v.data(), v.size(), true);
+    for (const tavut &m : a_.katsojan_alku) k_.laheta(t.vertainen, m.data(), m.size(), true);
+    katsojat_.push_back({t.vertainen, -1});
+}
+
+// Confirmed frames go in batches of this many, so that headers cost less than the switches.
+constexpr int KATSOJAN_ERA = 6;
+
+void istunto::laheta_katsojille(bool kaikki) {
+    for (katsojatieto &k : katsojat_) {
+        if (k.seuraava < 0) {
+            // A confirmed state that is saved: the one before frame f_ is not
+            // saved until that frame is played.
+            const int r = v_ < f_ ? v_ : f_ - 1;
+            if (r < 0 || f_ - r >= RENGAS) continue;
+            tilannekuva q;
+            q.ruutu = static_cast<std::uint32_t>(r);
+            p_.vie(r, q.data);
+            tavut t = koodaa(q);
+            k_.laheta(k.vertainen, t.data(), t.size(), true);
+            k.seuraava = r;
+        }
+        // Never more than the ring holds: a spectator that could not keep up
+        // misses nothing, since the reliable channel holds what was sent.
+        k.seuraava = std::max(k.seuraava, v_ - SYOTERENGAS);
+        while (k.seuraava >= 0 && (v_ - k.seuraava >= KATSOJAN_ERA || (kaikki && v_ > k.seuraava))) {
+            katsottavat q;
+            q.ensimmainen = static_cast<std::uint32_t>(k.seuraava);
+            int loppu = std::min(v_, k.seuraava + SYOTE_RUUTUJA_MAX);
+            for (int r = k.seuraava; r < loppu; r++) q.ruudut.push_back(katsottava_[static_cast<std::size_t>(syotepaikka(r))]);
+            q.tiiviste_jalkeen = katsottava_tiiviste_[static_cast<std::size_t>(syotepaikka(loppu - 1))];
+            tavut t = koodaa(q);
+            k_.laheta(k.vertainen, t.data(), t.size(), true);
+            k.seuraava = loppu;
+        }
+    }
+}
+
 // --- the tick
 
 void istunto::kuuntele() {
@@ -673,6 +763,19 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
         }
     }
     laheta(0xff);
+    if (a_.kone == 0) {
+        // A peer that said no hello in time is let go.
+        const int aika = TERVEHDYS_AIKA_MS * 60 / 1000;
+        for (std::size_t i = 0; i < tuntemattomat_.size();)
+            if (f_ - tuntemattomat_[i].second > aika) {
+                k_.katkaise(tuntemattomat_[i].first);
+                tuntemattomat_.erase(tuntemattomat_.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                i++;
+            }
+        laheta_katsojille();
+        k_.vie();
+    }
     return pelattu;
 }
 

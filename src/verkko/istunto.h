@@ -18,6 +18,10 @@
 // seats again from that frame. When the host goes (or is silent for
 // HILJAISUUS_MAX_MS) every other machine ends the match.
 //
+// Spectators (host only) get a snapshot of a confirmed state and then the
+// confirmed frames' switches; the host never waits for them and takes
+// nothing from them.
+//
 // The machines form a star: the host hears every other machine and passes
 // each one's switches on to the rest. The session knows the match only
 // through peli_rajapinta, so its tests run a toy game over the loopback twin.
@@ -29,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "verkko/aula.h"
 #include "verkko/kuljetus.h"
 #include "verkko/viestit.h"
 
@@ -79,6 +84,11 @@ struct istunnon_asetukset {
     // On the host: the peer number of each machine 1..koneita-1 (index by
     // machine). On another machine: vertainen[0] is the host's peer number.
     int vertainen[KONEITA_MAX] = {-1, -1, -1, -1};
+    // Host: a hello that asks to watch is checked against this (none: no
+    // spectators), and a spectator taken hears these first (the seat table
+    // and the settings).
+    const kone_tiedot *katsojille = nullptr;
+    std::vector<tavut> katsojan_alku;
 };
 
 struct istunnon_tilastot {
@@ -135,6 +145,9 @@ class istunto {
     // Between ticks: reads what came; the host passes new switches on at once.
     void kuuntele();
 
+    // Host: the spectators watching now.
+    int katsojia() const { return static_cast<int>(katsojat_.size()); }
+
     // Ends the match for every machine (Esc here).
     void lopeta(lopetuksen_syy syy = lopetuksen_syy::PELAAJA_LOPETTI);
 
@@ -181,6 +194,7 @@ class istunto {
     bool tahdista();
     void pelaa(int ruutu, bool nayta);
     void laheta(std::uint8_t koneille);  // bit m: to machine m
+    void laheta_katsojille(bool kaikki = false);  // kaikki: the last short batch too
     void laheta_lopetus(lopetuksen_syy syy, int ohita_kone);
     void paata(lopetuksen_syy syy, int kone);
     void seuraa_poissaoloja();           // host
@@ -215,6 +229,18 @@ class istunto {
     std::array<tarkistus, 64> omat_tarkistukset_{};
     std::array<std::array<tarkistus, 64>, KONEITA_MAX> muiden_{};
     std::vector<vertaistieto> vertaiset_;
+    struct katsojatieto {
+        int vertainen = -1;
+        int seuraava = -1;  // the next frame to send; -1: the snapshot waits
+    };
+    std::vector<katsojatieto> katsojat_;
+    // Host: peers that connected during the match and have not said hello
+    // (at most KATSOJIA_MAX), with the frame they came at.
+    std::vector<std::pair<int, int>> tuntemattomat_;
+    void tuntematon(const tapahtuma &t);
+    // Host: the newest confirmed frames, packed for spectators, and the hash after each.
+    std::array<std::uint16_t, SYOTERENGAS> katsottava_{};
+    std::array<std::uint64_t, SYOTERENGAS> katsottava_tiiviste_{};
     // A repair from the host waiting for its frame.
     bool korjaus_odottaa_ = false;
     int korjaus_ruutu_ = 0;

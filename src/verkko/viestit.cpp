@@ -111,7 +111,7 @@ std::uint64_t fnv(std::uint64_t h, const tavut &t) {
 }  // namespace
 
 bool viestin_laji(const std::uint8_t *p, std::size_t n, laji &l) {
-    if (n < 1 || p[0] < static_cast<std::uint8_t>(laji::TERVEHDYS) || p[0] > static_cast<std::uint8_t>(laji::PALUU))
+    if (n < 1 || p[0] < static_cast<std::uint8_t>(laji::TERVEHDYS) || p[0] > static_cast<std::uint8_t>(laji::KATSOJAKSI))
         return false;
     l = static_cast<laji>(p[0]);
     return true;
@@ -500,6 +500,32 @@ bool pura(const std::uint8_t *p, std::size_t n, paluu &v) {
     const std::uint8_t *d = l.ota(koko);
     if (!d || !l.loppu()) return false;
     a.data.assign(d, d + koko);
+    v = std::move(a);
+    return true;
+}
+
+tavut koodaa(const katsojaksi &) { return kirjoittaja(laji::KATSOJAKSI).valmis(); }
+
+bool pura(const std::uint8_t *p, std::size_t n, katsojaksi &) { return lukija(p, n, laji::KATSOJAKSI).loppu(); }
+
+tavut koodaa(const katsottavat &v) {
+    kirjoittaja k(laji::KATSOTTAVAT);
+    k.u32(v.ensimmainen);
+    k.u8(static_cast<std::uint8_t>(v.ruudut.size()));
+    for (std::uint16_t r : v.ruudut) k.u16(r);
+    k.u64(v.tiiviste_jalkeen);
+    return k.valmis();
+}
+
+bool pura(const std::uint8_t *p, std::size_t n, katsottavat &v) {
+    lukija l(p, n, laji::KATSOTTAVAT);
+    katsottavat a;
+    a.ensimmainen = l.u32();
+    int kpl = l.u8();
+    l.vaadi(kpl >= 1 && kpl <= SYOTE_RUUTUJA_MAX && a.ensimmainen <= RUUTU_MAX - static_cast<std::uint32_t>(kpl));
+    for (int i = 0; i < kpl && l.tilaa(2); i++) a.ruudut.push_back(l.u16());
+    a.tiiviste_jalkeen = l.u64();
+    if (!l.loppu()) return false;
     v = std::move(a);
     return true;
 }

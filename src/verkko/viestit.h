@@ -53,6 +53,8 @@ enum class laji : std::uint8_t {
     TAUKO,
     LOPETUS,
     PALUU,
+    KATSOTTAVAT,
+    KATSOJAKSI,
 };
 
 // The kind of a message without reading the rest; false when empty or unknown.
@@ -178,6 +180,20 @@ struct paluu {
     tavut data;  // 1..TILANNEKUVA_MAX bytes
 };
 
+// The host's yes to a hello that asks to watch (0 seats): the seat table and
+// the settings follow, then a snapshot and the confirmed frames.
+struct katsojaksi {};
+
+// The host to a spectator: confirmed frames' switches, 4 bits a seat in a
+// 16-bit word a frame (seat s in bits 4s..4s+3), and the hash of the state
+// after the last of them. The first such message follows a snapshot
+// (tilannekuva) of the state before frame `ensimmainen`.
+struct katsottavat {
+    std::uint32_t ensimmainen = 0;
+    std::vector<std::uint16_t> ruudut;  // 1..SYOTE_RUUTUJA_MAX
+    std::uint64_t tiiviste_jalkeen = 0;
+};
+
 enum class lopetuksen_syy : std::uint8_t {
     PELAAJA_LOPETTI = 1,  // Esc on some machine
     OTTELU_PAATTYI,
@@ -203,6 +219,8 @@ tavut koodaa(const tilannekuva &v);
 tavut koodaa(const tauko &v);
 tavut koodaa(const lopetus &v);
 tavut koodaa(const paluu &v);
+tavut koodaa(const katsojaksi &v);
+tavut koodaa(const katsottavat &v);
 
 bool pura(const std::uint8_t *p, std::size_t n, tervehdys &v);
 bool pura(const std::uint8_t *p, std::size_t n, tervetuloa &v);
@@ -217,6 +235,8 @@ bool pura(const std::uint8_t *p, std::size_t n, tilannekuva &v);
 bool pura(const std::uint8_t *p, std::size_t n, tauko &v);
 bool pura(const std::uint8_t *p, std::size_t n, lopetus &v);
 bool pura(const std::uint8_t *p, std::size_t n, paluu &v);
+bool pura(const std::uint8_t *p, std::size_t n, katsojaksi &v);
+bool pura(const std::uint8_t *p, std::size_t n, katsottavat &v);
 
 // Inputs are taken only for seats that are the sender's own: from a joined
 // machine, one block of its own seats exactly; from the host, blocks of any

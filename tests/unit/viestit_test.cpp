@@ -126,6 +126,9 @@ TEST(Viestit, JokainenLajiPalaaSamana) {
     EXPECT_EQ(pa.luovutus - pa.ruutu, static_cast<std::uint32_t>(PALUU_RUUTUJA_MAX));
     EXPECT_EQ(pa.kytkimet, std::vector<std::uint8_t>(PALUU_RUUTUJA_MAX, 7));
     EXPECT_EQ(pa.data, (tavut{4, 5}));
+    katsottavat ka = kierros(katsottavat{RUUTU_MAX - SYOTE_RUUTUJA_MAX, std::vector<std::uint16_t>(SYOTE_RUUTUJA_MAX, 0xa5c3), 1});
+    EXPECT_EQ(ka.ruudut, std::vector<std::uint16_t>(SYOTE_RUUTUJA_MAX, 0xa5c3));
+    EXPECT_EQ(ka.tiiviste_jalkeen, 1u);
 }
 
 // Every message of every kind, as bytes, with a reader that takes it.
@@ -151,7 +154,9 @@ std::vector<nayte> naytteet() {
             nayte_("syotteet", esim_syotteet()),       nayte_("tiiviste", tiiviste{1, 2}),
             nayte_("tilannekuva", tilannekuva{1, {1, 2, 3}}), nayte_("tauko", tauko{true, 1}),
             nayte_("lopetus", lopetus{lopetuksen_syy::YHTEYS_KATKESI, 1}),
-            nayte_("paluu", paluu{10, 12, 0b0101, {1, 2, 3, 15}, {9}})};
+            nayte_("paluu", paluu{10, 12, 0b0101, {1, 2, 3, 15}, {9}}),
+            nayte_("katsottavat", katsottavat{5, {0xffff, 0x1234}, 77}),
+            nayte_("katsojaksi", katsojaksi{})};
 }
 
 TEST(Viestit, LyhytPitkaJaVaaraLajiTorjutaan) {
@@ -173,7 +178,7 @@ TEST(Viestit, LyhytPitkaJaVaaraLajiTorjutaan) {
         }
     }
     laji l;
-    const std::uint8_t tuntematon[] = {0, 14, 255};
+    const std::uint8_t tuntematon[] = {0, 16, 255};
     for (std::uint8_t t : tuntematon) EXPECT_FALSE(viestin_laji(&t, 1, l)) << int(t);
 }
 
@@ -241,6 +246,9 @@ TEST(Viestit, KenttaRajojenUlkopuoleltaTorjutaan) {
         {"paluu luovutus ennen ruutua", koodaa(paluu{10, 12, 0b0011, {1, 2, 3, 4}, {9}}), 5, 9},
         {"paluu tyhja maski", koodaa(paluu{10, 12, 0b0011, {1, 2, 3, 4}, {9}}), 9, 0},
         {"paluu kytkin yli 4 bitin", koodaa(paluu{10, 12, 0b0011, {1, 2, 3, 4}, {9}}), 10, 0x10},
+        {"katsottavat ei ruutuja", koodaa(katsottavat{5, {1}, 2}), 5, 0},
+        {"katsottavat yli rajan", koodaa(katsottavat{5, {1}, 2}), 5, SYOTE_RUUTUJA_MAX + 1},
+        {"katsottavat ensimmainen yli rajan", koodaa(katsottavat{5, {1}, 2}), 4, 0x40},
         {"paluu tyhja tilannekuva", koodaa(paluu{10, 12, 0b0011, {1, 2, 3, 4}, {9}}), 14, 0},
     };
     std::vector<nayte> n = naytteet();

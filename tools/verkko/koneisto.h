@@ -120,6 +120,10 @@ class koneisto {
     std::function<std::uint8_t(int paikka, int ruutu)> lentaja;
     // Who flew each seat when, as the host tells it: from frame ruutu, the
     // computer pilot or not, at that time of the twin's clock.
+    // What the host checks a spectator's hello against.
+    kone_tiedot isannan_tiedot{"koe", 1, "isanta", "sana"};
+    // Called after each tick (spectators tick here).
+    std::function<void()> tikin_jalkeen;
     struct vaihto {
         int ruutu, paikka;
         bool tietokone;
@@ -147,6 +151,7 @@ class koneisto {
         a0.kone = 0;
         a0.paikat = t;
         a0.viive = viive;
+        a0.katsojille = &isannan_tiedot;
         std::vector<istunnon_asetukset> as(static_cast<std::size_t>(n), a0);
         for (int i = 1; i < n; i++) {
             as[static_cast<std::size_t>(i)].kone = i;
@@ -204,6 +209,7 @@ class koneisto {
                 s.ruutu(p_.omat(ki, s.nykyinen()));
                 if (p_.ulos) p_.ulos(ki);
             }
+            if (tikin_jalkeen) tikin_jalkeen();
             for (; kulunut < kesto; kulunut++) {
                 verkko.eteenpain(1);
                 kuuntele_isanta();
