@@ -70,6 +70,8 @@ std::vector<std::string> omat_osoitteet() {
 // The lobby screen: a heading, lines of text, the newest messages at the foot.
 void nayta_aula(const std::string &otsikko, const std::vector<std::string> &rivit,
                 const std::vector<std::string> &viestit) {
+    // Start-up and the match's end fade the palette out; the text needs it back.
+    platform::aseta_paletti(paletti());
     clear_to_color(buffer, 0);
     textout_ex(buffer, font, otsikko.c_str(), 40, 40, VALKOINEN, -1);
     int y = 70;
