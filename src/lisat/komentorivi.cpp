@@ -86,7 +86,7 @@ void kayttoohje(std::FILE *f) {
         std::string vasen = "  ";
         vasen += v.lyhyt ? std::string("-") + v.lyhyt + ", " : "    ";
         vasen += "--" + v.nimi;
-        if (!v.arvo.empty()) vasen += "=" + v.arvo;
+        if (!v.arvo.empty()) vasen += v.valinnainen ? "[=" + v.arvo + "]" : "=" + v.arvo;
         const std::vector<std::string> oikea = rivitetty(v.kuvaus, LEVEYS - SISENNYS);
         if (sarakkeita(vasen) + 1 > SISENNYS) {
             std::fprintf(f, "%s\n", vasen.c_str());
@@ -140,9 +140,9 @@ int lue_komentorivi(int argc, char **argv, std::FILE *ulos, std::FILE *virheet) 
     std::string lyhyet = ":";  // ':' first: a missing value is told apart from an unknown option
     for (size_t i = 0; i < t.size(); i++) {
         const bool arvo = !t[i].arvo.empty();
-        pitkat.push_back(
-            {t[i].nimi.c_str(), arvo ? required_argument : no_argument, nullptr, static_cast<int>(256 + i)});
-        if (t[i].lyhyt) lyhyet += std::string(1, t[i].lyhyt) + (arvo ? ":" : "");
+        const int laji = !arvo ? no_argument : t[i].valinnainen ? optional_argument : required_argument;
+        pitkat.push_back({t[i].nimi.c_str(), laji, nullptr, static_cast<int>(256 + i)});
+        if (t[i].lyhyt) lyhyet += std::string(1, t[i].lyhyt) + (!arvo ? "" : t[i].valinnainen ? "::" : ":");
     }
     pitkat.push_back({nullptr, 0, nullptr, 0});
 

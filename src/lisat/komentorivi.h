@@ -21,6 +21,9 @@ struct valitsin {
     // empty string, or why the value cannot be used (the message names the
     // option itself).
     std::function<std::string(const char *arvo)> toimi;
+    // The value may be left out (--nimi alone; then toimi gets null). Given,
+    // it must follow as --nimi=ARVO, never as the next word.
+    bool valinnainen = false;
 };
 
 // Adds an option after those registered before it (--help lists them in

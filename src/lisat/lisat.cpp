@@ -63,6 +63,7 @@ std::string nimen_kuvaus(const avain &a) {
 // Empty, or why the value cannot be used (the name is known).
 std::string arvon_vika(const rivi &r, const std::string &arvo) {
     if (arvo_kirjoitettavissa(arvo) && r.arvo.kelpaa(arvo)) return "";
+    if (r.salainen) return "arvo ei kelpaa (" + r.arvo.sallitut + ")";
     return "arvo \"" + lainaus(arvo) + "\" ei kelpaa (" + r.arvo.sallitut + ")";
 }
 

@@ -28,6 +28,7 @@ struct rivi {
     std::string nimi;    // lower case
     std::string kuvaus;  // one line for the manual page and the README
     tarkistus arvo;
+    bool salainen = false;  // a secret: its value is never quoted in a message
 };
 
 // Adds a row to the one table of known names. Names are [a-z0-9_]; a name

@@ -25,6 +25,7 @@
 #include "tallenne/lisarivit.h"
 #include "shell/tarkistus.h"
 #include "state/state.h"
+#include "verkko/lisarivit.h"
 
 namespace kaarto {
 
@@ -294,6 +295,12 @@ int ohjelma(int argc, char **argv) {
     if (tila != 0) return tila;
     if (!tallenne::toistettava().empty()) {
         tila = toista(toistettava);
+        vapauta_kaikki();
+        platform::sulje();
+        return tila;
+    }
+    if (verkko::valinnat().tapa != verkko::verkkotapa::EI) {
+        tila = verkkopeli();
         vapauta_kaikki();
         platform::sulje();
         return tila;

@@ -9,6 +9,7 @@
 #include "match/sormenjalki.h"
 #include "ohjaimet/lisarivit.h"
 #include "tallenne/lisarivit.h"
+#include "verkko/lisarivit.h"
 
 namespace kaarto {
 
@@ -57,6 +58,7 @@ void kokoa_lisat() {
     lentajat::rekisteroi_lisat();
     rekisteroi_ohjainrivit();
     tallenne::rekisteroi_lisat();
+    verkko::rekisteroi_lisat();
     // The determinism fingerprint: matches and recordings agree only between equal ones.
     lisat::lisaa_versiorivi([] {
         char t[40];

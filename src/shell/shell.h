@@ -37,5 +37,8 @@ std::string lue_toistettava(const std::string &polku, tallenne::tallenne &t);
 // After start-up: plays the recording t back in the game until its end and
 // Esc, or Esc before it; the exit status.
 int toista(const tallenne::tallenne &t);
+// After start-up, with --isannoi or --liity: the lobby and the network match
+// (see verkkopeli.cpp); the exit status.
+int verkkopeli();
 
 }  // namespace kaarto

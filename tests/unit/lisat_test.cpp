@@ -298,6 +298,7 @@ TEST(Lisarivit, EveryNameOfTheExtrasFile) {
         "naytto tapa", "naytto skaala", "naytto kuvasuhde",
         "tietokone pelaaja1", "tietokone pelaaja2", "tietokone pelaaja3", "tietokone pelaaja4",
         "tallenne automaattinen",
+        "verkko portti", "verkko viive", "verkko sana", "verkko nimi",
     };
     for (const char *p : {"1", "2", "3", "4"})
         for (const char *n : {"vastapaivaan", "myotapaivaan", "tuli_paalle", "tuli_pois", "peliohjain",

@@ -1,0 +1,120 @@
+#!/bin/bash
+# A network match between two real game binaries on 127.0.0.1, through the
+# test relay with 50 ms each way (a 100 ms round trip, seeded): one hosts (--isannoi), one joins
+# (--liity) through the relay. Each flies its own seat with player 1's keys,
+# held on both in turn (each game's window focused for its keys); both give
+# the same join word, which neither console shows. Then Esc on
+# the host ends the match on both, the joiner saying why. Both machines'
+# recordings, played by the replay tool, are the same match frame for frame
+# as far as the shorter goes, with both seats' switches in it.
+. "$(dirname "$0")/lib.sh"
+e2e_init verkko
+e2e_start_x 1400x600x24
+REPLAY="$KAARTO_BUILD_DIR/kaarto_replay"
+RELE="$KAARTO_BUILD_DIR/kaarto_rele"
+
+HOST="$E2E_TMP/isanta" JOIN="$E2E_TMP/liittyja"
+for d in "$HOST" "$JOIN"; do
+    e2e_run_folder "$d"
+    # 640x480, 2 players, the bomb, sound off, end score 9, two clouds.
+    e2e_settings "$d" 1 2 1 0 9 0 204 2
+done
+e2e_no_sound
+
+JOIN_PID="" RELE_PID=""
+stop_others() {
+    local p
+    for p in $JOIN_PID $RELE_PID; do
+        kill "$p" 2>/dev/null
+        for _ in $(seq 1 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$p" 2>/dev/null
+        wait "$p" 2>/dev/null
+    done
+    JOIN_PID="" RELE_PID=""
+}
+trap 'r=$?; stop_others; (exit $r); e2e_cleanup' EXIT
+
+top_windows() { xwininfo -root -children 2>/dev/null | awk '/"kaarto"/{print $1}' | sort; }
+
+# The host on a free port of its own (another run may hold one: try again).
+PORT=""
+for try in 1 2 3 4 5; do
+    p=$(( 20000 + (RANDOM * 7 + try * 131) % 30000 ))
+    e2e_start_game "$HOST" --naytto=ikkuna --skaala=1 --isannoi=$p --sana=kuutamo
+    for _ in $(seq 1 100); do
+        grep -q "isännöidään porttia $p" "$HOST.stdout" 2>/dev/null && { PORT=$p; break; }
+        e2e_running || break
+        sleep 0.1
+    done
+    [ -n "$PORT" ] && break
+done
+e2e_check "the host listens on its port" test -n "$PORT"
+[ -n "$PORT" ] || { cat "$HOST.stderr"; e2e_finish; exit 1; }
+e2e_find_window 30 || { e2e_fail "the host opens its window"; e2e_finish; exit 1; }
+HOST_WIN=$(top_windows)
+
+"$RELE" --kuuntele 0 --portti-tiedosto "$E2E_TMP/releportti" --isanta "127.0.0.1:$PORT" \
+    --viive 50 --siemen 7 --kesto 120 >"$E2E_TMP/rele.out" 2>&1 &
+RELE_PID=$!
+e2e_wait_file "$E2E_TMP/releportti" 10
+RP=$(cat "$E2E_TMP/releportti")
+( cd "$JOIN" && ALSA_CONFIG_PATH="$E2E_ALSA_CONF" exec ./kaarto --naytto=ikkuna --skaala=1 \
+    --liity="127.0.0.1:$RP" --sana=kuutamo ) >"$JOIN.stdout" 2>"$JOIN.stderr" &
+JOIN_PID=$!
+
+started() { grep -q "verkko-ottelu alkaa" "$HOST.stdout" && grep -q "verkko-ottelu alkaa" "$JOIN.stdout"; }
+for _ in $(seq 1 300); do started && break; sleep 0.1; done
+e2e_check "the lobby agrees and the match starts on both" started
+e2e_check "the joiner is machine 1 of 2" grep -q "kone 1, 2 konetta, viive 2" "$JOIN.stdout"
+JOIN_WIN=""
+for _ in $(seq 1 50); do
+    JOIN_WIN=$(comm -13 <(echo "$HOST_WIN") <(top_windows) | head -1)
+    [ -n "$JOIN_WIN" ] && break
+    sleep 0.1
+done
+xdotool windowmove "$JOIN_WIN" 700 0 2>/dev/null
+
+# Player 1's keys on each machine in turn: turns and fire.
+fly() {
+    local win=$1 k
+    xdotool windowfocus --sync "$win" 2>/dev/null
+    for k in "$2" Control_R; do
+        xdotool keydown "$k"; sleep 0.4; xdotool keyup "$k"
+    done
+    xdotool keydown Shift_R; sleep 0.1; xdotool keyup Shift_R
+}
+for round in 1 2 3; do
+    fly "$HOST_WIN" Left
+    fly "$JOIN_WIN" Right
+done
+xdotool keydown F2; sleep 0.1; xdotool keyup F2
+sleep 0.5
+xwd -silent -root | convert xwd:- "$E2E_SHOTS/both.png"
+
+xdotool windowfocus --sync "$HOST_WIN" 2>/dev/null
+xdotool keydown Escape; sleep 0.3; xdotool keyup Escape
+ended() { ! e2e_running && ! kill -0 "$JOIN_PID" 2>/dev/null; }
+for _ in $(seq 1 200); do ended && break; sleep 0.1; done
+e2e_check "Esc on the host ends the match on both machines" ended
+e2e_check "the host ends it without a message of its own" bash -c "! grep -q 'Ottelu päättyi' '$HOST.stderr'"
+e2e_check "the joiner is told why" grep -q "Ottelu päättyi: pelaaja lopetti." "$JOIN.stderr"
+
+# The two recordings: the same frames, states and switches, as far as the shorter goes.
+A=$(ls "$HOST"/tallenteet/*.ktl 2>/dev/null | head -1)
+B=$(ls "$JOIN"/tallenteet/*.ktl 2>/dev/null | head -1)
+e2e_check "both machines recorded the match" test -s "$A" -a -s "$B"
+"$REPLAY" --kytkimet --tallenne "$A" "$KAARTO_RUN_DIR" >"$E2E_TMP/a.txt" 2>"$E2E_TMP/a.err"
+ra=$?
+"$REPLAY" --kytkimet --tallenne "$B" "$KAARTO_RUN_DIR" >"$E2E_TMP/b.txt" 2>"$E2E_TMP/b.err"
+rb=$?
+e2e_check "both recordings play to their recorded end" test "$ra" = 0 -a "$rb" = 0
+na=$(grep -c '^f=' "$E2E_TMP/a.txt") nb=$(grep -c '^f=' "$E2E_TMP/b.txt")
+n=$(( na < nb ? na : nb ))
+e2e_log "recorded frames: host $na, joiner $nb"
+e2e_check "the recordings hold the match's frames (over 300)" test "$n" -gt 300
+e2e_check "the recordings are the same match, frame for frame" \
+    cmp <(grep '^f=' "$E2E_TMP/a.txt" | head -n "$n") <(grep '^f=' "$E2E_TMP/b.txt" | head -n "$n")
+e2e_check "player 1's held keys (the host's) are in it" grep -q ' ka=[01]*1' "$E2E_TMP/a.txt"
+e2e_check "player 2's held keys (the joiner's) are in it" grep -q ' kb=[01]*1' "$E2E_TMP/a.txt"
+e2e_check "the join word is on neither console" bash -c "! grep -q kuutamo '$HOST.stdout' '$HOST.stderr' '$JOIN.stdout' '$JOIN.stderr'"
+e2e_finish
