@@ -202,6 +202,15 @@ void istunto::kasittele(int kone, const std::uint8_t *p, std::size_t n) {
             ota_paluu(q);
             return;
         }
+        case laji::PAIKANVAIHTO: {
+            paikanvaihto q;
+            if (a_.kone == 0 || kone != 0 || !pura(p, n, q)) {
+                t_.hylattyja++;
+                return;
+            }
+            ota_vaihto(q);
+            return;
+        }
         case laji::TAUKO:
             return;  // a pause belongs to the lobby; in a match the clock goes on
         default:
@@ -237,7 +246,7 @@ void istunto::ota_lohko(const syotelohko &b) {
             if ((lentajan_ >> s & 1) && tunnettu_[s] > luovutus_[static_cast<std::size_t>(s)]) {
                 // Its machine's own switches have come from the agreed frame: it flies it again.
                 lentajan_ = static_cast<std::uint8_t>(lentajan_ & ~(1u << s));
-                if (h_.lentaja_vaihtui) h_.lentaja_vaihtui(luovutus_[static_cast<std::size_t>(s)], s, false);
+                kerro_vaihto(luovutus_[static_cast<std::size_t>(s)], s, false);
                 luovutus_[static_cast<std::size_t>(s)] = -1;
                 vertaistieto *v = koneen(b.kone);
                 if (v && !(lentajan_ & koneen_paikat(a_.paikat, b.kone))) {
@@ -535,7 +544,7 @@ void istunto::lentajalle(vertaistieto &v) {
         if (!(maski >> s & 1)) continue;
         lentajan_ = static_cast<std::uint8_t>(lentajan_ | (1u << s));
         luovutus_[static_cast<std::size_t>(s)] = -1;
-        if (h_.lentaja_vaihtui) h_.lentaja_vaihtui(tunnettu_[s], s, true);
+        kerro_vaihto(tunnettu_[s], s, true);
     }
 }
 
@@ -578,6 +587,12 @@ void istunto::palauta_kone(vertaistieto &v) {
     for (int g = r; g < h; g++)
         for (int s = 0; s < PAIKKOJA; s++)
             if (maski >> s & 1) q.kytkimet.push_back(syotteet_[s][syotepaikka(g)]);
+    // Every seat change so far first (the ones sent while it was gone may
+    // be lost); it takes each once.
+    for (const paikanvaihto &pv : vaihdot_) {
+        tavut t = koodaa(pv);
+        k_.laheta(v.vertainen, t.data(), t.size(), true);
+    }
     p_.vie(r, q.data);
     tavut viesti = koodaa(q);
     k_.laheta(v.vertainen, viesti.data(), viesti.size(), true);
@@ -625,6 +640,27 @@ void istunto::ota_paluu(const paluu &q) {
     kiinni_ = true;
     t_.paluita++;
     if (h_.korjattu) h_.korjattu(r);
+}
+
+void istunto::kerro_vaihto(int ruutu, int paikka, bool tietokone) {
+    if (static_cast<int>(vaihdot_.size()) >= VAIHTOJA_MAX) return;
+    paikanvaihto q;
+    q.ruutu = static_cast<std::uint32_t>(std::max(0, ruutu));
+    q.paikka = static_cast<std::uint8_t>(paikka);
+    q.taso = static_cast<std::uint8_t>(tietokone ? SIJAISEN_TASO : 0);
+    vaihdot_.push_back(q);
+    if (h_.lentaja_vaihtui) h_.lentaja_vaihtui(static_cast<int>(q.ruutu), paikka, tietokone);
+    tavut t = koodaa(q);
+    for (const vertaistieto &v : vertaiset_)
+        if (!v.irti) k_.laheta(v.vertainen, t.data(), t.size(), true);
+}
+
+void istunto::ota_vaihto(const paikanvaihto &q) {
+    for (const paikanvaihto &v : vaihdot_)
+        if (v.ruutu == q.ruutu && v.paikka == q.paikka && v.taso == q.taso) return;
+    if (static_cast<int>(vaihdot_.size()) >= VAIHTOJA_MAX) return;
+    vaihdot_.push_back(q);
+    if (h_.lentaja_vaihtui) h_.lentaja_vaihtui(static_cast<int>(q.ruutu), q.paikka, q.taso != 0);
 }
 
 // --- spectators

@@ -111,7 +111,7 @@ std::uint64_t fnv(std::uint64_t h, const tavut &t) {
 }  // namespace
 
 bool viestin_laji(const std::uint8_t *p, std::size_t n, laji &l) {
-    if (n < 1 || p[0] < static_cast<std::uint8_t>(laji::TERVEHDYS) || p[0] > static_cast<std::uint8_t>(laji::KATSOJAKSI))
+    if (n < 1 || p[0] < static_cast<std::uint8_t>(laji::TERVEHDYS) || p[0] > static_cast<std::uint8_t>(laji::PAIKANVAIHTO))
         return false;
     l = static_cast<laji>(p[0]);
     return true;
@@ -507,6 +507,26 @@ bool pura(const std::uint8_t *p, std::size_t n, paluu &v) {
 tavut koodaa(const katsojaksi &) { return kirjoittaja(laji::KATSOJAKSI).valmis(); }
 
 bool pura(const std::uint8_t *p, std::size_t n, katsojaksi &) { return lukija(p, n, laji::KATSOJAKSI).loppu(); }
+
+tavut koodaa(const paikanvaihto &v) {
+    kirjoittaja k(laji::PAIKANVAIHTO);
+    k.u32(v.ruutu);
+    k.u8(v.paikka);
+    k.u8(v.taso);
+    return k.valmis();
+}
+
+bool pura(const std::uint8_t *p, std::size_t n, paikanvaihto &v) {
+    lukija l(p, n, laji::PAIKANVAIHTO);
+    paikanvaihto t;
+    t.ruutu = l.u32();
+    t.paikka = l.u8();
+    t.taso = l.u8();
+    l.vaadi(t.ruutu < RUUTU_MAX && t.paikka < PAIKKOJA && (t.taso == 0 || (t.taso >= TASO_MIN && t.taso <= TASO_MAX)));
+    if (!l.loppu()) return false;
+    v = t;
+    return true;
+}
 
 tavut koodaa(const katsottavat &v) {
     kirjoittaja k(laji::KATSOTTAVAT);

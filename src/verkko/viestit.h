@@ -55,6 +55,7 @@ enum class laji : std::uint8_t {
     PALUU,
     KATSOTTAVAT,
     KATSOJAKSI,
+    PAIKANVAIHTO,
 };
 
 // The kind of a message without reading the rest; false when empty or unknown.
@@ -194,6 +195,16 @@ struct katsottavat {
     std::uint64_t tiiviste_jalkeen = 0;
 };
 
+// The host to every other machine: from frame `ruutu` seat `paikka` is flown
+// by the host's computer pilot at level `taso` (its machine is gone), or
+// again by its own person (taso 0). So every machine's recording names who
+// flew each seat when.
+struct paikanvaihto {
+    std::uint32_t ruutu = 0;
+    std::uint8_t paikka = 0;  // 0..PAIKKOJA-1
+    std::uint8_t taso = 0;    // 0, or TASO_MIN..TASO_MAX
+};
+
 enum class lopetuksen_syy : std::uint8_t {
     PELAAJA_LOPETTI = 1,  // Esc on some machine
     OTTELU_PAATTYI,
@@ -221,6 +232,7 @@ tavut koodaa(const lopetus &v);
 tavut koodaa(const paluu &v);
 tavut koodaa(const katsojaksi &v);
 tavut koodaa(const katsottavat &v);
+tavut koodaa(const paikanvaihto &v);
 
 bool pura(const std::uint8_t *p, std::size_t n, tervehdys &v);
 bool pura(const std::uint8_t *p, std::size_t n, tervetuloa &v);
@@ -237,6 +249,7 @@ bool pura(const std::uint8_t *p, std::size_t n, lopetus &v);
 bool pura(const std::uint8_t *p, std::size_t n, paluu &v);
 bool pura(const std::uint8_t *p, std::size_t n, katsojaksi &v);
 bool pura(const std::uint8_t *p, std::size_t n, katsottavat &v);
+bool pura(const std::uint8_t *p, std::size_t n, paikanvaihto &v);
 
 // Inputs are taken only for seats that are the sender's own: from a joined
 // machine, one block of its own seats exactly; from the host, blocks of any

@@ -156,7 +156,8 @@ std::vector<nayte> naytteet() {
             nayte_("lopetus", lopetus{lopetuksen_syy::YHTEYS_KATKESI, 1}),
             nayte_("paluu", paluu{10, 12, 0b0101, {1, 2, 3, 15}, {9}}),
             nayte_("katsottavat", katsottavat{5, {0xffff, 0x1234}, 77}),
-            nayte_("katsojaksi", katsojaksi{})};
+            nayte_("katsojaksi", katsojaksi{}),
+            nayte_("paikanvaihto", paikanvaihto{120, 3, 2})};
 }
 
 TEST(Viestit, LyhytPitkaJaVaaraLajiTorjutaan) {
@@ -178,7 +179,7 @@ TEST(Viestit, LyhytPitkaJaVaaraLajiTorjutaan) {
         }
     }
     laji l;
-    const std::uint8_t tuntematon[] = {0, 16, 255};
+    const std::uint8_t tuntematon[] = {0, 17, 255};
     for (std::uint8_t t : tuntematon) EXPECT_FALSE(viestin_laji(&t, 1, l)) << int(t);
 }
 
@@ -250,6 +251,10 @@ TEST(Viestit, KenttaRajojenUlkopuoleltaTorjutaan) {
         {"katsottavat yli rajan", koodaa(katsottavat{5, {1}, 2}), 5, SYOTE_RUUTUJA_MAX + 1},
         {"katsottavat ensimmainen yli rajan", koodaa(katsottavat{5, {1}, 2}), 4, 0x40},
         {"paluu tyhja tilannekuva", koodaa(paluu{10, 12, 0b0011, {1, 2, 3, 4}, {9}}), 14, 0},
+        // paikanvaihto: kind, frame 4, seat, level
+        {"paikanvaihto paikka 4", koodaa(paikanvaihto{10, 1, 2}), 5, 4},
+        {"paikanvaihto taso 4", koodaa(paikanvaihto{10, 1, 2}), 6, 4},
+        {"paikanvaihto ruutu yli rajan", koodaa(paikanvaihto{10, 1, 2}), 4, 0x40},
     };
     std::vector<nayte> n = naytteet();
     for (const vika &v : viat) {
