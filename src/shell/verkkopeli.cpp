@@ -193,10 +193,39 @@ std::string kirjoita_tallenne(const tallenne::tallenne &t) {
     return "";
 }
 
+// A line across the top of the screen (never into the match's picture).
+void nayta_ylarivi(BITMAP *rivi, const std::string &teksti) {
+    clear_to_color(rivi, 0);
+    textout_ex(rivi, font, teksti.c_str(), 4, 2, VALKOINEN, -1);
+    platform::nayta(rivi, 0, 0, 0, 0, rivi->w, rivi->h);
+}
+
+// What the top line says of seats flown by the host's computer pilot: this
+// machine's link gone (its own seats are flown), or other machines' seats.
+std::string sijaisrivi(const paikkataulu &t, int kone, bool poissa, std::uint8_t sijaiset) {
+    if (poissa) return "YHTEYS ISÄNTÄÄN KATKESI: ISÄNNÄN TIETOKONE LENTÄÄ PUOLESTASI";
+    std::string r;
+    for (int s = 0; s < PAIKKOJA; s++) {
+        if (!(sijaiset >> s & 1)) continue;
+        const paikka &p = t.paikat[s];
+        const bool oma = p.laji == paikan_laji::IHMINEN && p.arvo == kone;
+        r += (r.empty() ? "" : "  ") + std::string("PELAAJA ") + std::to_string(s + 1) +
+             (oma ? "" : " (" + lisat::lainaus(t.nimi[p.arvo < KONEITA_MAX ? p.arvo : 0], NIMI_MAX) + ")");
+    }
+    return r.empty() ? r : r + ": YHTEYS KATKESI, TIETOKONE LENTÄÄ";
+}
+
+std::uint8_t pakattu(const kytkimet &k) {
+    return static_cast<std::uint8_t>((k.miinus ? 1 : 0) | (k.plus ? 2 : 0) | (k.tuli_paalle ? 4 : 0) | (k.tuli_pois ? 8 : 0));
+}
+
 // The match of an agreed lobby, through the session; the exit status.
 int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
     ota_asetukset(ottelun_asetukset_viestista(s.asetukset));
     const unsigned siemen = s.asetukset.siemen;
+    // The seat table sets who the computer flies for this match only.
+    int entiset_tasot[PELAAJIA_MAX];
+    for (int i = 0; i < PELAAJIA_MAX; i++) entiset_tasot[i] = lentajat::taso(i);
     for (int i = 0; i < PELAAJIA_MAX; i++) {
         const paikka &p = s.paikat.paikat[i < PAIKKOJA ? i : 0];
         lentajat::aseta(i, p.laji == paikan_laji::TIETOKONE ? p.arvo : lentajat::IHMINEN);
@@ -211,7 +240,8 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
     }
     laukaisu();
     peli_alku();
-    verkkotallenne tallenne_(tallenne::otsake_nyt());
+    verkkotallenne tallenne_(istujineen(tallenne::otsake_nyt(), s.paikat));
+    std::uint8_t sijaiset = 0;  // seats flown by the host's computer pilot in place of their person
 
     ottelupeli peli;
     istunnon_asetukset a;
@@ -226,11 +256,26 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
         std::fprintf(stderr, "kaarto: koneiden tilat erosivat ruudussa %d%s%s\n", r, syy.empty() ? "; raportti kirjoitettu" : ": ",
                      syy.c_str());
     };
+    // The host flies a gone machine's seats with a stand-in pilot, whose
+    // switches of this tick's gather travel as that machine's would.
+    if (s.oma_kone == 0)
+        koukut.lentaja = [](int p, int) { return pakattu(lentajat::sijaisen_kytkimet(p)); };
+    koukut.lentaja_vaihtui = [&](int r, int p, bool tietokone) {
+        if (s.oma_kone == 0) lentajat::aseta_sijainen(p, tietokone);
+        tallenne_.vaihto(r, p, tietokone ? SIJAISEN_TASO : 0);
+        sijaiset = static_cast<std::uint8_t>(tietokone ? sijaiset | 1u << p : sijaiset & ~(1u << p));
+        std::printf("kaarto: pelaaja %d: %s ruudusta %d\n", p + 1,
+                    tietokone ? "tietokone lentää" : "ihminen lentää taas", r + 1);
+        std::fflush(stdout);
+    };
     istunto ist(k, peli, a, koukut);
     std::printf("kaarto: verkko-ottelu alkaa: kone %d, %d konetta, viive %d\n", s.oma_kone, s.paikat.koneita, s.viive);
     std::fflush(stdout);
 
     BITMAP *rivi = create_bitmap(platform::leveys(), RIVI);
+    BITMAP *ylarivi = create_bitmap(platform::leveys(), RIVI);
+    std::string ylla;  // what the top line shows now
+    bool oli_poissa = false;
     bool tilastot = false, f2 = false;
     char teksti[160];
     platform::tahti_alkaa();
@@ -253,12 +298,34 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
             textout_ex(rivi, font, teksti, 4, 2, VALKOINEN, -1);
             platform::nayta(rivi, 0, 0, 0, platform::korkeus() - RIVI, rivi->w, rivi->h);
         }
+        const bool poissa = ist.yhteys_poissa();
+        if (poissa != oli_poissa) {
+            std::printf("kaarto: %s\n", poissa ? "yhteys isäntään katkesi: isännän tietokone lentää puolestasi"
+                                                : "isäntä kuuluu taas");
+            std::fflush(stdout);
+            oli_poissa = poissa;
+        }
+        const std::string sijais = sijaisrivi(s.paikat, s.oma_kone, poissa, sijaiset);
+        if (ylarivi && (!sijais.empty() || !ylla.empty())) {
+            nayta_ylarivi(ylarivi, sijais);
+            ylla = sijais;
+        }
         if (key[KEY_F1]) snapshot();
         k.vie();
         platform::tahti();
         if (ist.loppu().loppui) break;
     }
+    // The window closed: the others are told, the host's leaving ends it for all.
+    if (!ist.loppu().loppui) {
+        ist.lopeta(s.oma_kone == 0 ? lopetuksen_syy::ISANTA_LOPETTI : lopetuksen_syy::PELAAJA_LOPETTI);
+        k.vie();
+    }
     if (rivi) destroy_bitmap(rivi);
+    if (ylarivi) destroy_bitmap(ylarivi);
+    for (int i = 0; i < PELAAJIA_MAX; i++) {
+        lentajat::aseta_sijainen(i, false);
+        lentajat::aseta(i, entiset_tasot[i]);
+    }
     std::printf("kaarto: verkko-ottelu päättyi, %d ruutua vahvistettu\n", ist.vahvistettu());
     std::fflush(stdout);
     std::string syy = kirjoita_tallenne(tallenne_.tallenne_nyt());
@@ -267,8 +334,11 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
     palautus();
     const istunnon_loppu &l = ist.loppu();
     // Whoever ended it here knows it; the others are told why.
-    if (l.loppui && !(l.syy == lopetuksen_syy::PELAAJA_LOPETTI && l.kone == s.oma_kone))
-        nayta_viesti("VERKKO-OTTELU", lopetuksen_teksti(l.syy));
+    if (l.loppui && !((l.syy == lopetuksen_syy::PELAAJA_LOPETTI || l.syy == lopetuksen_syy::ISANTA_LOPETTI) &&
+                      l.kone == s.oma_kone))
+        nayta_viesti("VERKKO-OTTELU", s.oma_kone != 0 && l.syy == lopetuksen_syy::YHTEYS_KATKESI
+                                          ? "Ottelu päättyi: yhteys isäntään katkesi."
+                                          : lopetuksen_teksti(l.syy));
     return 0;
 }
 

@@ -26,6 +26,7 @@ int bitteja(std::uint8_t m) {
 
 int lokero(int ruutu) { return ruutu % RENGAS; }
 int syotepaikka(int ruutu) { return ruutu % SYOTERENGAS; }
+std::size_t menneen(int ruutu) { return static_cast<std::size_t>(ruutu % MENNEITA); }
 
 }  // namespace
 
@@ -211,6 +212,15 @@ void istunto::kasittele(int kone, const std::uint8_t *p, std::size_t n) {
             ota_vaihto(q);
             return;
         }
+        case laji::TAYDENNYS: {
+            taydennys q;
+            if (a_.kone == 0 || kone != 0 || !pura(p, n, q)) {
+                t_.hylattyja++;
+                return;
+            }
+            ota_taydennys(q);
+            return;
+        }
         case laji::TAUKO:
             return;  // a pause belongs to the lobby; in a match the clock goes on
         default:
@@ -301,7 +311,8 @@ void istunto::vertaa(int kone, int ruutu, std::uint64_t arvo) {
         p_.vie(r, k.data);
         tavut viesti = koodaa(k);
         for (vertaistieto &w : vertaiset_) {
-            k_.laheta(w.vertainen, viesti.data(), viesti.size(), true);
+            // Not to a machine that is gone: it gets the state when it is back.
+            if (!w.poissa || w.luovutus >= 0) k_.laheta(w.vertainen, viesti.data(), viesti.size(), true);
             int kierto = static_cast<int>(k_.kiertoaika_ms(w.vertainen) / RUUTU_MS) + 1;
             w.korjaus_ruutu = r + ENNUSTE_MAX + VIIVE_MAX + 2 * TARKISTUSVALI + 2 * kierto;
         }
@@ -388,8 +399,8 @@ void istunto::vahvista() {
         if (a_.kone == 0) {
             std::uint16_t w = 0;
             for (int s = 0; s < PAIKKOJA; s++) w = static_cast<std::uint16_t>(w | (k[static_cast<std::size_t>(s)] & 0x0f) << (4 * s));
-            katsottava_[static_cast<std::size_t>(syotepaikka(r))] = w;
-            katsottava_tiiviste_[static_cast<std::size_t>(syotepaikka(r))] = jalkeen;
+            katsottava_[menneen(r)] = w;
+            katsottava_tiiviste_[menneen(r)] = jalkeen;
         }
         v_ = r + 1;
         if (v_ % TARKISTUSVALI == 0) {
@@ -593,6 +604,17 @@ void istunto::palauta_kone(vertaistieto &v) {
         tavut t = koodaa(pv);
         k_.laheta(v.vertainen, t.data(), t.size(), true);
     }
+    // The confirmed frames it may have missed, for its recording.
+    for (int g = std::max({0, r - (MENNEITA - SYOTE_RUUTUJA_MAX), v_ - MENNEITA + 1}); g < r;) {
+        taydennys td;
+        td.ensimmainen = static_cast<std::uint32_t>(g);
+        for (; g < r && static_cast<int>(td.ruudut.size()) < SYOTE_RUUTUJA_MAX; g++) {
+            td.ruudut.push_back(katsottava_[menneen(g)]);
+            td.tiivisteet.push_back(katsottava_tiiviste_[menneen(g)]);
+        }
+        tavut t = koodaa(td);
+        k_.laheta(v.vertainen, t.data(), t.size(), true);
+    }
     p_.vie(r, q.data);
     tavut viesti = koodaa(q);
     k_.laheta(v.vertainen, viesti.data(), viesti.size(), true);
@@ -642,6 +664,19 @@ void istunto::ota_paluu(const paluu &q) {
     if (h_.korjattu) h_.korjattu(r);
 }
 
+// Frames this machine missed while its link was gone go to the confirmed
+// hook in order; those it has, or past a gap, are left.
+void istunto::ota_taydennys(const taydennys &q) {
+    for (std::size_t i = 0; i < q.ruudut.size(); i++) {
+        const int g = static_cast<int>(q.ensimmainen + i);
+        if (g != v_) continue;
+        ruudun_kytkimet k{};
+        for (int s = 0; s < PAIKKOJA; s++) k[static_cast<std::size_t>(s)] = (q.ruudut[i] >> (4 * s)) & 0x0f;
+        if (h_.vahvistettu) h_.vahvistettu(g, k, q.tiivisteet[i]);
+        v_ = g + 1;
+    }
+}
+
 void istunto::kerro_vaihto(int ruutu, int paikka, bool tietokone) {
     if (static_cast<int>(vaihdot_.size()) >= VAIHTOJA_MAX) return;
     paikanvaihto q;
@@ -651,8 +686,11 @@ void istunto::kerro_vaihto(int ruutu, int paikka, bool tietokone) {
     vaihdot_.push_back(q);
     if (h_.lentaja_vaihtui) h_.lentaja_vaihtui(static_cast<int>(q.ruutu), paikka, tietokone);
     tavut t = koodaa(q);
+    // Not to a machine that is gone: a reliable message into a dead link
+    // would hold back the ones after it there; it hears them all when back
+    // (one coming back, luovutus set, hears it now).
     for (const vertaistieto &v : vertaiset_)
-        if (!v.irti) k_.laheta(v.vertainen, t.data(), t.size(), true);
+        if (!v.poissa || v.luovutus >= 0) k_.laheta(v.vertainen, t.data(), t.size(), true);
 }
 
 void istunto::ota_vaihto(const paikanvaihto &q) {
@@ -735,8 +773,8 @@ void istunto::laheta_katsojille(bool kaikki) {
             katsottavat q;
             q.ensimmainen = static_cast<std::uint32_t>(k.seuraava);
             int loppu = std::min(v_, k.seuraava + SYOTE_RUUTUJA_MAX);
-            for (int r = k.seuraava; r < loppu; r++) q.ruudut.push_back(katsottava_[static_cast<std::size_t>(syotepaikka(r))]);
-            q.tiiviste_jalkeen = katsottava_tiiviste_[static_cast<std::size_t>(syotepaikka(loppu - 1))];
+            for (int r = k.seuraava; r < loppu; r++) q.ruudut.push_back(katsottava_[menneen(r)]);
+            q.tiiviste_jalkeen = katsottava_tiiviste_[menneen(loppu - 1)];
             tavut t = koodaa(q);
             k_.laheta(k.vertainen, t.data(), t.size(), true);
             k.seuraava = loppu;

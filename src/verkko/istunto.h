@@ -51,6 +51,9 @@ constexpr int RENGAS = 32;
 // Switches kept per seat, from well behind the confirmed frame to well past
 // the newest that may come.
 constexpr int SYOTERENGAS = 128;
+// Confirmed frames the host keeps for spectators and for a machine coming
+// back (it may have missed HILJAISUUS_MAX_MS of them and more).
+constexpr int MENNEITA = 512;
 // A confirmed hash is sent every TARKISTUSVALI frames.
 constexpr int TARKISTUSVALI = 16;
 // Silence after which a link counts as gone.
@@ -247,9 +250,11 @@ class istunto {
     // (at most KATSOJIA_MAX), with the frame they came at.
     std::vector<std::pair<int, int>> tuntemattomat_;
     void tuntematon(const tapahtuma &t);
-    // Host: the newest confirmed frames, packed for spectators, and the hash after each.
-    std::array<std::uint16_t, SYOTERENGAS> katsottava_{};
-    std::array<std::uint64_t, SYOTERENGAS> katsottava_tiiviste_{};
+    // Host: the newest confirmed frames, packed for spectators and for a
+    // machine coming back, and the hash after each.
+    std::array<std::uint16_t, MENNEITA> katsottava_{};
+    std::array<std::uint64_t, MENNEITA> katsottava_tiiviste_{};
+    void ota_taydennys(const taydennys &q);  // not the host
     // A repair from the host waiting for its frame.
     bool korjaus_odottaa_ = false;
     int korjaus_ruutu_ = 0;

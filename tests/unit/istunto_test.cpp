@@ -319,6 +319,11 @@ TEST(Istunto, ADroppedMachineIsFlownByThePilotAfterOneSecondAndTakesItsSeatBackO
                 yhteisia += r > ennen + l.katko_tikkeja;
             }
             EXPECT_GT(yhteisia, 250);
+            // Every frame from the first, the ones missed while gone too (its recording has no gap).
+            const auto &omat = k.vahvistetut[static_cast<std::size_t>(i)];
+            ASSERT_FALSE(omat.empty());
+            EXPECT_EQ(omat.begin()->first, 0);
+            EXPECT_EQ(omat.rbegin()->first + 1, static_cast<int>(omat.size()));
         }
     }
 }
