@@ -23,8 +23,10 @@ kone_tiedot tiedot(const std::string &nimi, const std::string &sana = "") {
 asetukset esim_asetukset() {
     asetukset a;
     for (int i = 0; i < ASETUKSIA; i++) a.arvot[i] = 100 + i;
-    a.gmoodi = 2;
-    a.aanet = 1;
+    // The screen size, the players and the sound as a match can have them.
+    a.arvot[0] = a.gmoodi = 2;
+    a.arvot[1] = 3;
+    a.arvot[3] = a.aanet = 1;
     a.siemen = 4242;
     return a;
 }
