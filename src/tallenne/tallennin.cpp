@@ -107,11 +107,6 @@ bool palauta_alkutila(const otsake &o) {
     static tilannekuva k;  // large for the stack of a test thread
     std::memcpy(&k, o.alkutila.data(), sizeof k);
     if (tiiviste(k) != o.alku) return false;
-    // The hash is the file's own word: the state must also be one this
-    // launch can be in before it is restored.
-    static tilannekuva nyt;
-    tallenna(nyt);
-    if (!kelpaa(k, nyt, platform::leveys(), platform::korkeus())) return false;
     palauta(k);
     return tilan_tiiviste() == o.alku;
 }
