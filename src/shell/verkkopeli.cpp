@@ -45,6 +45,7 @@ using namespace verkko;
 
 constexpr int VALKOINEN = 255, RIVI = 12;
 constexpr int VIESTIN_AIKA_MS = 2500;  // a closing message stays this long
+constexpr int ILMOITUKSEN_AIKA_MS = 4000;  // a word about a seat stays this long in the match
 
 std::int64_t nyt_ms() {
     using namespace std::chrono;
@@ -200,21 +201,6 @@ void nayta_ylarivi(BITMAP *rivi, const std::string &teksti) {
     platform::nayta(rivi, 0, 0, 0, 0, rivi->w, rivi->h);
 }
 
-// What the top line says of seats flown by the host's computer pilot: this
-// machine's link gone (its own seats are flown), or other machines' seats.
-std::string sijaisrivi(const paikkataulu &t, int kone, bool poissa, std::uint8_t sijaiset) {
-    if (poissa) return "YHTEYS ISÄNTÄÄN KATKESI: ISÄNNÄN TIETOKONE LENTÄÄ PUOLESTASI";
-    std::string r;
-    for (int s = 0; s < PAIKKOJA; s++) {
-        if (!(sijaiset >> s & 1)) continue;
-        const paikka &p = t.paikat[s];
-        const bool oma = p.laji == paikan_laji::IHMINEN && p.arvo == kone;
-        r += (r.empty() ? "" : "  ") + std::string("PELAAJA ") + std::to_string(s + 1) +
-             (oma ? "" : " (" + lisat::lainaus(t.nimi[p.arvo < KONEITA_MAX ? p.arvo : 0], NIMI_MAX) + ")");
-    }
-    return r.empty() ? r : r + ": YHTEYS KATKESI, TIETOKONE LENTÄÄ";
-}
-
 std::uint8_t pakattu(const kytkimet &k) {
     return static_cast<std::uint8_t>((k.miinus ? 1 : 0) | (k.plus ? 2 : 0) | (k.tuli_paalle ? 4 : 0) | (k.tuli_pois ? 8 : 0));
 }
@@ -241,7 +227,6 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
     laukaisu();
     peli_alku();
     verkkotallenne tallenne_(istujineen(tallenne::otsake_nyt(), s.paikat));
-    std::uint8_t sijaiset = 0;  // seats flown by the host's computer pilot in place of their person
 
     ottelupeli peli;
     istunnon_asetukset a;
@@ -260,13 +245,22 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
     // switches of this tick's gather travel as that machine's would.
     if (s.oma_kone == 0)
         koukut.lentaja = [](int p, int) { return pakattu(lentajat::sijaisen_kytkimet(p)); };
-    koukut.lentaja_vaihtui = [&](int r, int p, bool tietokone) {
-        if (s.oma_kone == 0) lentajat::aseta_sijainen(p, tietokone);
-        tallenne_.vaihto(r, p, tietokone ? SIJAISEN_TASO : 0);
-        sijaiset = static_cast<std::uint8_t>(tietokone ? sijaiset | 1u << p : sijaiset & ~(1u << p));
-        std::printf("kaarto: pelaaja %d: %s ruudusta %d\n", p + 1,
+    // Every machine hears of a seat passing to the computer pilot and back:
+    // it is recorded, and said over the match for a while.
+    std::string ilmoitus;
+    std::int64_t ilmoitus_asti = 0;
+    koukut.lentaja_vaihtui = [&](int r, int paikka, bool tietokone) {
+        if (s.oma_kone == 0) lentajat::aseta_sijainen(paikka, tietokone);
+        tallenne_.vaihto(r, paikka, tietokone ? SIJAISEN_TASO : 0);
+        std::printf("kaarto: pelaaja %d: %s ruudusta %d\n", paikka + 1,
                     tietokone ? "tietokone lentää" : "ihminen lentää taas", r + 1);
         std::fflush(stdout);
+        const verkko::paikka &p = s.paikat.paikat[paikka];
+        std::string kuka = "PELAAJA " + std::to_string(paikka + 1);
+        if (p.laji == paikan_laji::IHMINEN) kuka += " (" + lisat::lainaus(s.paikat.nimi[p.arvo], NIMI_MAX) + ")";
+        ilmoitus = tietokone ? kuka + ": YHTEYS POIKKI, TIETOKONE LENTÄÄ" : kuka + " ON TAAS MUKANA";
+        ilmoitus_asti = nyt_ms() + ILMOITUKSEN_AIKA_MS;
+        std::fprintf(stderr, "kaarto: %s\n", ilmoitus.c_str());
     };
     istunto ist(k, peli, a, koukut);
     std::printf("kaarto: verkko-ottelu alkaa: kone %d, %d konetta, viive %d\n", s.oma_kone, s.paikat.koneita, s.viive);
@@ -274,7 +268,7 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
 
     BITMAP *rivi = create_bitmap(platform::leveys(), RIVI);
     BITMAP *ylarivi = create_bitmap(platform::leveys(), RIVI);
-    std::string ylla;  // what the top line shows now
+    bool ylla = false;  // the top line shows the lost link
     bool oli_poissa = false;
     bool tilastot = false, f2 = false;
     char teksti[160];
@@ -298,6 +292,13 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
             textout_ex(rivi, font, teksti, 4, 2, VALKOINEN, -1);
             platform::nayta(rivi, 0, 0, 0, platform::korkeus() - RIVI, rivi->w, rivi->h);
         }
+        if (rivi && nyt_ms() < ilmoitus_asti) {
+            clear_to_color(rivi, 0);
+            textout_ex(rivi, font, ilmoitus.c_str(), 4, 2, VALKOINEN, -1);
+            platform::nayta(rivi, 0, 0, 0, platform::korkeus() - 2 * RIVI, rivi->w, rivi->h);
+        }
+        // A joiner that cannot hear the host says so at the top of its screen
+        // for as long as the host's computer pilot flies its seats.
         const bool poissa = ist.yhteys_poissa();
         if (poissa != oli_poissa) {
             std::printf("kaarto: %s\n", poissa ? "yhteys isäntään katkesi: isännän tietokone lentää puolestasi"
@@ -305,10 +306,9 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
             std::fflush(stdout);
             oli_poissa = poissa;
         }
-        const std::string sijais = sijaisrivi(s.paikat, s.oma_kone, poissa, sijaiset);
-        if (ylarivi && (!sijais.empty() || !ylla.empty())) {
-            nayta_ylarivi(ylarivi, sijais);
-            ylla = sijais;
+        if (ylarivi && (poissa || ylla)) {
+            nayta_ylarivi(ylarivi, poissa ? "YHTEYS ISÄNTÄÄN KATKESI: ISÄNNÄN TIETOKONE LENTÄÄ PUOLESTASI" : "");
+            ylla = poissa;
         }
         if (key[KEY_F1]) snapshot();
         k.vie();
@@ -336,9 +336,7 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
     // Whoever ended it here knows it; the others are told why.
     if (l.loppui && !((l.syy == lopetuksen_syy::PELAAJA_LOPETTI || l.syy == lopetuksen_syy::ISANTA_LOPETTI) &&
                       l.kone == s.oma_kone))
-        nayta_viesti("VERKKO-OTTELU", s.oma_kone != 0 && l.syy == lopetuksen_syy::YHTEYS_KATKESI
-                                          ? "Ottelu päättyi: yhteys isäntään katkesi."
-                                          : lopetuksen_teksti(l.syy));
+        nayta_viesti("VERKKO-OTTELU", lopetuksen_teksti(l.syy));
     return 0;
 }
 

@@ -116,7 +116,7 @@ e2e_check "the joiner ends the match by itself when the host is gone" bash -c "!
 wait "$JOIN_PID"
 e2e_check "the joiner leaves cleanly" test $? = 0
 JOIN_PID=""
-e2e_check "the joiner is told why" grep -q "Ottelu päättyi: yhteys isäntään katkesi." "$JOIN.stderr"
+e2e_check "the joiner is told why" grep -q "Ottelu päättyi: yhteys katkesi." "$JOIN.stderr"
 
 B=$(ls "$JOIN"/tallenteet/*.ktl 2>/dev/null | head -1)
 e2e_check "the joiner kept its recording" test -s "$B"
