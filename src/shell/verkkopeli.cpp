@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -205,8 +206,16 @@ std::uint8_t pakattu(const kytkimet &k) {
     return static_cast<std::uint8_t>((k.miinus ? 1 : 0) | (k.plus ? 2 : 0) | (k.tuli_paalle ? 4 : 0) | (k.tuli_pois ? 8 : 0));
 }
 
-// The match of an agreed lobby, through the session; the exit status.
-int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
+// A joiner that has heard nothing from the host this long tries a new link
+// (from another address) while the old one may yet come back.
+constexpr int UUSI_YHTEYS_MS = 2000;
+
+// The match of an agreed lobby, through the session; the exit status. oma:
+// this machine (the host checks hellos against it; a joiner says it again
+// over a new link). uusi_linkki: a joiner's new link to the host (none on
+// the host).
+int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s, const kone_tiedot &oma,
+                 const std::function<std::unique_ptr<kuljetus>()> &uusi_linkki) {
     ota_asetukset(ottelun_asetukset_viestista(s.asetukset));
     const unsigned siemen = s.asetukset.siemen;
     // The seat table sets who the computer flies for this match only.
@@ -234,6 +243,13 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
     a.paikat = s.paikat;
     a.viive = s.viive;
     for (int i = 0; i < KONEITA_MAX; i++) a.vertainen[i] = s.vertainen[i];
+    // Hellos during the match (a machine back from another address) are
+    // checked as the lobby's are.
+    a.katsojille = &oma;
+    a.katsojan_alku = {koodaa(s.paikat), koodaa(s.asetukset)};
+    std::unique_ptr<kuljetus> uusi;  // outlives the session, which may use it
+    std::vector<std::unique_ptr<kuljetus>> vanhat;
+    bool yritetty = false;
     istunto::koukut koukut;
     koukut.vahvistettu = [&](int r, const ruudun_kytkimet &kk, std::uint64_t hh) { tallenne_.vahvistettu(r, kk, hh); };
     koukut.epatahti = [&](int r) {
@@ -310,8 +326,21 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
             nayta_ylarivi(ylarivi, poissa ? "YHTEYS ISÄNTÄÄN KATKESI: ISÄNNÄN TIETOKONE LENTÄÄ PUOLESTASI" : "");
             ylla = poissa;
         }
+        // Silent long: a new link, once each time the host falls silent.
+        if (!poissa) yritetty = false;
+        if (uusi_linkki && poissa && !yritetty && !ist.loppu().loppui && ist.isannan_hiljaisuus_ms() > UUSI_YHTEYS_MS) {
+            yritetty = true;
+            if (std::unique_ptr<kuljetus> u = uusi_linkki()) {
+                std::printf("kaarto: uusi yhteys isäntään\n");
+                std::fflush(stdout);
+                ist.uusi_yhteys(*u, -1, oma);
+                // The old one stays until the session is done with it.
+                vanhat.push_back(std::move(uusi));
+                uusi = std::move(u);
+            }
+        }
         if (key[KEY_F1]) snapshot();
-        k.vie();
+        (uusi ? *uusi : k).vie();
         platform::tahti();
         if (ist.loppu().loppui) break;
     }
@@ -375,7 +404,7 @@ int verkkopeli() {
         suunnittele(suunnitelma);
         aula_isanta aula(*k, oma, suunnitelma, viestin_asetukset(oa));
         if (!odota_alkua(aula, true, rivit, v.viive)) return 0;
-        return pelaa_ottelu(*k, aula.sopimus());
+        return pelaa_ottelu(*k, aula.sopimus(), oma, nullptr);
     }
     std::unique_ptr<kuljetus> k = liity(v.osoite, v.portti, virhe);
     if (!k) {
@@ -385,7 +414,12 @@ int verkkopeli() {
     aula_liittyja aula(*k, oma, 1);
     std::vector<std::string> rivit = {"ISÄNTÄ: " + lisat::lainaus(v.osoite, 60) + ":" + std::to_string(v.portti)};
     if (!odota_alkua(aula, false, rivit, v.viive)) return 0;
-    return pelaa_ottelu(*k, aula.sopimus());
+    return pelaa_ottelu(*k, aula.sopimus(), oma, [&v] {
+        std::string syy;
+        std::unique_ptr<kuljetus> u = liity(v.osoite, v.portti, syy);
+        if (!u) std::fprintf(stderr, "kaarto: %s\n", syy.c_str());
+        return u;
+    });
 }
 
 }  // namespace kaarto

@@ -76,7 +76,16 @@ istunto::istunto(kuljetus &k, peli_rajapinta &p, const istunnon_asetukset &a, ko
 }
 
 bool istunto::yhteys_poissa() const {
-    return a_.kone != 0 && !vertaiset_.empty() && k_->hiljaisuus_ms(vertaiset_[0].vertainen) > LENTAJAAN_MS;
+    if (a_.kone == 0 || vertaiset_.empty()) return false;
+    const int h = isannan_hiljaisuus_ms();
+    // A new link that is not connected yet is not heard either.
+    return h > LENTAJAAN_MS || (h < 0 && uuden_tikit_ >= 0);
+}
+
+int istunto::isannan_hiljaisuus_ms() const {
+    // Before the host is first heard in the match (its set-up may take a while) nothing counts.
+    if (a_.kone == 0 || vertaiset_.empty() || vertaiset_[0].vertainen < 0 || !vertaiset_[0].kuultu) return -1;
+    return k_->hiljaisuus_ms(vertaiset_[0].vertainen);
 }
 
 istunto::vertaistieto *istunto::koneen(int kone) {
@@ -107,6 +116,12 @@ void istunto::lue_viestit() {
         int kone = -1;
         for (const vertaistieto &v : vertaiset_)
             if (v.vertainen == t.vertainen) kone = v.kone;
+        // Over a new link whose host peer is not known yet: the first to connect.
+        if (kone < 0 && a_.kone != 0 && uuden_tikit_ >= 0 && vertaiset_[0].vertainen < 0 &&
+            t.laji == tapahtuma::YHDISTYI) {
+            vertaiset_[0].vertainen = t.vertainen;
+            kone = 0;
+        }
         if (kone < 0) {
             auto katsoja = std::find_if(katsojat_.begin(), katsojat_.end(),
                                         [&](const katsojatieto &k) { return k.vertainen == t.vertainen; });
@@ -704,18 +719,23 @@ void istunto::ota_paluu(const paluu &q) {
 void istunto::ota_taydennys(const taydennys &q) {
     for (std::size_t i = 0; i < q.ruudut.size(); i++) {
         const int g = static_cast<int>(q.ensimmainen + i);
-        if (g != v_) continue;
+        // Frames it confirmed itself may have been played otherwise by
+        // the host (its own switches for frames the pilot flew): taken anew.
+        if (g > v_) continue;
         ruudun_kytkimet k{};
         for (int s = 0; s < PAIKKOJA; s++) k[static_cast<std::size_t>(s)] = (q.ruudut[i] >> (4 * s)) & 0x0f;
         if (h_.vahvistettu) h_.vahvistettu(g, k, q.tiivisteet[i]);
-        v_ = g + 1;
+        v_ = std::max(v_, g + 1);
     }
 }
 
+// The machine a hello from a new address is: its name and its seats' count
+// (the word is checked with the hello). It may not be known to be gone yet:
+// it knows its old link is dead before the host does. One coming back over
+// its old link already is left to it.
 istunto::vertaistieto *istunto::palaava(const tervehdys &h) {
     for (vertaistieto &v : vertaiset_)
-        if (v.poissa && v.luovutus < 0 && a_.paikat.nimi[v.kone] == h.nimi &&
-            h.paikkoja == bitteja(koneen_paikat(a_.paikat, v.kone)))
+        if (v.luovutus < 0 && a_.paikat.nimi[v.kone] == h.nimi && h.paikkoja == bitteja(koneen_paikat(a_.paikat, v.kone)))
             return &v;
     return nullptr;
 }
@@ -793,6 +813,8 @@ void istunto::tuntematon(const tapahtuma &t) {
         // A machine of the match back from another address: the same name
         // and join word, asking for its own seats.
         if (vertaistieto *v = palaava(h)) {
+            // Its seats go to the pilot until it is back, as for a silent link.
+            if (!v->poissa) lentajalle(*v);
             if (!v->irti) k_->katkaise(v->vertainen);
             v->vertainen = t.vertainen;
             v->irti = false;

@@ -161,7 +161,7 @@ class istunto {
 
     // Not the host, its link gone: goes on over another link to the host
     // (another address: a transport of its own, whose peer isannan_vertainen
-    // is the host, connecting now). Once connected it says hello with `oma`
+    // is the host, connecting now; -1: the first peer that connects on it). Once connected it says hello with `oma`
     // (this machine's name and the join word, asking for its seats); the host
     // gives a machine that is gone its seats back when the name and the word
     // are the same, and it returns as it would over its old link. The
@@ -182,6 +182,9 @@ class istunto {
     // Not the host: the host has not been heard for LENTAJAAN_MS, so this
     // machine's seats are flown by the host's computer pilot until it is back.
     bool yhteys_poissa() const;
+    // Not the host: how long the host has been silent since it was last
+    // heard in the match (-1: not heard yet, or its new link not connected).
+    int isannan_hiljaisuus_ms() const;
 
    private:
     struct tarkistus {
