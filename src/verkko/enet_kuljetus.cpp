@@ -45,6 +45,11 @@ struct vertaistila {
     bool odottaa = false;       // its echo has not come
     int kierrot[KIERTOJA] = {};
     int kiertoja = 0;           // echoes heard in all
+    // When a datagram of the peer last reached the socket. ENet's own
+    // lastReceiveTime moves only with acknowledgements of reliable messages
+    // (its pings every half second in a match), so with a little loss it
+    // would call a busy link silent for a second or more.
+    enet_uint32 kuultu = 0;
 };
 
 bool alusta() {
@@ -131,7 +136,7 @@ class enet_kuljetus : public kuljetus {
     int hiljaisuus_ms(int v) const override {
         const ENetPeer *p = auki(v);
         if (!p) return -1;
-        return static_cast<int>(static_cast<enet_uint32>(enet_time_get() - p->lastReceiveTime) & 0x7fffffff);
+        return static_cast<int>(static_cast<enet_uint32>(enet_time_get() - tila(p)->kuultu) & 0x7fffffff);
     }
 
     liikenne liikennetta(int v) const override {
@@ -199,6 +204,7 @@ class enet_kuljetus : public kuljetus {
         int id = seuraava_++;
         vertaistila &t = tilat_[id];
         t.id = id;
+        t.kuultu = enet_time_get();
         p->data = &t;
         return id;
     }
@@ -269,6 +275,7 @@ class enet_kuljetus : public kuljetus {
                 vertaistila *t = tila(&p);
                 t->liik.tavuja_sisaan += h->receivedDataLength + IP_UDP_OTSAKE;
                 t->liik.paketteja_sisaan++;
+                t->kuultu = enet_time_get();
                 break;
             }
         }
