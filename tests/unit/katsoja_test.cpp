@@ -146,7 +146,9 @@ TEST(Katsoja, ASpectatorInTheLobbyWatchesTheMatchFromItsFirstFrame) {
     linkki(j);
     const kone_tiedot isanta_tiedot{"koe", 1, "isanta", "sana"};
     asetukset as;
+    as.arvot[0] = as.gmoodi;
     as.arvot[1] = 2;  // two players
+    as.arvot[3] = as.aanet;
     as.siemen = 5;
     const paikka suunnitelma[PAIKKOJA] = {{paikan_laji::IHMINEN, 0}, {}, {}, {}};
     aula_isanta aula(v.paate(h), isanta_tiedot, suunnitelma, as);
