@@ -81,7 +81,17 @@ void nayta_aula(const std::string &otsikko, const std::vector<std::string> &rivi
     piirra_verkkopohja(otsikko);
     int y = VERKKO_YLA + 40;
     for (const std::string &r : rivit) {
-        verkkoteksti(r, VERKKO_VASEN + 16, y, r.rfind("PELAAJA ", 0) == 0 ? verkkovari::KULTA : verkkovari::TEKSTI);
+        const verkkovari v = r.rfind("PELAAJA ", 0) == 0 ? verkkovari::KULTA : verkkovari::TEKSTI;
+        // A long line (the router's answer) goes on on the next, at a space.
+        std::string loput = r;
+        while (verkkotekstin_leveys(loput) > VERKKO_OIKEA - VERKKO_VASEN - 32) {
+            std::size_t i = loput.rfind(' ', 60);
+            if (i == std::string::npos || i == 0) break;
+            verkkoteksti(loput.substr(0, i), VERKKO_VASEN + 16, y, v);
+            loput = "  " + loput.substr(i + 1);
+            y += 13;
+        }
+        verkkoteksti(loput, VERKKO_VASEN + 16, y, v);
         y += 13;
     }
     y = std::max(y + 8, VERKKO_ALA - 6 * 13);
@@ -127,7 +137,7 @@ class reitittimen_kysely {
     bool valmis() const { return j_->valmis.load(std::memory_order_acquire); }
     // The line for the screen.
     std::string rivi() const {
-        return valmis() ? lisat::lainaus(j_->tulos.viesti, 62) : "Kysytään reitittimeltä, avaako se portin...";
+        return valmis() ? lisat::lainaus(j_->tulos.viesti, 180) : "Kysytään reitittimeltä, avaako se portin...";
     }
 
    private:
@@ -398,6 +408,27 @@ int liity_otteluun(const verkkovalinnat &v, const kone_tiedot &oma, std::string 
     return pelaa_ottelu(*k, aula.sopimus(), oma);
 }
 
+// A spectator's match is set up only when its settings come, after the
+// spectator is made; so is its game, which checks the host's snapshot
+// against the state the match began with.
+struct katsottava : peli_rajapinta {
+    std::unique_ptr<ottelupeli> p;
+    void tallenna(int r) override {
+        if (p) p->tallenna(r);
+    }
+    void palauta(int r) override {
+        if (p) p->palauta(r);
+    }
+    void askel(int r, const ruudun_kytkimet &k, bool nayta) override {
+        if (p) p->askel(r, k, nayta);
+    }
+    std::uint64_t tiiviste() override { return p ? p->tiiviste() : 0; }
+    void vie(int r, tavut &t) override {
+        if (p) p->vie(r, t);
+    }
+    bool tuo(int r, const tavut &t) override { return p && p->tuo(r, t); }
+};
+
 // Watching: connect, say hello asking for no seats, and play what the host
 // confirms; nothing is sent after the hello. A spectator that came to the
 // lobby starts with the match, one that comes later from a snapshot.
@@ -429,7 +460,7 @@ int katso_ottelua(const verkkovalinnat &v, const kone_tiedot &oma, std::string &
     h.sormenjalki = oma.sormenjalki;
     h.nimi = puhdista_nimi(oma.nimi);
     h.sana = oma.sana.substr(0, SANA_MAX);
-    ottelupeli peli;
+    katsottava peli;
     paikkataulu taulu;
     bool alkanut = false, pielessa = false;
     std::unique_ptr<verkkotallenne> tallenne_;
@@ -443,6 +474,7 @@ int katso_ottelua(const verkkovalinnat &v, const kone_tiedot &oma, std::string &
             return;
         }
         alkanut = true;
+        peli.p = std::make_unique<ottelupeli>();
         tallenne_ = std::make_unique<verkkotallenne>(tallenne::otsake_nyt());
         std::printf("kaarto: katsominen alkaa\n");
         std::fflush(stdout);

@@ -121,9 +121,10 @@ e2e_wait_file "$E2E_TMP/releportti" 10
 RP=$(cat "$E2E_TMP/releportti")
 
 # The joiner: its main menu, V, down to joining, the address typed.
+BEFORE=$(top_windows)
 start_other "$JOIN"
 JOIN_PID=$LAST_PID
-JOIN_WIN=$(new_window "$(printf '%s\n' $HOST_WIN $WATCH_WIN $(top_windows) | sort -u)" 650)
+JOIN_WIN=$(new_window "$BEFORE" 650)
 focus "$JOIN_WIN" 650
 e2e_check "the joiner reaches its main menu" wait_menu "$JOIN_WIN" liittyja_valikko
 hold v
