@@ -162,7 +162,7 @@ void nayta_viesti(const std::string &otsikko, const std::string &viesti) {
     platform::tahti_alkaa();
     while (nyt_ms() < loppu && !platform::lopetuspyynto() && !key[KEY_ENTER]) {
         piirra_verkkopohja(otsikko);
-        verkkoteksti_keskelle(lisat::lainaus(viesti, 70), VERKKO_YLA + 120, verkkovari::HUOMIO);
+        verkkoteksti_keskelle(lisat::lainaus(viesti, 70), VERKKO_YLA + 120, verkkovari::TEKSTI);
         verkkoteksti_keskelle("ENTER: JATKA", VERKKO_ALA - 18, verkkovari::HIMMEA);
         nayta_verkkoruutu("Enter: jatka");
         platform::tahti();
