@@ -16,11 +16,11 @@ bool kirjaston_piirto = false;
 
 namespace {
 
-// A sprite's rows padded to whole pieces of 16 pixels, and beside each
-// piece a mask that is 255 where the sprite is not transparent.
+// A sprite's rows padded to whole pieces of 16 pixels with its transparent
+// colour 0.
 struct valmis {
     int w = 0, h = 0, leveys = 0;  // leveys: the padded row
-    std::vector<unsigned char> kuva, peite;
+    std::vector<unsigned char> kuva;
 };
 std::unordered_map<const BITMAP *, valmis> valmiit;
 
@@ -31,13 +31,7 @@ valmis ota(const BITMAP *k, int x0, int y0, int w, int h) {
     v.h = h;
     v.leveys = (w + 15) / 16 * 16;
     v.kuva.assign(static_cast<std::size_t>(v.leveys) * h, 0);
-    v.peite.assign(v.kuva.size(), 0);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            const unsigned char p = k->line[y0 + y][x0 + x];
-            v.kuva[y * v.leveys + x] = p;
-            v.peite[y * v.leveys + x] = p ? 255 : 0;
-        }
+    for (int y = 0; y < h; y++) std::memcpy(&v.kuva[static_cast<std::size_t>(y) * v.leveys], k->line[y0 + y] + x0, w);
     return v;
 }
 
@@ -95,7 +89,6 @@ void piirra(BITMAP *kohde, const valmis &v, int x, int y) {
     const int y0 = std::max(y, kohde->ct), y1 = std::min(y + v.h, kohde->cb);
     for (int Y = y0; Y < y1; Y++) {
         const unsigned char *s = v.kuva.data() + (Y - y) * v.leveys;
-        const unsigned char *m = v.peite.data() + (Y - y) * v.leveys;
         unsigned char *d = kohde->line[Y];
         for (int p = 0; p < v.w; p += 16) {
             const int X = x + p;
@@ -106,14 +99,14 @@ void piirra(BITMAP *kohde, const valmis &v, int x, int y) {
                 auto *q = reinterpret_cast<__m128i *>(d + X);
                 const __m128i a = _mm_loadu_si128(q);
                 const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + p));
-                const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m + p));
-                _mm_storeu_si128(q, _mm_or_si128(_mm_and_si128(k, b), _mm_andnot_si128(k, a)));
+                const __m128i tyhja = _mm_cmpeq_epi8(b, _mm_setzero_si128());
+                _mm_storeu_si128(q, _mm_or_si128(_mm_andnot_si128(tyhja, b), _mm_and_si128(tyhja, a)));
                 continue;
             }
 #endif
             const int loppu = std::min(p + 16, v.w);
             for (int i = p; i < loppu; i++)
-                if (m[i] && x + i >= kohde->cl && x + i < kohde->cr) d[x + i] = s[i];
+                if (s[i] && x + i >= kohde->cl && x + i < kohde->cr) d[x + i] = s[i];
         }
     }
 }
