@@ -145,6 +145,59 @@ TEST(Istunto, AOneBitFaultIsFoundOnBothSidesWithinSixtyFramesAndMendedFromTheHos
     }
 }
 
+// A host's state that the joining machine's game refuses (out of range for
+// its match): that machine ends the match at once, tells the host why, and
+// the host ends it for the rest.
+TEST(Istunto, AStateFromTheHostThatCannotBeTheMatchEndsItCleanlyEverywhere) {
+    koneet k(3, 43, {50, 10, 0.01, 0, 0});
+    k.peli[1].vika_ruutu = 300;  // a difference, so that the host sends its state
+    k.peli[1].torju_tuodut = true;
+    k.aja(300 + 120);
+    ASSERT_EQ(k.korjaukset[1].size(), 0u);
+    for (std::size_t i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(k.istunnot[i]->loppu().loppui);
+        EXPECT_EQ(k.istunnot[i]->loppu().syy, lopetuksen_syy::VIALLINEN_TILA);
+    }
+    EXPECT_EQ(k.istunnot[0]->loppu().kone, 1);
+    // Ended means ended: nothing more is played anywhere.
+    EXPECT_GE(k.istunnot[1]->tilastot().hylattyja, 1u);
+    std::vector<int> ruudut;
+    for (auto &i : k.istunnot) ruudut.push_back(i->nykyinen());
+    k.aja(60);
+    for (std::size_t i = 0; i < 3; i++) EXPECT_EQ(k.istunnot[i]->nykyinen(), ruudut[i]) << i;
+    // The third machine took the same state and would have gone on.
+    EXPECT_EQ(k.korjaukset[2].size(), 1u);
+}
+
+// The figures of the F2 line: from the first frame the link's round trip and
+// nothing played again nor waited; the round trip is the links' of now, so it
+// goes down when the link gets faster.
+TEST(Istunto, TheLinksFiguresAreSoundFromTheFirstFrameAndFollowTheLink) {
+    koneet k(3, 44, {60, 0, 0, 0, 0});
+    k.aja(1);
+    for (std::size_t i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        const istunnon_tilastot &t = k.istunnot[i]->tilastot();
+        EXPECT_EQ(t.kiertoaika_ms, 120);
+        EXPECT_EQ(t.uudelleen, 0u);
+        EXPECT_EQ(t.odotuksia, 0u);
+    }
+    k.aja(200);
+    // Machine 2's link gets slower, then both get fast.
+    k.verkko.aseta(k.kone[2], k.kone[0], {150, 0, 0, 0, 0});
+    k.verkko.aseta(k.kone[0], k.kone[2], {150, 0, 0, 0, 0});
+    k.aja(60);
+    EXPECT_EQ(k.istunnot[0]->tilastot().kiertoaika_ms, 300);
+    EXPECT_EQ(k.istunnot[1]->tilastot().kiertoaika_ms, 120);
+    for (int m : {1, 2}) {
+        k.verkko.aseta(k.kone[static_cast<std::size_t>(m)], k.kone[0], {10, 0, 0, 0, 0});
+        k.verkko.aseta(k.kone[0], k.kone[static_cast<std::size_t>(m)], {10, 0, 0, 0, 0});
+    }
+    k.aja(60);
+    for (std::size_t i = 0; i < 3; i++) EXPECT_EQ(k.istunnot[i]->tilastot().kiertoaika_ms, 20) << i;
+}
+
 // Raw messages that machine 1 pushes at the host each tick, one after another.
 std::vector<tavut> vihamieliset() {
     std::vector<tavut> v;
