@@ -211,7 +211,7 @@ TEST(EnetKuljetus, AulaTorjuuJaAloittaaOikeallaVerkolla) {
     const paikka suunnitelma[PAIKKOJA] = {{paikan_laji::IHMINEN, 0}, {}, {}, {paikan_laji::TIETOKONE, 2}};
     asetukset a;
     a.arvot[0] = a.gmoodi;
-    a.arvot[1] = 2;
+    a.arvot[1] = 4;  // four players: the joiner's two seats and the pilot's
     a.arvot[3] = a.aanet;
     a.siemen = 99;
     aula_isanta isanta(*h, kone_tiedot{"1.0", 77, "Isäntä", "sana"}, suunnitelma, a);
