@@ -1,7 +1,8 @@
 #!/bin/bash
 # The network screen as players use it, three real game binaries on
 # 127.0.0.1: one hosts from its main menu (V, then Enter), one joins from its
-# main menu (V, down, Enter) typing the address of a test relay with 20 ms
+# main menu (V; first a new name typed on the NIMI row, then down to joining
+# and Enter) typing the address of a test relay with 20 ms
 # each way, and a third watches with --katso, from the lobby on. A fourth
 # tries to watch with the wrong join word and is told so. Players fly a few
 # turns; Esc on the host ends the match on all. The host's, the joiner's and
@@ -128,7 +129,19 @@ JOIN_WIN=$(new_window "$BEFORE" 650)
 focus "$JOIN_WIN" 650
 e2e_check "the joiner reaches its main menu" wait_menu "$JOIN_WIN" liittyja_valikko
 hold v
-hold Down 0.15
+# First a new name: down to NIMI, the old one rubbed out, the new one typed.
+for _ in 1 2 3; do hold Down 0.15; done
+hold Return
+sleep 0.3
+for _ in $(seq 1 8); do xdotool key BackSpace; done
+xdotool type --delay 60 "Uusi ässä"
+sleep 0.3
+shot "$JOIN_WIN" nimi
+hold Return
+e2e_check "the new name is written to kaarto.cfg" grep -q "^nimi = Uusi ässä$" "$JOIN/kaarto.cfg"
+# Then up to joining and the address.
+hold Up 0.15
+hold Up 0.15
 hold Return
 sleep 0.3
 xdotool type --delay 60 "127.0.0.1:$RP"
@@ -140,6 +153,7 @@ started() { grep -q "verkko-ottelu alkaa" "$HOST.stdout" && grep -q "verkko-otte
 for _ in $(seq 1 300); do started && break; sleep 0.1; done
 e2e_check "the seats filled and the match starts on both" started
 e2e_check "the joiner is machine 1 of 2" grep -q "kone 1, 2 konetta" "$JOIN.stdout"
+e2e_check "the host knows the joiner by its new name" grep -q "Uusi ässä liittyi." "$HOST.stderr"
 e2e_check "the spectator watches from the start" wait_for "$WATCH.stdout" "katsominen alkaa" 100
 
 fly() {
