@@ -239,10 +239,6 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
         keraa(r);
         if (r.lopeta) ist.lopeta(lopetuksen_syy::PELAAJA_LOPETTI);
         ist.ruutu(omat_kytkimet(syotteen_kytkimet(r), s.paikat, s.oma_kone));
-        // The rules end the match at a frame every machine has confirmed.
-        const int c = ist.vahvistettu();
-        if (!ist.loppu().loppui && c > 0 && peli.paattyy(c - 1) && c <= ist.nykyinen())
-            ist.lopeta(lopetuksen_syy::OTTELU_PAATTYI);
         if (painettu(KEY_F2, f2)) tilastot = !tilastot;
         if (tilastot && rivi) {
             const istunnon_tilastot &t = ist.tilastot();

@@ -1,6 +1,8 @@
 // The lobby of a network match (see aula.h).
 #include "verkko/aula.h"
 
+#include "verkko/istunto.h"
+
 #include <algorithm>
 
 namespace kaarto::verkko {
@@ -213,7 +215,12 @@ bool aula_isanta::aloita(int viive) {
         viestit_.push_back("Kukaan ei ole vielä liittynyt.");
         return false;
     }
-    viive_ = std::clamp(viive, 0, VIIVE_MAX);
+    // The delay asked for is the least: a slower link gets more, from the
+    // round trips measured while the machines joined.
+    std::vector<int> kierrot;
+    for (const liittyja &l : liittyjat_)
+        if (l.kone) kierrot.push_back(k_.kiertoaika_ms(l.vertainen));
+    viive_ = sopiva_viive(std::clamp(viive, 0, VIIVE_MAX), kierrot);
     tiiviste_ = sopimuksen_tiiviste(asetukset_, taulu_);
     tavut a = koodaa(asetukset_), t = koodaa(taulu_);
     for (liittyja &l : liittyjat_) {

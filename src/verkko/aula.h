@@ -64,7 +64,8 @@ class aula_isanta {
     aula_isanta(kuljetus &k, const kone_tiedot &oma, const paikka suunnitelma[PAIKKOJA], const asetukset &a);
 
     void paivita(std::int64_t nyt_ms);
-    // Sends the settings for acknowledgement; false (with a message) when no
+    // Sends the settings for acknowledgement, with the input delay: viive, or
+    // more when the links measured need it (sopiva_viive). False (with a message) when no
     // machine has joined or it is not waiting. Seats still free stay empty.
     bool aloita(int viive);
 
