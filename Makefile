@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps bench pilots verkko-matriisi clean golden-update install uninstall
+.PHONY: run test build deps bench pilots verkko-matriisi verkko-matriisi-udp clean golden-update install uninstall
 
 deps:
 	@./scripts/install-deps.sh
@@ -40,6 +40,12 @@ pilots: build
 # (the rollback session's figures; seconds).
 verkko-matriisi: build
 	@$(BUILD)/kaarto_verkkoajo --matriisi --ottelu $(BUILD)/run
+
+# The same matrix through the real transport: each machine a process with
+# ENet on 127.0.0.1 through the test relay, 3600 frames in real time, eight
+# runs side by side (about twenty minutes).
+verkko-matriisi-udp: build
+	@$(BUILD)/kaarto_verkkoajo --matriisi --udp --rinnakkain 8 --ottelu $(BUILD)/run
 
 # Installing: the binary, the data, a desktop entry, the icons and the manual
 # page under $(DESTDIR)$(PREFIX). The installed game keeps the player's own

@@ -300,6 +300,30 @@ TEST(Istunto, EveryMachineConfirmsExactlyUpToOneAgreedLastFrame) {
     }
 }
 
+// The delay asked for is the least; a slow path between two players'
+// machines (one link to the host, or two through it) gets what keeps guesses
+// inside eight frames, up to the most there is.
+TEST(Istunto, TheInputDelayGrowsWithTheSlowestPathBetweenTwoPlayers) {
+    const struct {
+        int vahimmainen;
+        std::vector<int> kierrot;
+        int viive;
+    } taulu[] = {
+        {2, {}, 2},
+        {0, {0, 0, 0}, 0},
+        {2, {100}, 2},          // 50 ms one way
+        {2, {250}, 2},          // 125 ms: 8 frames, inside the guesses with the margin
+        {2, {150, 150}, 3},     // 150 ms through the host
+        {1, {300, 40, 40}, 5},  // the slowest two: 170 ms
+        {2, {500, 500}, VIIVE_MAX},
+        {5, {20, 20}, 5},
+    };
+    for (const auto &t : taulu) {
+        SCOPED_TRACE(t.kierrot.size());
+        EXPECT_EQ(sopiva_viive(t.vahimmainen, t.kierrot), t.viive);
+    }
+}
+
 TEST(Istunto, ADroppedMachineIsFlownByThePilotAfterOneSecondAndTakesItsSeatBackOnReturn) {
     const struct {
         const char *nimi;
