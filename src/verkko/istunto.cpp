@@ -736,6 +736,9 @@ void istunto::ota_paluu(const paluu &q) {
 void istunto::tuntematon(const tapahtuma &t) {
     auto odottaa = std::find_if(tuntemattomat_.begin(), tuntemattomat_.end(),
                                 [&](const std::pair<int, int> &p) { return p.first == t.vertainen; });
+    const bool tunnettu = std::any_of(katsojat_.begin(), katsojat_.end(),
+                                      [&](const katsojatieto &k) { return k.vertainen == t.vertainen; });
+    if (tunnettu) return;
     if (t.laji == tapahtuma::YHDISTYI) {
         const bool tilaa = a_.kone == 0 && a_.katsojille &&
                            tuntemattomat_.size() + katsojat_.size() < static_cast<std::size_t>(KATSOJIA_MAX);
@@ -743,11 +746,15 @@ void istunto::tuntematon(const tapahtuma &t) {
         else k_.katkaise(t.vertainen);
         return;
     }
-    if (odottaa == tuntemattomat_.end()) {
+    const bool tilaa = a_.kone == 0 && a_.katsojille &&
+                       tuntemattomat_.size() + katsojat_.size() < static_cast<std::size_t>(KATSOJIA_MAX);
+    // A hello may come before the host has heard its peer connect (a lost
+    // handshake tried again): it is taken as well.
+    if (odottaa == tuntemattomat_.end() && (t.laji != tapahtuma::VIESTI || !tilaa)) {
         if (t.laji == tapahtuma::VIESTI) t_.hylattyja++;
         return;
     }
-    tuntemattomat_.erase(odottaa);
+    if (odottaa != tuntemattomat_.end()) tuntemattomat_.erase(odottaa);
     if (t.laji != tapahtuma::VIESTI) return;
     tervehdys h;
     torjunnan_syy syy = torjunnan_syy::EI_PAIKKOJA;
