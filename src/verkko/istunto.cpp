@@ -215,7 +215,9 @@ void istunto::kasittele(int kone, const std::uint8_t *p, std::size_t n) {
             if (loppu_.loppui) return;
             // Whoever ended it is named by the host.
             tarjoa_loppu(static_cast<int>(q.ruutu), q.syy, a_.kone == 0 ? kone : -1);
-            if (q.valmis && static_cast<int>(q.ruutu) == loppuruutu_) {
+            // A machine that ends at once (its link or its state gone) is not waited for.
+            const bool lahti = q.syy == lopetuksen_syy::YHTEYS_KATKESI || q.syy == lopetuksen_syy::VIALLINEN_TILA;
+            if (lahti || (q.valmis && static_cast<int>(q.ruutu) == loppuruutu_)) {
                 if (a_.kone == 0) koneen(kone)->valmis = true;
                 else isanta_valmis_ = true;
             }
@@ -356,7 +358,14 @@ void istunto::kelaa() {
     int alku = vaara_;
     if (korjaus_odottaa_ && korjaus_ruutu_ <= f_) {
         korjaus_odottaa_ = false;
-        if (korjaus_ruutu_ >= f_ - RENGAS + 1 && p_.tuo(korjaus_ruutu_, korjaus_)) {
+        const bool ajoissa = korjaus_ruutu_ >= f_ - RENGAS + 1;
+        if (ajoissa && !p_.tuo(korjaus_ruutu_, korjaus_)) {
+            t_.hylattyja++;
+            tavut().swap(korjaus_);
+            hylkaa_tila();
+            return;
+        }
+        if (ajoissa) {
             alku = alku < 0 ? korjaus_ruutu_ : std::min(alku, korjaus_ruutu_);
             korjattu_asti_ = korjaus_ruutu_;
             // Confirmed frames from the snapshot on come again with its hashes.
@@ -535,6 +544,14 @@ void istunto::paata(lopetuksen_syy syy, int kone) {
     loppu_.kone = kone;
 }
 
+// The host's state cannot be this match's: the match ends here, and the
+// host hears why.
+void istunto::hylkaa_tila() {
+    if (loppu_.loppui) return;
+    laheta_lopetus(lopetuksen_syy::VIALLINEN_TILA, -1);
+    paata(lopetuksen_syy::VIALLINEN_TILA, 0);
+}
+
 void istunto::lopeta(lopetuksen_syy syy) {
     if (loppu_.loppui || loppuruutu_ >= 0) return;
     tarjoa_loppu(omien_raja(), syy, a_.kone);
@@ -695,6 +712,7 @@ void istunto::ota_paluu(const paluu &q) {
     const int r = static_cast<int>(q.ruutu), h = static_cast<int>(q.luovutus);
     if (!p_.tuo(r, q.data)) {
         t_.hylattyja++;
+        hylkaa_tila();
         return;
     }
     p_.palauta(r);
@@ -847,6 +865,7 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
         v.luotto = std::min(v.luotto + TAVUJA_SEKUNNISSA / 60.0, 3.0 * TAVUJA_SEKUNNISSA / 60.0);
     lenna();
     kelaa();
+    if (loppu_.loppui) return false;
     vahvista();
     bool pelattu = false;
     if (loppuruutu_ >= 0 && f_ >= loppuruutu_) {

@@ -82,7 +82,9 @@ class peli_rajapinta {
     // Frame ruutu of the rules, from the current state; draws and sounds only when nayta.
     virtual void askel(int ruutu, const ruudun_kytkimet &k, bool nayta) = 0;
     virtual std::uint64_t tiiviste() = 0;  // of the current state
-    // A saved state as bytes, and bytes as a saved state (false when they cannot be one).
+    // A saved state as bytes, and bytes as a saved state (false when they
+    // cannot be one: the session then ends the match, since only the host
+    // sends states).
     virtual void vie(int ruutu, tavut &t) = 0;
     virtual bool tuo(int ruutu, const tavut &t) = 0;
     // Whether the rules end the match after frame ruutu as it was last played.
@@ -227,6 +229,7 @@ class istunto {
     void laheta_loppu(bool valmis);
     void lopettele();  // at the end of a tick while ending
     int omien_raja() const;  // frames below it have this machine's switches (and the pilot's)
+    void hylkaa_tila();
     void seuraa_poissaoloja();           // host
     void lentajalle(vertaistieto &v);    // host
     void palauta_kone(vertaistieto &v);  // host

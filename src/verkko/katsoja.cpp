@@ -48,7 +48,13 @@ void katsoja::kasittele(const tapahtuma &t) {
         if (ok && h_.asetukset) h_.asetukset(q);
     } else if (ok && l == laji::TILANNEKUVA && tila_ == katsojan_tila::VALMISTUU) {
         tilannekuva q;
-        ok = pura(p, n, q) && p_.tuo(static_cast<int>(q.ruutu), q.data);
+        ok = pura(p, n, q);
+        if (ok && !p_.tuo(static_cast<int>(q.ruutu), q.data)) {
+            // Not a state of this match: there is nothing to watch.
+            tila_ = katsojan_tila::LOPPUI;
+            loppu_ = {true, lopetuksen_syy::VIALLINEN_TILA, 0};
+            ok = false;
+        }
         if (ok) {
             p_.palauta(static_cast<int>(q.ruutu));
             f_ = static_cast<int>(q.ruutu);

@@ -35,6 +35,8 @@ class lelupeli : public peli_rajapinta {
     int vika_ruutu = -1;
     // The rules end the match after this frame (-1: never).
     int viimeinen = -1;
+    // Every state from another machine is one this game cannot be in.
+    bool torju_tuodut = false;
 
     void tallenna(int r) override { paikat[r % RENGAS] = t; }
     void palauta(int r) override { t = paikat[r % RENGAS]; }
@@ -61,7 +63,7 @@ class lelupeli : public peli_rajapinta {
     }
     bool paattyy(int r) const override { return r == viimeinen; }
     bool tuo(int r, const tavut &d) override {
-        if (d.size() != sizeof(lelu_tila)) return false;
+        if (torju_tuodut || d.size() != sizeof(lelu_tila)) return false;
         std::memcpy(&paikat[r % RENGAS], d.data(), sizeof(lelu_tila));
         return true;
     }
