@@ -140,7 +140,7 @@ bool odota_alkua(aula &a, bool isanta, const std::vector<std::string> &alkurivit
             for (int s = 0; s < pelaajia && s < PAIKKOJA; s++)
                 taynna = taynna && a.paikat().paikat[s].laji != paikan_laji::TYHJA;
             if (a.tila() == aulan_tila::ODOTTAA && (taynna || painettu(KEY_ENTER, enter)) && a.paikat().koneita > 1)
-                a.aloita(viive);
+                a.aloita(viive, nyt_ms());
         }
         std::vector<std::string> rivit = alkurivit;
         rivit.push_back("");

@@ -2,6 +2,7 @@
 // reliable ordered messages, channel 1 unsequenced ones.
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -22,6 +23,11 @@ struct vertaistila {
     int id;
     liikenne liik;
     bool oma_katkaisu = false;  // we cut it: its DISCONNECT is no news
+    // When its last datagram came (enet_time_get), 0 none yet. ENet's own
+    // lastReceiveTime moves only when our reliable sends are acknowledged,
+    // which a lost ping can hold back past a second on a link that is busy
+    // with unreliable switches.
+    enet_uint32 kuultu = 0;
 };
 
 bool alusta() {
@@ -97,7 +103,10 @@ class enet_kuljetus : public kuljetus {
     int hiljaisuus_ms(int v) const override {
         const ENetPeer *p = auki(v);
         if (!p) return -1;
-        return static_cast<int>(static_cast<enet_uint32>(enet_time_get() - p->lastReceiveTime) & 0x7fffffff);
+        const enet_uint32 nyt = enet_time_get();
+        enet_uint32 hiljaa = nyt - p->lastReceiveTime;
+        if (const vertaistila *t = tila(p); t && t->kuultu) hiljaa = std::min(hiljaa, nyt - t->kuultu);
+        return static_cast<int>(hiljaa & 0x7fffffff);
     }
 
     liikenne liikennetta(int v) const override {
@@ -192,6 +201,8 @@ class enet_kuljetus : public kuljetus {
                 vertaistila *t = tila(&p);
                 t->liik.tavuja_sisaan += h->receivedDataLength + IP_UDP_OTSAKE;
                 t->liik.paketteja_sisaan++;
+                t->kuultu = enet_time_get();
+                if (!t->kuultu) t->kuultu = 1;
                 break;
             }
         }

@@ -20,8 +20,9 @@ constexpr int VIESTIN_OTSAKE = IP_UDP_OTSAKE + 12;
 constexpr int TAHDISTUSVALI = 16;
 constexpr double ETU_RAJA = 1.0;
 // Frames of margin in the input delay: one for the phase of the sender's
-// tick and the host passing it on, one for a lost packet (the next repeats it).
-constexpr int VIIVEN_VARA = 2;
+// tick, and one for each link on the path, for its jitter and a lost packet
+// (the next repeats what it carried).
+constexpr int VIIVEN_VARA = 1;
 
 int bitteja(std::uint8_t m) {
     int n = 0;
@@ -46,8 +47,9 @@ int sopiva_viive(int vahimmainen, const std::vector<int> &kierrot_ms) {
             kaksi = puoli;
         }
     }
-    const double matka = kierrot_ms.size() > 1 ? yksi + kaksi : yksi;
-    const int tarve = static_cast<int>(std::ceil(matka / RUUTU_MS)) + VIIVEN_VARA - ENNUSTE_MAX;
+    const int linkkeja = kierrot_ms.size() > 1 ? 2 : 1;
+    const double matka = linkkeja == 2 ? yksi + kaksi : yksi;
+    const int tarve = static_cast<int>(std::ceil(matka / RUUTU_MS)) + VIIVEN_VARA + linkkeja - ENNUSTE_MAX;
     return std::clamp(std::max(tarve, vahimmainen), 0, VIIVE_MAX);
 }
 

@@ -338,8 +338,8 @@ TEST(Istunto, TheInputDelayGrowsWithTheSlowestPathBetweenTwoPlayers) {
         {0, {0, 0, 0}, 0},
         {2, {100}, 2},          // 50 ms one way
         {2, {250}, 2},          // 125 ms: 8 frames, inside the guesses with the margin
-        {2, {150, 150}, 3},     // 150 ms through the host
-        {1, {300, 40, 40}, 5},  // the slowest two: 170 ms
+        {2, {150, 150}, 4},     // 150 ms through the host, two links' margin
+        {1, {300, 40, 40}, 6},  // the slowest two: 170 ms
         {2, {500, 500}, VIIVE_MAX},
         {5, {20, 20}, 5},
     };

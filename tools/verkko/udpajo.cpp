@@ -83,10 +83,7 @@ std::string koneen(const std::string &kansio, int kone, const char *mika) {
             bool taynna = true;
             for (int s = 0; s < e.koneita; s++) taynna = taynna && a.paikat().paikat[s].laji != paikan_laji::TYHJA;
             if (taynna && a.tila() == aulan_tila::ODOTTAA) {
-                // A moment of the lobby's traffic first, so each link's round trip is measured.
-                nuku_us(300000);
-                a.paivita(nyt_us() / 1000);
-                a.aloita(e.viive);
+                a.aloita(e.viive, nyt_us() / 1000);
             }
             nuku_us(1000);
         }
@@ -270,7 +267,6 @@ bool aja(const ajon_ehdot &e, void (*aloita)(int, unsigned), const std::string &
     // The relay's counters: each client's bytes up (to the host) and down.
     std::ifstream f(kansio + "/rele.out");
     std::string rivi;
-    const double sekunteja = e.ruutuja / 60.0;
     int suunta = 0;
     while (std::getline(f, rivi)) {
         std::istringstream r(rivi);
@@ -282,9 +278,9 @@ bool aja(const ajon_ehdot &e, void (*aloita)(int, unsigned), const std::string &
         while (r >> sana)
             if (sana == "tavuja") r >> tavuja;
         suunta = b == "ylos" ? 0 : 1;
-        double bs = static_cast<double>(tavuja) / sekunteja;
-        if (suunta == 0) ylos = std::max(ylos, bs);
-        else alas = std::max(alas, bs);
+        const double maara = static_cast<double>(tavuja);
+        if (suunta == 0) ylos = std::max(ylos, maara);
+        else alas = std::max(alas, maara);
     }
     return hyva;
 }

@@ -376,6 +376,13 @@ tulos aja_udp(const ehdot &e) {
         t.mediaani = pituudet[pituudet.size() / 2];
         t.pahin = pituudet.back();
     }
+    // Bytes a second over the match's ticks at 60 a second (waits and all).
+    std::uint64_t tikkeja = 0;
+    for (const auto &k : koneet) tikkeja = std::max(tikkeja, k.ruutuja + k.odotuksia + k.tahdistuksia);
+    if (tikkeja) {
+        t.ulos /= tikkeja / 60.0;
+        t.sisaan /= tikkeja / 60.0;
+    }
     // Every confirmed frame's hash against the host's; with a planted fault,
     // those from the last repair on.
     int korjaus = -1;
@@ -421,7 +428,7 @@ tulos aja_udp(const ehdot &e) {
         }
         if (t.raportteja < e.koneita) t.raportit_pitavat = false;
     }
-    poista_kansio(kansio);
+    if (!std::getenv("KAARTO_PIDA")) poista_kansio(kansio);
     return t;
 }
 
@@ -527,7 +534,10 @@ int matriisi_udp(const std::vector<int> &koneita, const std::vector<int> &kierro
                 // Past two machines: the round trip between two players'
                 // machines (each link half of it), then each link's.
                 for (int linkki : n > 2 ? std::vector<int>{kierto / 2, kierto} : std::vector<int>{kierto}) {
-                    if (n > 2 && kierto == 0 && linkki == kierto) continue;
+                    // The same link twice (a half of one is another's whole) runs once.
+                    bool jo = false;
+                    for (const ehdot &m : ajot) jo = jo || (m.koneita == n && m.kierto_ms == linkki && m.katoaa == k);
+                    if (jo) continue;
                     ehdot e;
                     e.koneita = n;
                     e.kierto_ms = linkki;
