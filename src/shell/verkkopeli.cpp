@@ -45,6 +45,7 @@ using namespace verkko;
 
 constexpr int VALKOINEN = 255, RIVI = 12;
 constexpr int VIESTIN_AIKA_MS = 2500;  // a closing message stays this long
+constexpr int KUUNTELUVALI_MS = 2;     // the host hears the others this often between frames
 
 std::int64_t nyt_ms() {
     using namespace std::chrono;
@@ -251,7 +252,9 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
         }
         if (key[KEY_F1]) snapshot();
         k.vie();
-        platform::tahti();
+        // The host passes each machine's switches on as they come, not at its next frame.
+        if (s.oma_kone == 0) platform::tahti([](void *i) { static_cast<istunto *>(i)->kuuntele(); }, &ist, KUUNTELUVALI_MS);
+        else platform::tahti();
         if (ist.loppu().loppui) break;
     }
     if (rivi) destroy_bitmap(rivi);

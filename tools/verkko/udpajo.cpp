@@ -133,10 +133,12 @@ std::string koneen(const std::string &kansio, int kone, const char *mika) {
     const std::int64_t alku = nyt_us();
     const int tikkeja_max = e.ruutuja + 60 * 20;
     for (int tikki = 0; tikki < tikkeja_max && !s.loppu().loppui; tikki++) {
+        // As the game waits for its frame: the host hears the others every
+        // 2 ms meanwhile and passes their switches on; the others only sleep.
         const std::int64_t aika = alku + tikki * 1000000LL / 60;
-        while (nyt_us() < aika - 1000) {
+        while (isanta && nyt_us() < aika - 2000) {
+            nuku_us(2000);
             s.kuuntele();
-            nuku_us(std::min<std::int64_t>(1000, aika - nyt_us()));
         }
         nuku_us(aika - nyt_us());
         // The pilots read this machine's match as it stands; only its own seats' switches leave it.
