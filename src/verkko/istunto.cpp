@@ -851,6 +851,9 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
     lue_viestit();
     if (loppu_.loppui) return false;
     if (a_.kone == 0) seuraa_poissaoloja();
+    // The worst round trip of the links heard now, not of all time: one slow
+    // moment does not stay on the line.
+    t_.kiertoaika_ms = 0;
     for (vertaistieto &v : vertaiset_) {
         if (a_.kone != 0 && k_.hiljaisuus_ms(v.vertainen) > HILJAISUUS_MAX_MS) {
             if (loppuruutu_ >= 0 && v_ >= loppuruutu_) {

@@ -126,7 +126,7 @@ struct istunnon_tilastot {
     std::uint64_t korjauksia = 0;    // host snapshots taken
     std::uint64_t hylattyja = 0;     // messages refused (malformed, not the sender's)
     std::uint64_t paluita = 0;       // returns after a lost link (host: sent; else: taken)
-    int kiertoaika_ms = 0;           // the worst link's
+    int kiertoaika_ms = 0;           // the worst round trip of the links heard now
     int uudelleen_mediaani() const;  // of the times it went back
     int uudelleen_pahin() const;
 };

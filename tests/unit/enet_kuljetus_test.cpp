@@ -29,6 +29,57 @@ bool odota(std::vector<kuljetus *> paat, std::vector<std::vector<tapahtuma>> &tu
     return false;
 }
 
+// The round trip follows the link as a match uses it (unreliable messages
+// only), from its first frame: a machine that stops reading for a moment (a
+// match's set-up right after a reliable start) does not leave that pause in
+// the figure.
+TEST(EnetKuljetus, KiertoaikaSeuraaLinkkiaEikaTaukoJaaSiihen) {
+    std::string virhe;
+    std::uint16_t portti = 0;
+    std::unique_ptr<kuljetus> h = isannoi(0, 1, virhe, &portti);
+    ASSERT_TRUE(h) << virhe;
+    std::unique_ptr<kuljetus> a = liity("127.0.0.1", portti, virhe);
+    ASSERT_TRUE(a) << virhe;
+    std::vector<std::vector<tapahtuma>> e;
+    ASSERT_TRUE(odota({h.get(), a.get()}, e, [&] { return e[0].size() == 1 && e[1].size() == 1; }));
+    const int va = e[1][0].vertainen, vh = e[0][0].vertainen;
+    // Ticks of a frame clock: each side reads, sends one unreliable message, sends out.
+    auto tikit = [&](int n, bool liittyja_mukana) {
+        const std::uint8_t m[] = {8, 1, 2, 3};
+        for (int i = 0; i < n; i++) {
+            tapahtuma t;
+            while (h->kysele(t)) {
+            }
+            h->laheta(vh, m, sizeof m, false);
+            h->vie();
+            if (liittyja_mukana) {
+                while (a->kysele(t)) {
+                }
+                a->laheta(va, m, sizeof m, false);
+                a->vie();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    };
+    tikit(70, true);  // the lobby
+    const int ennen = h->kiertoaika_ms(vh);
+    EXPECT_LT(ennen, 100);
+    // The start, reliable, then the joiner's set-up: 1.5 s without reading.
+    const std::uint8_t alku[] = {7, 0, 0, 0, 0, 0, 0, 0, 0, 2};
+    ASSERT_TRUE(h->laheta(vh, alku, sizeof alku, true));
+    h->vie();
+    tikit(90, false);
+    // The match: from its first frames the figure is the link's, on both sides.
+    tikit(10, true);
+    EXPECT_LT(h->kiertoaika_ms(vh), 100);
+    EXPECT_LT(a->kiertoaika_ms(va), 100);
+    tikit(120, true);
+    for (int v : {h->kiertoaika_ms(vh), a->kiertoaika_ms(va)}) {
+        EXPECT_GE(v, 0);
+        EXPECT_LT(v, 100);
+    }
+}
+
 TEST(EnetKuljetus, YhdistaaLahettaaJaPaastaa) {
     std::string virhe;
     std::uint16_t portti = 0;

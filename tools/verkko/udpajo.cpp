@@ -220,8 +220,9 @@ bool odota(pid_t p, std::int64_t loppu_us) {
 }  // namespace
 
 bool aja(const ajon_ehdot &e, void (*aloita)(int, unsigned), const std::string &kansio, const std::string &rele,
-         double &ylos, double &alas, std::string &virhe) {
+         double &ylos, double &alas, double &sekunteja, std::string &virhe) {
     ylos = alas = 0;
+    sekunteja = 0;
     // The host first: its port, then the relay in front of it, then the others through the relay.
     int putki[2];
     if (pipe(putki) != 0) {
@@ -242,6 +243,7 @@ bool aja(const ajon_ehdot &e, void (*aloita)(int, unsigned), const std::string &
         return false;
     }
     pid_t rp = kaynnista_rele(rele, e, portti, kansio);
+    const std::int64_t rele_alkoi = nyt_us();
     int releportti = 0;
     for (int i = 0; i < 200 && !releportti; i++) {
         std::ifstream f(kansio + "/releportti");
@@ -263,6 +265,7 @@ bool aja(const ajon_ehdot &e, void (*aloita)(int, unsigned), const std::string &
     }
     const std::int64_t loppu = nyt_us() + (e.ruutuja / 60 + 45) * 1000000LL;
     for (pid_t k : koneet) hyva = odota(k, loppu) && hyva;
+    sekunteja = (nyt_us() - rele_alkoi) / 1e6;
     kill(rp, SIGTERM);
     odota(rp, nyt_us() + 5000000);
     if (!hyva && virhe.empty()) virhe = "kone ei päättänyt ottelua";

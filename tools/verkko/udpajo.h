@@ -39,10 +39,11 @@ struct koneen_tulos {
 // kone-K.ktl its recording, kone-K.tiivisteet every confirmed frame's hash,
 // and for a difference its report). The relay's counters: the bytes of the
 // busiest link to the host (ylos) and from it (alas), UDP payload and
-// headers, lobby and all. False when a process could not be started or a
+// headers, lobby and all, over `sekunteja` from the relay's start until
+// every machine was done. False when a process could not be started or a
 // machine did not finish.
 // aloita sets the match up as every machine of the run sets it up.
 bool aja(const ajon_ehdot &e, void (*aloita)(int koneita, unsigned siemen), const std::string &kansio,
-         const std::string &rele, double &ylos, double &alas, std::string &virhe);
+         const std::string &rele, double &ylos, double &alas, double &sekunteja, std::string &virhe);
 
 }  // namespace kaarto::verkko::udp

@@ -335,7 +335,8 @@ tulos aja_udp(const ehdot &e) {
     u.vikakone = e.vikakone;
     u.vikaruutu = e.vikaruutu;
     std::string virhe;
-    if (!kaarto::verkko::udp::aja(u, aloita_udp, kansio, releohjelma, t.ulos, t.sisaan, virhe)) {
+    double sekunteja = 0;
+    if (!kaarto::verkko::udp::aja(u, aloita_udp, kansio, releohjelma, t.ulos, t.sisaan, sekunteja, virhe)) {
         std::fprintf(stderr, "kaarto_verkkoajo: %s\n", virhe.c_str());
         t.kesken = true;
     }
@@ -376,12 +377,11 @@ tulos aja_udp(const ehdot &e) {
         t.mediaani = pituudet[pituudet.size() / 2];
         t.pahin = pituudet.back();
     }
-    // Bytes a second over the match's ticks at 60 a second (waits and all).
-    std::uint64_t tikkeja = 0;
-    for (const auto &k : koneet) tikkeja = std::max(tikkeja, k.ruutuja + k.odotuksia + k.tahdistuksia);
-    if (tikkeja) {
-        t.ulos /= tikkeja / 60.0;
-        t.sisaan /= tikkeja / 60.0;
+    // Bytes a second over the relay's whole run (the lobby's few messages
+    // and the end's are spread over their own time, not over the match's).
+    if (sekunteja > 0) {
+        t.ulos /= sekunteja;
+        t.sisaan /= sekunteja;
     }
     // Every confirmed frame's hash against the host's; with a planted fault,
     // those from the last repair on.
@@ -564,7 +564,7 @@ int matriisi_udp(const std::vector<int> &koneita, const std::vector<int> &kierro
                 "viive = aulassa sovittu syoteviive; tiivisteet = verrattuja/samoja vahvistettuja ruutuja; "
                 "odotuksia ja tahdistus: pahimman koneen osuus ruuduista (%%); uudelleen: kerralla uudelleen pelatut "
                 "ruudut, mediaani/pahin; ulos/sisaan: vilkkaimman linkin tavut sekunnissa isantaan/isannalta valittajan "
-                "laskemina, UDP-data ja otsakkeet; vika: ruutuja yhden bitin viasta loytymiseen/korjaukseen\n",
+                "laskemina koko ajon ajalta, UDP-data ja otsakkeet; vika: ruutuja yhden bitin viasta loytymiseen/korjaukseen\n",
                 ruutuja, rinnakkain);
     otsikko();
     std::fflush(stdout);
