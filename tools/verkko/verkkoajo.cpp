@@ -306,6 +306,7 @@ tulos aja(const ehdot &e) {
 
 std::string releohjelma;  // kaarto_rele beside this program
 int ajoja = 0;            // runs so far, for their folders
+bool pida = false;        // --pida: each run's folder stays
 
 void aloita_udp(int n, unsigned siemen) { aloita_ottelu(n, siemen); }
 
@@ -428,7 +429,8 @@ tulos aja_udp(const ehdot &e) {
         }
         if (t.raportteja < e.koneita) t.raportit_pitavat = false;
     }
-    if (!std::getenv("KAARTO_PIDA")) poista_kansio(kansio);
+    if (pida) std::fprintf(stderr, "kaarto_verkkoajo: ajon kansio %s\n", kansio.c_str());
+    else poista_kansio(kansio);
     return t;
 }
 
@@ -658,7 +660,8 @@ const char *const KAYTTO =
     "       kaarto_verkkoajo --kesto MINUUTTEJA [--siemen N]\n"
     "  --ottelu DATADIR: the real match (else a stand-in game); --udp (with --ottelu):\n"
     "  each machine a process with ENet on 127.0.0.1 through kaarto_rele, in real\n"
-    "  time, --rinnakkain N runs side by side (default 6), instead of the loopback twin.\n"
+    "  time, --rinnakkain N runs side by side (default 6), instead of the loopback twin;\n"
+    "  --pida keeps each run's folder (recordings, hashes, reports, the relay's counts).\n"
     "--kierto: each machine's round trip to the host; --heilunta: jitter each way;\n"
     "--katoaa: loss each way; --vika KONE:RUUTU flips one bit of that machine's\n"
     "state after that frame. --kesto: the soak (4 machines, 8 spectators, 150 ms,\n"
@@ -697,6 +700,7 @@ int main(int argc, char **argv) {
         }
         if (a == "--matriisi") koko = true;
         else if (a == "--udp") udp = true;
+        else if (a == "--pida") pida = true;
         else if (a == "--rinnakkain") rinnakkain = arvo(1, 32);
         else if (a == "--ottelu" && i + 1 < argc) datakansio = argv[++i];
         else if (a == "--raportit" && i + 1 < argc) raporttikansio = argv[++i];
