@@ -19,9 +19,10 @@ constexpr int VIESTIN_OTSAKE = IP_UDP_OTSAKE + 12;
 constexpr int TAHDISTUSVALI = 16;
 constexpr double ETU_RAJA = 1.0;
 // Frames of margin in the input delay: one for the phase of the sender's
-// tick, and one for each link on the path, for its jitter and a lost packet
-// (the next repeats what it carried).
-constexpr int VIIVEN_VARA = 1;
+// tick, one for the receiver's (a switch that comes just after its tick waits
+// for the next), and one for each link on the path, for its jitter and a lost
+// packet (the next repeats what it carried).
+constexpr int VIIVEN_VARA = 2;
 
 int bitteja(std::uint8_t m) {
     int n = 0;

@@ -93,8 +93,8 @@ class peli_rajapinta {
 
 // The input delay for a match: the least that keeps guesses inside
 // ENNUSTE_MAX frames on the slowest path between two players' machines
-// (through the host, two links), with a margin for the sender's tick and
-// for each link's jitter and a lost packet;
+// (through the host, two links), with a margin for the sender's and the
+// receiver's ticks and for each link's jitter and a lost packet;
 // never below vahimmainen nor above VIIVE_MAX. kierrot_ms: the round trip of
 // each other machine's link to the host.
 int sopiva_viive(int vahimmainen, const std::vector<int> &kierrot_ms);

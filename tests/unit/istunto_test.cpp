@@ -365,9 +365,11 @@ TEST(Istunto, TheInputDelayGrowsWithTheSlowestPathBetweenTwoPlayers) {
         {2, {}, 2},
         {0, {0, 0, 0}, 0},
         {2, {100}, 2},          // 50 ms one way
-        {2, {250}, 2},          // 125 ms: 8 frames, inside the guesses with the margin
-        {2, {150, 150}, 4},     // 150 ms through the host, two links' margin
-        {1, {300, 40, 40}, 6},  // the slowest two: 170 ms
+        {2, {230}, 2},          // 115 ms: 7 frames, inside the guesses with the margin
+        {2, {250}, 3},          // 125 ms: 8 frames
+        {2, {150, 150}, 5},     // 150 ms through the host, two links' margin
+        {1, {280, 40, 40}, 6},  // the slowest two: 160 ms
+        {2, {100, 100, 40}, 2}, // the slowest two: 100 ms
         {2, {500, 500}, VIIVE_MAX},
         {5, {20, 20}, 5},
     };
