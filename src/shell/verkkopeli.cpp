@@ -195,10 +195,24 @@ std::string kirjoita_tallenne(const tallenne::tallenne &t) {
     return "";
 }
 
+// A line across the top of the screen (never into the match's picture).
+void nayta_ylarivi(BITMAP *rivi, const std::string &teksti) {
+    clear_to_color(rivi, 0);
+    textout_ex(rivi, font, teksti.c_str(), 4, 2, VALKOINEN, -1);
+    platform::nayta(rivi, 0, 0, 0, 0, rivi->w, rivi->h);
+}
+
+std::uint8_t pakattu(const kytkimet &k) {
+    return static_cast<std::uint8_t>((k.miinus ? 1 : 0) | (k.plus ? 2 : 0) | (k.tuli_paalle ? 4 : 0) | (k.tuli_pois ? 8 : 0));
+}
+
 // The match of an agreed lobby, through the session; the exit status.
 int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
     ota_asetukset(ottelun_asetukset_viestista(s.asetukset));
     const unsigned siemen = s.asetukset.siemen;
+    // The seat table sets who the computer flies for this match only.
+    int entiset_tasot[PELAAJIA_MAX];
+    for (int i = 0; i < PELAAJIA_MAX; i++) entiset_tasot[i] = lentajat::taso(i);
     for (int i = 0; i < PELAAJIA_MAX; i++) {
         const paikka &p = s.paikat.paikat[i < PAIKKOJA ? i : 0];
         lentajat::aseta(i, p.laji == paikan_laji::TIETOKONE ? p.arvo : lentajat::IHMINEN);
@@ -213,7 +227,7 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
     }
     laukaisu();
     peli_alku();
-    verkkotallenne tallenne_(tallenne::otsake_nyt());
+    verkkotallenne tallenne_(istujineen(tallenne::otsake_nyt(), s.paikat));
 
     ottelupeli peli;
     istunnon_asetukset a;
@@ -228,11 +242,20 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
         std::fprintf(stderr, "kaarto: koneiden tilat erosivat ruudussa %d%s%s\n", r, syy.empty() ? "; raportti kirjoitettu" : ": ",
                      syy.c_str());
     };
-    // The host tells its player when a machine's link goes silent and its
-    // seat passes to the computer pilot, and when it is back.
+    // The host flies a gone machine's seats with a stand-in pilot, whose
+    // switches of this tick's gather travel as that machine's would.
+    if (s.oma_kone == 0)
+        koukut.lentaja = [](int p, int) { return pakattu(lentajat::sijaisen_kytkimet(p)); };
+    // Every machine hears of a seat passing to the computer pilot and back:
+    // it is recorded, and said over the match for a while.
     std::string ilmoitus;
     std::int64_t ilmoitus_asti = 0;
-    koukut.lentaja_vaihtui = [&](int, int paikka, bool tietokone) {
+    koukut.lentaja_vaihtui = [&](int r, int paikka, bool tietokone) {
+        if (s.oma_kone == 0) lentajat::aseta_sijainen(paikka, tietokone);
+        tallenne_.vaihto(r, paikka, tietokone ? SIJAISEN_TASO : 0);
+        std::printf("kaarto: pelaaja %d: %s ruudusta %d\n", paikka + 1,
+                    tietokone ? "tietokone lentää" : "ihminen lentää taas", r + 1);
+        std::fflush(stdout);
         const verkko::paikka &p = s.paikat.paikat[paikka];
         std::string kuka = "PELAAJA " + std::to_string(paikka + 1);
         if (p.laji == paikan_laji::IHMINEN) kuka += " (" + lisat::lainaus(s.paikat.nimi[p.arvo], NIMI_MAX) + ")";
@@ -245,6 +268,9 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
     std::fflush(stdout);
 
     BITMAP *rivi = create_bitmap(platform::leveys(), RIVI);
+    BITMAP *ylarivi = create_bitmap(platform::leveys(), RIVI);
+    bool ylla = false;  // the top line shows the lost link
+    bool oli_poissa = false;
     bool tilastot = false, f2 = false;
     char teksti[160];
     platform::tahti_alkaa();
@@ -268,6 +294,19 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
             textout_ex(rivi, font, ilmoitus.c_str(), 4, 2, VALKOINEN, -1);
             platform::nayta(rivi, 0, 0, 0, platform::korkeus() - 2 * RIVI, rivi->w, rivi->h);
         }
+        // A joiner that cannot hear the host says so at the top of its screen
+        // for as long as the host's computer pilot flies its seats.
+        const bool poissa = ist.yhteys_poissa();
+        if (poissa != oli_poissa) {
+            std::printf("kaarto: %s\n", poissa ? "yhteys isäntään katkesi: isännän tietokone lentää puolestasi"
+                                                : "isäntä kuuluu taas");
+            std::fflush(stdout);
+            oli_poissa = poissa;
+        }
+        if (ylarivi && (poissa || ylla)) {
+            nayta_ylarivi(ylarivi, poissa ? "YHTEYS ISÄNTÄÄN KATKESI: ISÄNNÄN TIETOKONE LENTÄÄ PUOLESTASI" : "");
+            ylla = poissa;
+        }
         if (key[KEY_F1]) snapshot();
         k.vie();
         // The host passes each machine's switches on as they come, not at its next frame.
@@ -275,7 +314,17 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
         else platform::tahti();
         if (ist.loppu().loppui) break;
     }
+    // The window closed: the others are told, the host's leaving ends it for all.
+    if (!ist.loppu().loppui) {
+        ist.lopeta(s.oma_kone == 0 ? lopetuksen_syy::ISANTA_LOPETTI : lopetuksen_syy::PELAAJA_LOPETTI);
+        k.vie();
+    }
     if (rivi) destroy_bitmap(rivi);
+    if (ylarivi) destroy_bitmap(ylarivi);
+    for (int i = 0; i < PELAAJIA_MAX; i++) {
+        lentajat::aseta_sijainen(i, false);
+        lentajat::aseta(i, entiset_tasot[i]);
+    }
     std::printf("kaarto: verkko-ottelu päättyi, %d ruutua vahvistettu\n", ist.vahvistettu());
     std::fflush(stdout);
     std::string syy = kirjoita_tallenne(tallenne_.tallenne_nyt());
@@ -284,7 +333,8 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
     palautus();
     const istunnon_loppu &l = ist.loppu();
     // Whoever ended it here knows it; the others are told why.
-    if (l.loppui && !(l.syy == lopetuksen_syy::PELAAJA_LOPETTI && l.kone == s.oma_kone))
+    if (l.loppui && !((l.syy == lopetuksen_syy::PELAAJA_LOPETTI || l.syy == lopetuksen_syy::ISANTA_LOPETTI) &&
+                      l.kone == s.oma_kone))
         nayta_viesti("VERKKO-OTTELU", lopetuksen_teksti(l.syy));
     return 0;
 }

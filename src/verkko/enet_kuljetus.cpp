@@ -13,6 +13,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -24,8 +25,12 @@ namespace kaarto::verkko {
 namespace {
 
 constexpr enet_uint8 LUOTETTAVA_KANAVA = 0, NOPEA_KANAVA = 1, LUOTAINKANAVA = 2, KANAVIA = 3;
-// A peer silent this long is gone.
-constexpr enet_uint32 AIKARAJA_MS = 5000;
+// A peer whose reliable messages go unanswered this long is gone. Well past
+// the 5 s after which network play gives a silent link up by itself: ENet's
+// resends back off, doubling, so after a cut of a few seconds the first resend
+// that gets through may come almost twice the cut after the first try, and a
+// link that is back must not be dropped for that.
+constexpr enet_uint32 AIKARAJA_MS = 12000;
 // Room for one whole snapshot in flight and a little more.
 constexpr std::size_t ODOTTAVAA_MAX = 4 * VIESTI_MAX;
 
@@ -40,11 +45,7 @@ struct vertaistila {
     int id;
     liikenne liik;
     bool oma_katkaisu = false;  // we cut it: its DISCONNECT is no news
-    // When its last datagram came (enet_time_get), 0 none yet. ENet's own
-    // lastReceiveTime moves only when our reliable sends are acknowledged,
-    // which a lost ping can hold back past a second on a link that is busy
-    // with unreliable switches.
-    enet_uint32 kuultu = 0;
+    enet_uint32 kuultu = 0;     // when a datagram last came from its address
     enet_uint32 luodattu = 0;   // when the last probe went (its clock word)
     bool luodattu_kerran = false;
     bool odottaa = false;       // its echo has not come
@@ -136,10 +137,12 @@ class enet_kuljetus : public kuljetus {
     int hiljaisuus_ms(int v) const override {
         const ENetPeer *p = auki(v);
         if (!p) return -1;
-        const enet_uint32 nyt = enet_time_get();
-        enet_uint32 hiljaa = nyt - p->lastReceiveTime;
-        if (const vertaistila *t = tila(p); t && t->kuultu) hiljaa = std::min(hiljaa, nyt - t->kuultu);
-        return static_cast<int>(hiljaa & 0x7fffffff);
+        // ENet's own time moves only with acknowledgements, which wait out
+        // its resends' back-off after a cut: any datagram counts.
+        const enet_uint32 nyt = enet_time_get(), kuultu = tila(p)->kuultu;
+        const bool myohemmin = kuultu && static_cast<std::int32_t>(kuultu - p->lastReceiveTime) > 0;
+        const enet_uint32 viimeksi = myohemmin ? kuultu : p->lastReceiveTime;
+        return static_cast<int>(static_cast<enet_uint32>(nyt - viimeksi) & 0x7fffffff);
     }
 
     liikenne liikennetta(int v) const override {
@@ -278,7 +281,6 @@ class enet_kuljetus : public kuljetus {
                 t->liik.tavuja_sisaan += h->receivedDataLength + IP_UDP_OTSAKE;
                 t->liik.paketteja_sisaan++;
                 t->kuultu = enet_time_get();
-                if (!t->kuultu) t->kuultu = 1;
                 break;
             }
         }

@@ -440,6 +440,11 @@ TEST(Istunto, ADroppedMachineIsFlownByThePilotAfterOneSecondAndTakesItsSeatBackO
             }
             EXPECT_GT(lentajan, 30);
             EXPECT_GT(omia, 300);
+            // The host told every machine of both changes, the one that was gone too.
+            for (int i = 0; i < l.koneita; i++)
+                EXPECT_EQ(k.kuullut[static_cast<std::size_t>(i)], k.kuullut[0]) << "machine " << i;
+            ASSERT_EQ(k.kuullut[0].size(), 2u);
+            EXPECT_EQ(k.kuullut[0][0].ruutu, k.vaihdot[0].ruutu);
         }
         // Every machine confirmed the same frames with the same hashes,
         // before the cut and after the return alike.
@@ -458,6 +463,11 @@ TEST(Istunto, ADroppedMachineIsFlownByThePilotAfterOneSecondAndTakesItsSeatBackO
                 yhteisia += r > ennen + l.katko_tikkeja;
             }
             EXPECT_GT(yhteisia, 250);
+            // Every frame from the first, the ones missed while gone too (its recording has no gap).
+            const auto &omat = k.vahvistetut[static_cast<std::size_t>(i)];
+            ASSERT_FALSE(omat.empty());
+            EXPECT_EQ(omat.begin()->first, 0);
+            EXPECT_EQ(omat.rbegin()->first + 1, static_cast<int>(omat.size()));
         }
     }
 }
