@@ -569,5 +569,40 @@ TEST(Istunto, AMachineBackFromAnotherAddressGetsItsSeatsBackAndAStrangerDoesNot)
     EXPECT_EQ(k.istunnot[2]->tilastot().epatahteja, 0u);
 }
 
+// A machine may know its old link is dead before the host does: its hello
+// from a new address hands its seats to the pilot at once, and it returns.
+TEST(Istunto, AMachineBackFromAnotherAddressBeforeTheHostMissedIt) {
+    paikkataulu t;
+    t.koneita = 2;
+    t.nimi[0] = "isanta", t.nimi[1] = "aino";
+    for (int s = 0; s < 2; s++) t.paikat[s] = {paikan_laji::IHMINEN, static_cast<std::uint8_t>(s)};
+    const linkin_ehdot e{20, 0, 0, 0, 0};
+    koneet k(2, 93, e, 2, &t);
+    k.lentaja = [](int s, int r) { return koe::kaavan_kytkimet(s, r, 556); };
+    k.aja(200);
+    const std::int64_t katki = k.verkko.nyt_ms();
+    k.verkko.katko(k.kone[0], k.kone[1], true);
+    const int x = k.verkko.kone();
+    k.verkko.aseta(x, k.kone[0], e);
+    k.verkko.aseta(k.kone[0], x, e);
+    const int pv = k.verkko.yhdista(x, k.kone[0]);
+    k.istunnot[1]->uusi_yhteys(k.verkko.paate(x), pv, kone_tiedot{"koe", 1, "aino", "sana"});
+    k.aja(20);
+    ASSERT_FALSE(k.vaihdot.empty()) << "the hello itself hands the seat over";
+    EXPECT_LT(k.vaihdot[0].ms - katki, LENTAJAAN_MS) << "before the host would have missed it";
+    k.aja(300);
+    for (const auto &s : k.istunnot) EXPECT_FALSE(s->loppu().loppui);
+    EXPECT_EQ(k.istunnot[0]->lentajan_paikat(), 0);
+    ASSERT_EQ(k.vaihdot.size(), 2u);
+    EXPECT_EQ(k.kuullut[1], k.kuullut[0]);
+    const auto &omat = k.vahvistetut[1];
+    EXPECT_EQ(omat.rbegin()->first + 1, static_cast<int>(omat.size()));
+    EXPECT_GT(static_cast<int>(omat.size()), k.vaihdot[1].ruutu + 100);
+    for (const auto &[r, h] : omat) {
+        if (r >= k.istunnot[0]->vahvistettu()) break;
+        ASSERT_EQ(h, k.vahvistetut[0].at(r)) << "ruutu " << r;
+    }
+}
+
 }  // namespace
 }  // namespace kaarto::verkko
