@@ -35,8 +35,8 @@ struct tasoarvot {
 
 // Levels 1..3; the adaptive level blends between them.
 const tasoarvot TASOT[3] = {
-    {4, 6.0, 30, 12.0, 10.0, 0.7, 16.0, 0.0},
-    {3, 6.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0},
+    {2, 14.0, 20, 12.0, 10.0, 0.5, 16.0, 0.0},
+    {2, 5.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0},
     {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0},
 };
 
@@ -101,6 +101,9 @@ struct muisti {
     double taito = 2.0;
     long viimeksi_pudotti = 0;  // frame of its last score
     int pisteet = 0;
+    int kierroksella = 0;     // frames it has turned one way without a break
+    int suoraan = 0;          // frames left of flying straight out of a circle
+    int kierto_suunta = 0;
 };
 muisti muistit[PELAAJIA_MAX];
 
@@ -532,14 +535,17 @@ bool kohti_varjoa(int i, int W, double &halu, havainto &varjo) {
     return paras < 1e18;
 }
 
-// Nothing to chase: level flight to the right at a height; the hardest level
-// waits where planes come back (at the left edge, heading right, 30..250 px
-// down), the others at the middle.
+// Nothing to chase: level flight to the right at the height where planes
+// come back (at the left edge, heading right, 30..279 px down).
+constexpr double PALUUKORKEUS = 155.0;
 double vaakalento(const pelaaja &k, double korkeus) {
     const bool oikealle = liike().c[indeksi(k.suunta)] >= 0;
     const double nousu = std::clamp((korkeus - k.paikkay) / 4.0, -16.0, 16.0);
     return oikealle ? nousu : 64.0 + (k.paikkay > korkeus ? 128.0 : 0.0);
 }
+
+// Frames it flies straight out of a circle it has been locked in.
+constexpr int SUORAAN = 40;
 
 // The pull-out from one step of this turn must clear the ground band and the top edge.
 ohjaus ulosveto(const pelaaja &k, ohjaus ohj, double vara, int H) {
@@ -598,10 +604,26 @@ void lenna(int i, kytkimet &kyt) {
     havainto varjo{};
     const bool pampulalle = kohti_pampulaa(k, matka, W, halu);
     const bool varjolle = !pampulalle && kohde < 0 && kohti_varjoa(i, W, halu, varjo);
-    if (!pampulalle && !varjolle && kohde < 0) halu = vaakalento(k, ta.vaihtelu > 0 ? 140.0 : H / 2.0);
+    if (!pampulalle && !varjolle && kohde < 0) halu = vaakalento(k, PALUUKORKEUS);
     halu += mu.virhe;
 
-    const ohjaus ohj = ulosveto(k, kohti(indeksi(k.suunta), halu, k.kaantyvyys), ta.vara, H);
+    ohjaus halu_ohj = kohti(indeksi(k.suunta), halu, k.kaantyvyys);
+    // Two planes turning at one rate side by side can circle for ever without
+    // a hit: after a full circle one way it flies straight for a while.
+    if (mu.suoraan > 0) {
+        mu.suoraan--;
+        halu_ohj = ohjaus{};
+    } else {
+        const int suunta = halu_ohj.plus == halu_ohj.miinus ? 0 : halu_ohj.plus ? 1 : -1;
+        mu.kierroksella = suunta != 0 && suunta == mu.kierto_suunta ? mu.kierroksella + 1 : 0;
+        mu.kierto_suunta = suunta;
+        const int kierros = static_cast<int>(KIERROS / std::max(1, std::abs(k.kaantyvyys))) + 10;
+        if (mu.kierroksella > kierros) {
+            mu.kierroksella = 0;
+            mu.suoraan = SUORAAN;
+        }
+    }
+    const ohjaus ohj = ulosveto(k, halu_ohj, ta.vara, H);
     const int h1 = kaanna(indeksi(k.suunta), ohj.miinus, ohj.plus, k.kaantyvyys);
     const bool tuli = !pidattaa && (varjolle ? ohi(k, h1, varjo, 0, W, H, VARJON) <= ta.tulivara
                                              : tulitus(i, h1, nahdyt_nyt, ta, W, H));
