@@ -104,6 +104,7 @@ struct muisti {
     int kierroksella = 0;     // frames it has turned one way without a break
     int suoraan = 0;          // frames left of flying straight out of a circle
     int kierto_suunta = 0;
+    long alku = -1;           // the hardest level: frames it holds its course at the start
 };
 muisti muistit[PELAAJIA_MAX];
 
@@ -608,6 +609,10 @@ void lenna(int i, kytkimet &kyt) {
     halu += mu.virhe;
 
     ohjaus halu_ohj = kohti(indeksi(k.suunta), halu, k.kaantyvyys);
+    // The hardest level opens each match its own way: it holds its course
+    // for a drawn while before it turns to fight.
+    if (ta.vaihtelu > 0 && mu.alku < 0) mu.alku = static_cast<long>(mu.sat.tasan() * 90.0 * ta.vaihtelu);
+    if (nahty <= mu.alku) halu_ohj = ohjaus{};
     // Two planes turning at one rate side by side can circle for ever without
     // a hit: after a full circle one way it flies straight for a while.
     if (mu.suoraan > 0) {
