@@ -35,7 +35,7 @@ struct tasoarvot {
 
 // Levels 1..3; the adaptive level blends between them.
 const tasoarvot TASOT[3] = {
-    {2, 14.0, 20, 12.0, 10.0, 0.5, 16.0, 0.0},
+    {1, 14.0, 20, 12.0, 10.0, 0.5, 16.0, 0.0},
     {2, 5.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0},
     {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0},
 };
@@ -382,7 +382,7 @@ tasoarvot arvot(int i) {
 }
 
 // The adaptive level, once a frame: behind it sharpens, ahead it eases, and
-// well ahead it holds its fire for a while. Only the score line and its own
+// well ahead of a player who scores it holds its fire for a while. Only the score line and its own
 // scores move it, so a match replays the same.
 constexpr double SOPEUTUMINEN = 1.0 / 600;  // level units a frame
 constexpr long PIDATYS = 600;                // frames it may hold its fire after a score
@@ -399,7 +399,9 @@ bool sopeudu(int i) {
     const double tavoite = std::clamp(2.0 - ero_pisteissa, 1.0, 3.0);
     if (mu.taito < tavoite) mu.taito = std::min(tavoite, mu.taito + SOPEUTUMINEN);
     if (mu.taito > tavoite) mu.taito = std::max(tavoite, mu.taito - SOPEUTUMINEN);
-    return ero_pisteissa >= 3 && nahty - mu.viimeksi_pudotti < PIDATYS;
+    // Holding fire waits for a player who scores; one who never does would
+    // only make the match endless.
+    return paras > 0 && ero_pisteissa >= 3 && nahty - mu.viimeksi_pudotti < PIDATYS;
 }
 
 void uusi_virhe(muisti &mu, const tasoarvot &ta) {
