@@ -6,9 +6,11 @@
 // the target's hit box, and overrides all of that when the pull-out from the
 // next step would touch the ground band or the top edge. With no plane to
 // fight it shoots down an enemy parachutist, whose plane then comes back
-// sooner. Lower levels steer on a late sight, aim with an error and fire
-// looser; the hardest varies its approach; the adaptive level moves between
-// them to keep the score close.
+// sooner; locked in a circle beside another plane it flies straight out.
+// Lower levels steer on a late sight, aim with an error and fire looser, and
+// the easiest is slow to turn for a plane on its tail; the hardest opens each
+// match and varies its approach from its own draws; the adaptive level moves
+// between them to keep the score close.
 #include "lentajat/lentajat.h"
 
 #include <algorithm>
@@ -31,13 +33,15 @@ struct tasoarvot {
     double ennakko;       // share of the lead taken when steering
     double vara;          // clearance kept from the ground band and the top edge (px)
     double vaihtelu;      // how far its approach varies (0: never)
+    double takaa;         // share of frames it turns toward a plane behind its wings whose
+                          // nose is on it (1: every frame)
 };
 
 // Levels 1..3; the adaptive level blends between them.
 const tasoarvot TASOT[3] = {
-    {1, 14.0, 20, 12.0, 10.0, 0.5, 16.0, 0.0},
-    {2, 5.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0},
-    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0},
+    {0, 8.0, 20, 15.0, 12.0, 0.7, 16.0, 0.0, 0.3},
+    {2, 5.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0, 1.0},
+    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0, 1.0},
 };
 
 // The pilots' own generator (splitmix64): never the C library's.
@@ -104,6 +108,7 @@ struct muisti {
     int kierroksella = 0;     // frames it has turned one way without a break
     int suoraan = 0;          // frames left of flying straight out of a circle
     int kierto_suunta = 0;
+    double kaantovara = 0.0;  // the count of its slow turns
     long alku = -1;           // the hardest level: frames it holds its course at the start
 };
 muisti muistit[PELAAJIA_MAX];
@@ -378,7 +383,8 @@ tasoarvot arvot(int i) {
     return {sekoita(a.viive, b.viive, osa),         sekoita(a.virhe, b.virhe, osa),
             sekoita(a.virhevali, b.virhevali, osa), sekoita(a.tulivara, b.tulivara, osa),
             sekoita(a.suihku, b.suihku, osa),       sekoita(a.ennakko, b.ennakko, osa),
-            sekoita(a.vara, b.vara, osa),           0.0};
+            sekoita(a.vara, b.vara, osa),           0.0,
+            sekoita(a.takaa, b.takaa, osa)};
 }
 
 // The adaptive level, once a frame: behind it sharpens, ahead it eases, and
@@ -611,6 +617,18 @@ void lenna(int i, kytkimet &kyt) {
     halu += mu.virhe;
 
     ohjaus halu_ohj = kohti(indeksi(k.suunta), halu, k.kaantyvyys);
+    // Slow to turn for a plane behind its wings that comes at it: the easy
+    // level lets one on its tail stay there.
+    if (kohde >= 0) {
+        const double dx = lyhyin(nahdyt[kohde].x - k.paikkax, W), dy = nahdyt[kohde].y - k.paikkay;
+        const bool takana = std::fabs(ero(kulma(dx, dy), indeksi(k.suunta))) > 64.0 &&
+                            std::fabs(ero(kulma(-dx, -dy), nahdyt[kohde].suunta)) < 70.0;
+        mu.kaantovara += takana ? ta.takaa : 1.0;
+        if (mu.kaantovara >= 1.0)
+            mu.kaantovara -= 1.0;
+        else
+            halu_ohj = ohjaus{};
+    }
     // The hardest level opens each match its own way: it holds its course
     // for a drawn while before it turns to fight.
     if (ta.vaihtelu > 0 && mu.alku < 0) mu.alku = static_cast<long>(mu.sat.tasan() * 90.0 * ta.vaihtelu);
