@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps bench pilots verkko-matriisi clean golden-update install uninstall
+.PHONY: run test build deps bench pilots verkko-matriisi verkko-kesto clean golden-update install uninstall
 
 deps:
 	@./scripts/install-deps.sh
@@ -38,6 +38,9 @@ pilots: build
 
 # Headless network matches over every machine count, round trip and loss
 # (the rollback session's figures; seconds).
+verkko-kesto: build
+	@$(BUILD)/kaarto_verkkoajo --kesto 30
+
 verkko-matriisi: build
 	@$(BUILD)/kaarto_verkkoajo --matriisi --ottelu $(BUILD)/run
 

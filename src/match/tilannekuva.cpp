@@ -1,7 +1,10 @@
 #include "match/tilannekuva.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+
+#include "state/kulmat.h"
 
 namespace kaarto {
 
@@ -99,6 +102,95 @@ void palauta(const tilannekuva &t) {
     for (int i = 0; i < PELAAJIA_MAX; i++) voitti[i] = t.voitti[i] != 0;
     ottelu_ohi = t.loppu != 0;
     arpa = t.arpa;
+}
+
+namespace {
+
+// How far from the field a position may lie. Across the field the rules wrap
+// planes, shots and the bomb; up and down only the ground and the top edge
+// stop a plane, and a wreck falls on while its pilot comes down from far
+// above: the settings loader's bounds keep that within a few 10^7 pixels.
+constexpr long long KAUKO = 100000000;
+constexpr double KAUKANA = KAUKO;
+// Speeds: a fall adds a fifth of a pixel a frame to the plane's for as long
+// as it lasts.
+constexpr double NOPEUS_MAX = 1e5;
+// Counters that only count frames or points: far below any overflow.
+constexpr int LASKURI_MAX = 1 << 30;
+
+bool valilla(long long v, long long ala, long long yla) { return v >= ala && v <= yla; }
+// A position or a speed: a finite number in [ala, yla].
+bool lahella(double v, double ala, double yla) { return std::isfinite(v) && v >= ala && v <= yla; }
+bool lippu(int v) { return v == 0 || v == 1; }
+
+bool kelpo_kone(const pelaaja &k, const pelaaja &a, int W) {
+    // Fixed from the launch on.
+    if (k.nopeusaset != a.nopeusaset || k.perusenergia != a.perusenergia || k.peruskaantyvyys != a.peruskaantyvyys ||
+        k.konetyyppi != a.konetyyppi || k.peruskantomatka != a.peruskantomatka || k.jakopisteet != a.jakopisteet ||
+        k.perusnopeus != a.perusnopeus)
+        return false;
+    const long long E = k.perusenergia, K = k.peruskaantyvyys, R = k.peruskantomatka;
+    // Hits take up to 4 a shot below 0 within a frame (the frame's start
+    // clamps to 0); bombs give the base energy or 1.
+    if (!valilla(k.energia, std::min(E, 0LL) - 1000, std::max(E, 1LL))) return false;
+    // The base, the speed bomb's +1, or a transformation's own (at most 13).
+    if (!valilla(k.kaantyvyys, std::min(K, 0LL), std::max(K + 1, 13LL))) return false;
+    if (!valilla(k.kantomatka, std::min(R, 0LL), std::max(R + 18, 45LL))) return false;
+    // Forms come from the bomb's types 0..9.
+    if (!valilla(k.muoto, 0, 9) || !lippu(k.hajonta) || !lippu(k.lentaa) || !lippu(k.lentajaelossa) ||
+        !lippu(k.pudotettu))
+        return false;
+    if (!lahella(k.nopeus, 0.0, NOPEUS_MAX) || !valilla(k.ammusnopeus, 0, static_cast<long long>(NOPEUS_MAX) + 3))
+        return false;
+    // Wrapped at the sides after every frame.
+    if (!lahella(k.paikkax, -W - 11.0, 2.0 * W + 9) || !lahella(k.paikkay, -KAUKANA, KAUKANA)) return false;
+    if (!valilla(k.hyppyx, -2LL * W, 3LL * W) || !valilla(k.hyppyy, -KAUKO, KAUKO)) return false;
+    if (!valilla(k.suunta, 0, 255) || !valilla(k.ammuspaikka, 0, AMMUKSIA - 1) || !valilla(k.tulitauko, 0, 3))
+        return false;
+    // A bonus lasts at most 600 frames; each frame of a fall counts it down once more.
+    if (!valilla(k.bonusaika, -LASKURI_MAX, 600) || !valilla(k.pistemaara, 0, LASKURI_MAX)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool kelpaa(const tilannekuva &t, const tilannekuva &alku, int W, int H) {
+    if (W <= 0 || H <= 0) return false;
+    if (t.pelaajia != alku.pelaajia || t.gmoodi != alku.gmoodi || t.aanet != alku.aanet ||
+        t.loppupist != alku.loppupist || t.bonusko != alku.bonusko || t.pilvia != alku.pilvia ||
+        t.pilvlapi != alku.pilvlapi || t.lapimaara != alku.lapimaara)
+        return false;
+    // The clouds' bitmaps are made from them at the launch.
+    if (std::memcmp(t.pilv, alku.pilv, sizeof t.pilv) != 0) return false;
+    for (int i = 0; i < PELAAJIA_MAX; i++) {
+        if (!kelpo_kone(t.kone[i], alku.kone[i], W)) return false;
+        if (!lippu(t.hyp[i]) || !valilla(t.hv[i], 0, 5) || !valilla(t.hs[i], 0, 10) || !lippu(t.soit[i]) ||
+            !lippu(t.ampuu[i]) || !lippu(t.voitti[i]))
+            return false;
+        for (const savupala &p : t.savu[i])
+            if (!lahella(p.x, -KAUKANA, KAUKANA) || !lahella(p.y, -KAUKANA, KAUKANA) || !valilla(p.elinaika, 0, 10))
+                return false;
+        for (const ammus &r : t.ammukset[i]) {
+            // A scattered shot's heading lies up to 3 beyond the plane's.
+            if (!valilla(r.suunta, KULMA_MIN, KULMA_MAX) || !lippu(r.kaytossa) || !valilla(r.ika, 0, LASKURI_MAX))
+                return false;
+            // Wrapped at the sides; up and down a shot flies its range.
+            if (!lahella(r.paikkax, -W - 20.0, 2.0 * W + 20) || !lahella(r.paikkay, -10 * KAUKANA, 10 * KAUKANA))
+                return false;
+        }
+    }
+    // The bomb: type 0..9, life 500 frames, its step only ever turned round.
+    const int *o = t.o;
+    if (o[0] != alku.o[0] || !valilla(o[1], -W, 2LL * W) || !valilla(o[2], -H, 2LL * H) || !valilla(o[3], 0, 9) ||
+        !valilla(o[4], -1, 500) || !lippu(o[5]) || std::abs(static_cast<long long>(o[6])) != std::abs(static_cast<long long>(alku.o[6])) ||
+        std::abs(static_cast<long long>(o[7])) != std::abs(static_cast<long long>(alku.o[7])))
+        return false;
+    if (!valilla(t.bonussuunta, 0, 255) || !valilla(t.s, 0, SAVUJA)) return false;
+    if (!valilla(t.kunpeliloppuu, -LASKURI_MAX, 350) || !lippu(t.iloasoi) || !lippu(t.loppu)) return false;
+    // The generator's two places in its ring of 31 stay three apart.
+    const arpoja &g = t.arpa;
+    if (g.etu >= 31 || g.taka >= 31 || (g.etu + 31 - g.taka) % 31 != 3) return false;
+    return true;
 }
 
 std::uint64_t tiiviste(const tilannekuva &t) {

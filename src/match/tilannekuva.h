@@ -46,6 +46,14 @@ struct tilannekuva {
 void tallenna(tilannekuva &t);
 void palauta(const tilannekuva &t);
 
+// Whether t can be a state of the match that began as alku (the state before
+// its first frame) on a leveys x korkeus field: every value that stays fixed
+// during a match (the settings, the records' kept values, the clouds) equals
+// alku's, every index, counter and flag lies where the rules keep it, and
+// every position is a finite number near the field. A state from elsewhere
+// (another machine) is checked with it before it is restored.
+bool kelpaa(const tilannekuva &t, const tilannekuva &alku, int leveys, int korkeus);
+
 // 64-bit FNV-1a over the snapshot's bytes.
 std::uint64_t tiiviste(const tilannekuva &t);
 // The hash of the match as it stands now.

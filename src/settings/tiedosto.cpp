@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "settings/rajat.h"
 #include "settings/settings.h"
 #include "state/state.h"
 
@@ -16,22 +17,8 @@ namespace {
 const char *const TIEDOSTO = "vuoka.rsc";
 const char *const UUSI = "vuoka.rsc.uusi";
 
-// What loading accepts; a value beyond a bound becomes the bound. Every value
-// the menus produce lies well inside. General values stay far inside int
-// range, so that no later sum or product in a match can overflow. Speed, turn
-// rate and range need more:
-// - not below 0: a negative turn carries the heading past the wraps that keep
-//   it in 0..255, and a wreck with a negative speed climbs for ever;
-// - at most LENTORAJA: a shot flies at most speed / 2 pixels a frame for range
-//   frames, and a wreck falls while its pilot comes down from one frame's
-//   flight above the screen; both stay positions that convert to an int.
-constexpr long RAJA = 1000000;
-constexpr long LENTORAJA = 10000;
-struct raja {
-    long ala, yla;
-};
-constexpr raja YLEINEN = {-RAJA, RAJA};
-constexpr raja LENTO = {0, LENTORAJA};
+// What loading accepts (settings/rajat.h); a value beyond a bound becomes the bound.
+using raja = asetusraja;
 
 bool valilyonti(int ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
 
@@ -87,7 +74,7 @@ class lukija {
         rivin_alussa_ = true;
     }
     // The number that starts with ch; the character after it is left unread.
-    // Values far outside RAJA saturate instead of wrapping.
+    // Values far outside ASETUSRAJA saturate instead of wrapping.
     bool luku(int ch, long &v) {
         bool miinus = ch == '-';
         if (ch == '+' || ch == '-') ch = std::fgetc(f_);
@@ -112,7 +99,7 @@ class lukija {
         }
         for (int n; (n = numero(ch, kanta)) >= 0; ch = std::fgetc(f_)) {
             numeroita = true;
-            if (v <= RAJA) v = v * kanta + n;
+            if (v <= ASETUSRAJA) v = v * kanta + n;
         }
         if (ch != EOF) std::ungetc(ch, f_);
         if (miinus) v = -v;
@@ -132,11 +119,7 @@ void kansio_levylle() {
     close(fd);
 }
 
-// Speed, turn rate and range of each record are flight values, the rest general.
-raja arvon_raja(int n) {
-    const int kentta = (n - 8) % 6;
-    return n >= 8 && kentta >= 2 && kentta <= 4 ? LENTO : YLEINEN;
-}
+raja arvon_raja(int n) { return asetusarvon_raja(n); }
 
 }  // namespace
 

@@ -45,6 +45,7 @@ using namespace verkko;
 
 constexpr int VALKOINEN = 255, RIVI = 12;
 constexpr int VIESTIN_AIKA_MS = 2500;  // a closing message stays this long
+constexpr int ILMOITUKSEN_AIKA_MS = 4000;  // a word about a seat stays this long in the match
 
 std::int64_t nyt_ms() {
     using namespace std::chrono;
@@ -226,6 +227,18 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
         std::fprintf(stderr, "kaarto: koneiden tilat erosivat ruudussa %d%s%s\n", r, syy.empty() ? "; raportti kirjoitettu" : ": ",
                      syy.c_str());
     };
+    // The host tells its player when a machine's link goes silent and its
+    // seat passes to the computer pilot, and when it is back.
+    std::string ilmoitus;
+    std::int64_t ilmoitus_asti = 0;
+    koukut.lentaja_vaihtui = [&](int, int paikka, bool tietokone) {
+        const verkko::paikka &p = s.paikat.paikat[paikka];
+        std::string kuka = "PELAAJA " + std::to_string(paikka + 1);
+        if (p.laji == paikan_laji::IHMINEN) kuka += " (" + lisat::lainaus(s.paikat.nimi[p.arvo], NIMI_MAX) + ")";
+        ilmoitus = tietokone ? kuka + ": YHTEYS POIKKI, TIETOKONE LENTÄÄ" : kuka + " ON TAAS MUKANA";
+        ilmoitus_asti = nyt_ms() + ILMOITUKSEN_AIKA_MS;
+        std::fprintf(stderr, "kaarto: %s\n", ilmoitus.c_str());
+    };
     istunto ist(k, peli, a, koukut);
     std::printf("kaarto: verkko-ottelu alkaa: kone %d, %d konetta, viive %d\n", s.oma_kone, s.paikat.koneita, s.viive);
     std::fflush(stdout);
@@ -252,6 +265,11 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
             clear_to_color(rivi, 0);
             textout_ex(rivi, font, teksti, 4, 2, VALKOINEN, -1);
             platform::nayta(rivi, 0, 0, 0, platform::korkeus() - RIVI, rivi->w, rivi->h);
+        }
+        if (rivi && nyt_ms() < ilmoitus_asti) {
+            clear_to_color(rivi, 0);
+            textout_ex(rivi, font, ilmoitus.c_str(), 4, 2, VALKOINEN, -1);
+            platform::nayta(rivi, 0, 0, 0, platform::korkeus() - 2 * RIVI, rivi->w, rivi->h);
         }
         if (key[KEY_F1]) snapshot();
         k.vie();

@@ -313,6 +313,7 @@ void aula_liittyja::viesti_tuli(const tapahtuma &t) {
                 return loppui(aulan_tila::KATKESI, "Isännän ja tämän koneen asetukset erosivat.");
             if (oma_kone_ < 1 || oma_kone_ >= taulu_.koneita || koneen_paikat(taulu_, oma_kone_) == 0)
                 return loppui(aulan_tila::KATKESI, "Isäntä ei antanut tälle koneelle paikkaa.");
+            if (std::string miksi; !sopimus_kelpaa(asetukset_, taulu_, miksi)) return loppui(aulan_tila::KATKESI, miksi);
             sopimus_v_ = ottelun_sopimus{};
             sopimus_v_.asetukset = asetukset_;
             sopimus_v_.paikat = taulu_;

@@ -328,7 +328,14 @@ void istunto::kelaa() {
     int alku = vaara_;
     if (korjaus_odottaa_ && korjaus_ruutu_ <= f_) {
         korjaus_odottaa_ = false;
-        if (korjaus_ruutu_ >= f_ - RENGAS + 1 && p_.tuo(korjaus_ruutu_, korjaus_)) {
+        const bool ajoissa = korjaus_ruutu_ >= f_ - RENGAS + 1;
+        if (ajoissa && !p_.tuo(korjaus_ruutu_, korjaus_)) {
+            t_.hylattyja++;
+            tavut().swap(korjaus_);
+            hylkaa_tila();
+            return;
+        }
+        if (ajoissa) {
             alku = alku < 0 ? korjaus_ruutu_ : std::min(alku, korjaus_ruutu_);
             korjattu_asti_ = korjaus_ruutu_;
             // Confirmed frames from the snapshot on come again with its hashes.
@@ -501,6 +508,14 @@ void istunto::paata(lopetuksen_syy syy, int kone) {
     loppu_.kone = kone;
 }
 
+// The host's state cannot be this match's: the match ends here, and the
+// host hears why.
+void istunto::hylkaa_tila() {
+    if (loppu_.loppui) return;
+    laheta_lopetus(lopetuksen_syy::VIALLINEN_TILA, -1);
+    paata(lopetuksen_syy::VIALLINEN_TILA, 0);
+}
+
 void istunto::lopeta(lopetuksen_syy syy) {
     if (loppu_.loppui) return;
     laheta_lopetus(syy, -1);
@@ -593,6 +608,7 @@ void istunto::ota_paluu(const paluu &q) {
     const int r = static_cast<int>(q.ruutu), h = static_cast<int>(q.luovutus);
     if (!p_.tuo(r, q.data)) {
         t_.hylattyja++;
+        hylkaa_tila();
         return;
     }
     p_.palauta(r);
@@ -634,6 +650,9 @@ void istunto::ota_paluu(const paluu &q) {
 void istunto::tuntematon(const tapahtuma &t) {
     auto odottaa = std::find_if(tuntemattomat_.begin(), tuntemattomat_.end(),
                                 [&](const std::pair<int, int> &p) { return p.first == t.vertainen; });
+    const bool tunnettu = std::any_of(katsojat_.begin(), katsojat_.end(),
+                                      [&](const katsojatieto &k) { return k.vertainen == t.vertainen; });
+    if (tunnettu) return;
     if (t.laji == tapahtuma::YHDISTYI) {
         const bool tilaa = a_.kone == 0 && a_.katsojille &&
                            tuntemattomat_.size() + katsojat_.size() < static_cast<std::size_t>(KATSOJIA_MAX);
@@ -641,11 +660,15 @@ void istunto::tuntematon(const tapahtuma &t) {
         else k_.katkaise(t.vertainen);
         return;
     }
-    if (odottaa == tuntemattomat_.end()) {
+    const bool tilaa = a_.kone == 0 && a_.katsojille &&
+                       tuntemattomat_.size() + katsojat_.size() < static_cast<std::size_t>(KATSOJIA_MAX);
+    // A hello may come before the host has heard its peer connect (a lost
+    // handshake tried again): it is taken as well.
+    if (odottaa == tuntemattomat_.end() && (t.laji != tapahtuma::VIESTI || !tilaa)) {
         if (t.laji == tapahtuma::VIESTI) t_.hylattyja++;
         return;
     }
-    tuntemattomat_.erase(odottaa);
+    if (odottaa != tuntemattomat_.end()) tuntemattomat_.erase(odottaa);
     if (t.laji != tapahtuma::VIESTI) return;
     tervehdys h;
     torjunnan_syy syy = torjunnan_syy::EI_PAIKKOJA;
@@ -734,6 +757,7 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
         v.luotto = std::min(v.luotto + TAVUJA_SEKUNNISSA / 60.0, 3.0 * TAVUJA_SEKUNNISSA / 60.0);
     lenna();
     kelaa();
+    if (loppu_.loppui) return false;
     vahvista();
     bool pelattu = false;
     if (tahdista()) {

@@ -72,7 +72,9 @@ class peli_rajapinta {
     // Frame ruutu of the rules, from the current state; draws and sounds only when nayta.
     virtual void askel(int ruutu, const ruudun_kytkimet &k, bool nayta) = 0;
     virtual std::uint64_t tiiviste() = 0;  // of the current state
-    // A saved state as bytes, and bytes as a saved state (false when they cannot be one).
+    // A saved state as bytes, and bytes as a saved state (false when they
+    // cannot be one: the session then ends the match, since only the host
+    // sends states).
     virtual void vie(int ruutu, tavut &t) = 0;
     virtual bool tuo(int ruutu, const tavut &t) = 0;
 };
@@ -197,6 +199,7 @@ class istunto {
     void laheta_katsojille(bool kaikki = false);  // kaikki: the last short batch too
     void laheta_lopetus(lopetuksen_syy syy, int ohita_kone);
     void paata(lopetuksen_syy syy, int kone);
+    void hylkaa_tila();
     void seuraa_poissaoloja();           // host
     void lentajalle(vertaistieto &v);    // host
     void palauta_kone(vertaistieto &v);  // host

@@ -6,13 +6,19 @@ namespace kaarto::verkko {
 katsoja::katsoja(kuljetus &k, peli_rajapinta &p, int isanta, tervehdys h, koukut kk)
     : k_(k), p_(p), isanta_(isanta), h_(std::move(kk)) {
     h.paikkoja = 0;
-    tavut t = koodaa(h);
-    k_.laheta(isanta_, t.data(), t.size(), true);
+    tervehdys_ = koodaa(h);
+    // Not connected yet: it goes when the host is heard to be there.
+    lahetetty_ = k_.laheta(isanta_, tervehdys_.data(), tervehdys_.size(), true);
     k_.vie();
 }
 
 void katsoja::kasittele(const tapahtuma &t) {
     if (t.vertainen != isanta_) return;
+    if (t.laji == tapahtuma::YHDISTYI) {
+        if (!lahetetty_) lahetetty_ = k_.laheta(isanta_, tervehdys_.data(), tervehdys_.size(), true);
+        k_.vie();
+        return;
+    }
     if (t.laji == tapahtuma::KATKESI) {
         if (tila_ != katsojan_tila::TORJUTTU && tila_ != katsojan_tila::LOPPUI) {
             tila_ = katsojan_tila::LOPPUI;
@@ -42,7 +48,13 @@ void katsoja::kasittele(const tapahtuma &t) {
         if (ok && h_.asetukset) h_.asetukset(q);
     } else if (ok && l == laji::TILANNEKUVA && tila_ == katsojan_tila::VALMISTUU) {
         tilannekuva q;
-        ok = pura(p, n, q) && p_.tuo(static_cast<int>(q.ruutu), q.data);
+        ok = pura(p, n, q);
+        if (ok && !p_.tuo(static_cast<int>(q.ruutu), q.data)) {
+            // Not a state of this match: there is nothing to watch.
+            tila_ = katsojan_tila::LOPPUI;
+            loppu_ = {true, lopetuksen_syy::VIALLINEN_TILA, 0};
+            ok = false;
+        }
         if (ok) {
             p_.palauta(static_cast<int>(q.ruutu));
             f_ = static_cast<int>(q.ruutu);

@@ -66,6 +66,8 @@ class katsoja {
     int f_ = 0;
     std::deque<ruutu_t> jono_;  // frames f_.. as they came
     torjunta torjunta_;
+    tavut tervehdys_;  // never shown nor logged: it holds the join word
+    bool lahetetty_ = false;
     istunnon_loppu loppu_;
     std::uint64_t epatahteja_ = 0, hylattyja_ = 0;
 };

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/platform.h"
+
 namespace kaarto::verkko {
 
 ruudun_kytkimet syotteen_kytkimet(const ruudun_syote &s) {
@@ -25,7 +27,11 @@ void kytkimet_syotteeksi(const ruudun_kytkimet &k, ruudun_syote &s) {
     s.lopeta = false;
 }
 
-ottelupeli::ottelupeli() : paikat_(std::make_unique<std::array<::kaarto::tilannekuva, RENGAS>>()) {}
+ottelupeli::ottelupeli()
+    : paikat_(std::make_unique<std::array<::kaarto::tilannekuva, RENGAS>>()),
+      alku_(std::make_unique<::kaarto::tilannekuva>()) {
+    kaarto::tallenna(*alku_);
+}
 
 void ottelupeli::tallenna(int ruutu) { kaarto::tallenna((*paikat_)[static_cast<std::size_t>(ruutu % RENGAS)]); }
 
@@ -55,10 +61,15 @@ void ottelupeli::vie(int ruutu, tavut &t) {
 }
 
 bool ottelupeli::tuo(int ruutu, const tavut &t) {
-    // Only the host's snapshot comes here, and only after a difference; it
-    // must be exactly one snapshot of this build.
+    // Only the host's snapshot comes here (a repair, a return, a spectator's
+    // start); it must be exactly one snapshot of this build, and one this
+    // match can be in, before any of it is kept.
     if (t.size() != sizeof(::kaarto::tilannekuva)) return false;
-    std::memcpy(&(*paikat_)[static_cast<std::size_t>(ruutu % RENGAS)], t.data(), sizeof(::kaarto::tilannekuva));
+    ::kaarto::tilannekuva &k = (*paikat_)[static_cast<std::size_t>(ruutu % RENGAS)];
+    auto uusi = std::make_unique<::kaarto::tilannekuva>();
+    std::memcpy(uusi.get(), t.data(), sizeof(::kaarto::tilannekuva));
+    if (!kelpaa(*uusi, *alku_, platform::leveys(), platform::korkeus())) return false;
+    k = *uusi;
     return true;
 }
 

@@ -20,6 +20,8 @@ void kytkimet_syotteeksi(const ruudun_kytkimet &k, ruudun_syote &s);
 
 class ottelupeli : public peli_rajapinta {
    public:
+    // Made once the match is launched: the state then, before its first
+    // frame, is what a state from another machine is checked against.
     ottelupeli();
     void tallenna(int ruutu) override;
     void palauta(int ruutu) override;
@@ -38,6 +40,7 @@ class ottelupeli : public peli_rajapinta {
 
    private:
     std::unique_ptr<std::array<::kaarto::tilannekuva, RENGAS>> paikat_;
+    std::unique_ptr<::kaarto::tilannekuva> alku_;
     std::array<bool, RENGAS> ohi_{};
 };
 

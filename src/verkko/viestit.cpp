@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "settings/rajat.h"
+
 static_assert(sizeof(kaarto::ottelun_asetukset{}.arvot) / sizeof(int) == kaarto::verkko::ASETUKSIA,
               "the message carries every value of the settings");
 
@@ -257,9 +259,11 @@ tavut koodaa(const asetukset &v) {
 bool pura(const std::uint8_t *p, std::size_t n, asetukset &v) {
     lukija l(p, n, laji::ASETUKSET);
     asetukset a;
-    for (std::int32_t &x : a.arvot) {
+    for (int i = 0; i < ASETUKSIA; i++) {
+        std::int32_t &x = a.arvot[i];
         x = l.i32();
-        l.vaadi(x >= -ASETUS_RAJA && x <= ASETUS_RAJA);
+        const asetusraja r = asetusarvon_raja(i);
+        l.vaadi(x >= r.ala && x <= r.yla);
     }
     a.gmoodi = l.i32();
     a.aanet = l.i32();
@@ -286,6 +290,20 @@ ottelun_asetukset ottelun_asetukset_viestista(const asetukset &a) {
     o.aanet = a.aanet;
     o.siemen = a.siemen;
     return o;
+}
+
+bool sopimus_kelpaa(const asetukset &a, const paikkataulu &t, std::string &miksi) {
+    // Places in the file's order: the screen size, the players, the sound.
+    const std::int32_t gmoodi = a.arvot[0], pelaajia = a.arvot[1], aanet = a.arvot[3];
+    if (pelaajia < 2 || pelaajia > PAIKKOJA)
+        miksi = "Isännän ottelussa on " + std::to_string(pelaajia) + " pelaajaa; verkko-ottelussa voi olla 2-4.";
+    else if (gmoodi != a.gmoodi || aanet != a.aanet)
+        miksi = "Isännän asetukset olivat ristiriidassa keskenään.";
+    else if (t.koneita < 2)
+        miksi = "Isännän paikkataulussa ei ollut tätä konetta.";
+    else
+        return true;
+    return false;
 }
 
 std::uint64_t sopimuksen_tiiviste(const asetukset &a, const paikkataulu &t) {
@@ -463,7 +481,7 @@ bool pura(const std::uint8_t *p, std::size_t n, lopetus &v) {
     std::uint8_t syy = l.u8();
     std::uint32_t ruutu = l.u32();
     l.vaadi(syy >= static_cast<std::uint8_t>(lopetuksen_syy::PELAAJA_LOPETTI) &&
-            syy <= static_cast<std::uint8_t>(lopetuksen_syy::EPATAHTI) && ruutu < RUUTU_MAX);
+            syy <= static_cast<std::uint8_t>(lopetuksen_syy::VIALLINEN_TILA) && ruutu < RUUTU_MAX);
     if (!l.loppu()) return false;
     v.syy = static_cast<lopetuksen_syy>(syy);
     v.ruutu = ruutu;
@@ -623,6 +641,7 @@ std::string lopetuksen_teksti(lopetuksen_syy s) {
         case lopetuksen_syy::YHTEYS_KATKESI: return "Ottelu päättyi: yhteys katkesi.";
         case lopetuksen_syy::ISANTA_LOPETTI: return "Ottelu päättyi: isäntä lopetti.";
         case lopetuksen_syy::EPATAHTI: return "Ottelu päättyi: koneiden ottelut erosivat eikä niitä saatu samaksi.";
+        case lopetuksen_syy::VIALLINEN_TILA: return "Ottelu päättyi: isännän lähettämä ottelun tila oli viallinen.";
     }
     return "Ottelu päättyi.";
 }

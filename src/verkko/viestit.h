@@ -34,8 +34,6 @@ constexpr int SYOTE_RUUTUJA_MAX = 64;
 // Frame numbers stay far below any overflow (about 200 days at 60 a second).
 constexpr std::uint32_t RUUTU_MAX = 1u << 30;
 constexpr std::size_t TILANNEKUVA_MAX = 448 * 1024;
-// The settings file's bound on every value.
-constexpr std::int32_t ASETUS_RAJA = 1000000;
 constexpr int ASETUKSIA = 32;
 constexpr int TASO_MIN = 1, TASO_MAX = 3;
 
@@ -110,7 +108,7 @@ std::uint8_t koneen_paikat(const paikkataulu &t, int kone);
 // The match settings: the settings file's values in its order, the screen
 // mode, the sound setting the match draws by, and the seed.
 struct asetukset {
-    std::int32_t arvot[ASETUKSIA] = {};  // each within +-ASETUS_RAJA
+    std::int32_t arvot[ASETUKSIA] = {};  // each within the settings file loader's bounds (settings/rajat.h)
     std::int32_t gmoodi = 1;             // 1..3
     std::int32_t aanet = 1;              // 0..1
     std::uint32_t siemen = 0;
@@ -119,6 +117,11 @@ struct asetukset {
 // The match's own settings and the message's, each way.
 asetukset viestin_asetukset(const ottelun_asetukset &a);
 ottelun_asetukset ottelun_asetukset_viestista(const asetukset &a);
+
+// Whether a match can be played by these settings and seats: 2..4 players,
+// the screen size and the sound setting the same as the values of the file
+// they stand for, at least two machines. False with a Finnish line saying why.
+bool sopimus_kelpaa(const asetukset &a, const paikkataulu &t, std::string &miksi);
 
 // "I have the settings and the seats that hash to this."
 struct kuittaus {
@@ -200,6 +203,7 @@ enum class lopetuksen_syy : std::uint8_t {
     YHTEYS_KATKESI,
     ISANTA_LOPETTI,
     EPATAHTI,             // the machines' states parted and could not be mended
+    VIALLINEN_TILA,       // the host sent a state the match cannot be in
 };
 struct lopetus {
     lopetuksen_syy syy = lopetuksen_syy::PELAAJA_LOPETTI;

@@ -2,8 +2,9 @@
 # Builds the fuzzers with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) in their own build folder and runs one: the
 # settings file (asetukset, the default), the match recording (tallenne), the
-# extras file kaarto.cfg read, written and read again (lisat) or the command
-# line (komentorivi).
+# extras file kaarto.cfg read, written and read again (lisat), the command
+# line (komentorivi) or the settings, seats and match state a network host
+# sends a joining machine (tilannekuva).
 #
 # Usage: tests/robust/fuzz_test.sh [--kohde NAME] [SECONDS] [extra libFuzzer options]
 #        tests/robust/fuzz_test.sh [--kohde NAME] --runs N
@@ -33,14 +34,15 @@ run_dir=$(cd "$run_dir" && pwd) || { echo "fuzz: no run folder $run_dir: build t
 export KAARTO_RUN_DIR=$run_dir
 kohde=asetukset
 if [ "${1:-}" = --kohde ]; then
-  kohde=${2:?--kohde needs asetukset, tallenne, lisat or komentorivi}
+  kohde=${2:?--kohde needs asetukset, tallenne, lisat, komentorivi or tilannekuva}
   shift 2
 fi
 case $kohde in
   asetukset) seeds=$src/tests/robust/corpus found=corpus max_len=4096 ;;
   tallenne) seeds=$src/tests/robust/corpus-tallenne found=corpus-tallenne max_len=16384 ;;
   lisat|komentorivi) seeds=$src/tests/robust/corpus-$kohde found=corpus-$kohde max_len=4096 ;;
-  *) echo "fuzz: unknown target $kohde (asetukset, tallenne, lisat or komentorivi)" >&2; exit 2 ;;
+  tilannekuva) seeds=$src/tests/robust/corpus-$kohde found=corpus-$kohde max_len=8192 ;;
+  *) echo "fuzz: unknown target $kohde (asetukset, tallenne, lisat, komentorivi or tilannekuva)" >&2; exit 2 ;;
 esac
 runs=""
 if [ "${1:-}" = --runs ]; then

@@ -23,8 +23,10 @@ kone_tiedot tiedot(const std::string &nimi, const std::string &sana = "") {
 asetukset esim_asetukset() {
     asetukset a;
     for (int i = 0; i < ASETUKSIA; i++) a.arvot[i] = 100 + i;
-    a.gmoodi = 2;
-    a.aanet = 1;
+    // The screen size, the players and the sound as a match can have them.
+    a.arvot[0] = a.gmoodi = 2;
+    a.arvot[1] = 3;
+    a.arvot[3] = a.aanet = 1;
     a.siemen = 4242;
     return a;
 }
@@ -36,10 +38,11 @@ struct aula_koe {
     std::unique_ptr<aula_isanta> isanta;
     std::vector<std::unique_ptr<aula_liittyja>> liittyjat;
 
-    aula_koe(const paikka suunnitelma[PAIKKOJA], const std::string &sana = "", linkin_ehdot e = {}, std::uint64_t siemen = 1)
+    aula_koe(const paikka suunnitelma[PAIKKOJA], const std::string &sana = "", linkin_ehdot e = {}, std::uint64_t siemen = 1,
+             const asetukset &a = esim_asetukset())
         : verkko(siemen), ehdot(e) {
         h = verkko.kone();
-        isanta = std::make_unique<aula_isanta>(verkko.paate(h), tiedot("Isäntä", sana), suunnitelma, esim_asetukset());
+        isanta = std::make_unique<aula_isanta>(verkko.paate(h), tiedot("Isäntä", sana), suunnitelma, a);
     }
     int kone() {
         int k = verkko.kone();
@@ -64,6 +67,34 @@ struct aula_koe {
 };
 
 const paikka ISANTA{paikan_laji::IHMINEN, 0}, VAPAA{paikan_laji::TYHJA, 0};
+
+// A host whose settings make no match a network can play: the joining
+// machine does not start, and says why.
+TEST(Aula, LiittyjaEiAlotaOtteluaJotaEiVoiPelata) {
+    const struct {
+        const char *mika;
+        int arvo, paikka;  // one value of the settings file's order
+        const char *viesti;
+    } tapaukset[] = {
+        {"yksi pelaaja", 1, 1, "1 pelaajaa"},
+        {"viisi pelaajaa", 5, 1, "5 pelaajaa"},
+        {"naytto eri kuin tiedoston", 3, 0, "ristiriidassa"},
+    };
+    for (const auto &c : tapaukset) {
+        SCOPED_TRACE(c.mika);
+        asetukset a = esim_asetukset();
+        a.arvot[c.paikka] = c.arvo;
+        const paikka suunnitelma[PAIKKOJA] = {ISANTA, VAPAA, VAPAA, VAPAA};
+        aula_koe k(suunnitelma, "", {}, 3, a);
+        aula_liittyja &l = k.liity(tiedot("Pelaaja"));
+        k.aja(500);
+        ASSERT_TRUE(k.isanta->aloita(2));
+        k.aja(1000);
+        EXPECT_EQ(l.tila(), aulan_tila::KATKESI);
+        ASSERT_FALSE(l.viestit().empty());
+        EXPECT_NE(l.viestit().back().find(c.viesti), std::string::npos) << l.viestit().back();
+    }
+}
 
 TEST(Aula, KoneetSopivatEnnenEnsimmaistaRuutua) {
     const struct {

@@ -148,6 +148,9 @@ TEST(EnetKuljetus, AulaTorjuuJaAloittaaOikeallaVerkolla) {
     ASSERT_TRUE(h) << virhe;
     const paikka suunnitelma[PAIKKOJA] = {{paikan_laji::IHMINEN, 0}, {}, {}, {paikan_laji::TIETOKONE, 2}};
     asetukset a;
+    a.arvot[0] = a.gmoodi;
+    a.arvot[1] = 2;
+    a.arvot[3] = a.aanet;
     a.siemen = 99;
     aula_isanta isanta(*h, kone_tiedot{"1.0", 77, "Isäntä", "sana"}, suunnitelma, a);
     std::unique_ptr<kuljetus> k1 = liity("127.0.0.1", portti, virhe), k2 = liity("127.0.0.1", portti, virhe);

@@ -145,6 +145,31 @@ TEST(Istunto, AOneBitFaultIsFoundOnBothSidesWithinSixtyFramesAndMendedFromTheHos
     }
 }
 
+// A host's state that the joining machine's game refuses (out of range for
+// its match): that machine ends the match at once, tells the host why, and
+// the host ends it for the rest.
+TEST(Istunto, AStateFromTheHostThatCannotBeTheMatchEndsItCleanlyEverywhere) {
+    koneet k(3, 43, {50, 10, 0.01, 0, 0});
+    k.peli[1].vika_ruutu = 300;  // a difference, so that the host sends its state
+    k.peli[1].torju_tuodut = true;
+    k.aja(300 + 120);
+    ASSERT_EQ(k.korjaukset[1].size(), 0u);
+    for (std::size_t i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(k.istunnot[i]->loppu().loppui);
+        EXPECT_EQ(k.istunnot[i]->loppu().syy, lopetuksen_syy::VIALLINEN_TILA);
+    }
+    EXPECT_EQ(k.istunnot[0]->loppu().kone, 1);
+    // Ended means ended: nothing more is played anywhere.
+    EXPECT_GE(k.istunnot[1]->tilastot().hylattyja, 1u);
+    std::vector<int> ruudut;
+    for (auto &i : k.istunnot) ruudut.push_back(i->nykyinen());
+    k.aja(60);
+    for (std::size_t i = 0; i < 3; i++) EXPECT_EQ(k.istunnot[i]->nykyinen(), ruudut[i]) << i;
+    // The third machine took the same state and would have gone on.
+    EXPECT_EQ(k.korjaukset[2].size(), 1u);
+}
+
 // Raw messages that machine 1 pushes at the host each tick, one after another.
 std::vector<tavut> vihamieliset() {
     std::vector<tavut> v;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "settings/rajat.h"
 #include "verkko/viestit.h"
 
 namespace kaarto::verkko {
@@ -35,9 +36,14 @@ paikkataulu esim_paikat() {
 
 asetukset esim_asetukset() {
     asetukset a;
+    // General values anywhere in the loader's bounds; flight values (each
+    // record's speed, turn rate and range) in 0..10000.
     for (int i = 0; i < ASETUKSIA; i++) a.arvot[i] = (i - 16) * 31247;
-    a.arvot[5] = -ASETUS_RAJA;
-    a.arvot[6] = ASETUS_RAJA;
+    for (int i = 8; i < ASETUKSIA; i++)
+        if ((i - 8) % 6 >= 2 && (i - 8) % 6 <= 4) a.arvot[i] = i * 97;
+    a.arvot[5] = -ASETUSRAJA;
+    a.arvot[6] = ASETUSRAJA;
+    a.arvot[10] = LENTORAJA;
     a.gmoodi = 3;
     a.aanet = 0;
     a.siemen = 0xdeadbeef;
@@ -222,6 +228,9 @@ TEST(Viestit, KenttaRajojenUlkopuoleltaTorjutaan) {
         {"tietokone taso 0", pa, paikat + 5, 0},
         {"tietokone taso 4", pa, paikat + 5, 4},
         {"asetus yli rajan", as, 1 + 3, 0x7f},
+        // Record 1's speed (value 10) below 0 and past 10000.
+        {"nopeus alle 0", as, 1 + 4 * 10 + 3, 0xff},
+        {"nopeus yli lentorajan", as, 1 + 4 * 10 + 1, 0x28},
         {"gmoodi 0", as, 1 + 4 * ASETUKSIA, 0},
         {"gmoodi 4", as, 1 + 4 * ASETUKSIA, 4},
         {"aanet 2", as, 1 + 4 * ASETUKSIA + 4, 2},
@@ -241,7 +250,7 @@ TEST(Viestit, KenttaRajojenUlkopuoleltaTorjutaan) {
         {"tilannekuva tyhja", koodaa(tilannekuva{1, {7}}), 5, 0},
         {"tilannekuva yli rajan", koodaa(tilannekuva{1, {7}}), 7, 0x07},
         {"tauko 2", koodaa(tauko{true, 1}), 1, 2},
-        {"lopetus syy 6", koodaa(lopetus{lopetuksen_syy::EPATAHTI, 1}), 1, 6},
+        {"lopetus syy 7", koodaa(lopetus{lopetuksen_syy::VIALLINEN_TILA, 1}), 1, 7},
         // paluu: kind, frame 4, handback 4, mask, switches (2 frames x 2 seats), size 4, data
         {"paluu luovutus ennen ruutua", koodaa(paluu{10, 12, 0b0011, {1, 2, 3, 4}, {9}}), 5, 9},
         {"paluu tyhja maski", koodaa(paluu{10, 12, 0b0011, {1, 2, 3, 4}, {9}}), 9, 0},
@@ -342,7 +351,7 @@ TEST(Viestit, LiittymissanaVerrataanKokonaan) {
 
 TEST(Viestit, OttelunAsetuksetKulkevatViestissaSellaisinaan) {
     ottelun_asetukset o;
-    for (int i = 0; i < ASETUKSIA; i++) o.arvot[i] = 7 * i - 90;
+    for (int i = 0; i < ASETUKSIA; i++) o.arvot[i] = 7 * i - 50;  // flight values (8 on) not below 0
     o.gmoodi = 2;
     o.aanet = 0;
     o.siemen = 0xfeedbeefu;
@@ -354,6 +363,42 @@ TEST(Viestit, OttelunAsetuksetKulkevatViestissaSellaisinaan) {
     EXPECT_EQ(takaisin.gmoodi, 2);
     EXPECT_EQ(takaisin.aanet, 0);
     EXPECT_EQ(takaisin.siemen, 0xfeedbeefu);
+}
+
+// Settings and seats a joining machine agrees to play by, and those it turns down.
+TEST(Viestit, SopimusKelpaaVainPelattavaksiOtteluksi) {
+    asetukset hyva = esim_asetukset();
+    hyva.arvot[0] = 3;  // the screen size as the file holds it, as gmoodi
+    hyva.arvot[1] = 4;
+    hyva.arvot[3] = 0;
+    struct tapaus {
+        const char *mika;
+        std::function<void(asetukset &, paikkataulu &)> muuta;
+        bool kelpaa;
+    };
+    const tapaus tapaukset[] = {
+        {"sellaisenaan", [](asetukset &, paikkataulu &) {}, true},
+        {"kaksi pelaajaa", [](asetukset &a, paikkataulu &) { a.arvot[1] = 2; }, true},
+        {"yksi pelaaja", [](asetukset &a, paikkataulu &) { a.arvot[1] = 1; }, false},
+        {"viisi pelaajaa", [](asetukset &a, paikkataulu &) { a.arvot[1] = 5; }, false},
+        {"pelaajia miinus", [](asetukset &a, paikkataulu &) { a.arvot[1] = -1000000; }, false},
+        {"naytto eri kuin tiedoston", [](asetukset &a, paikkataulu &) { a.gmoodi = 1; }, false},
+        {"aanet eri kuin tiedoston", [](asetukset &a, paikkataulu &) { a.aanet = 1; }, false},
+        {"vain isanta", [](asetukset &, paikkataulu &t) { t.koneita = 1; }, false},
+    };
+    for (const tapaus &c : tapaukset) {
+        asetukset a = hyva;
+        paikkataulu t = esim_paikat();
+        c.muuta(a, t);
+        std::string miksi;
+        EXPECT_EQ(sopimus_kelpaa(a, t, miksi), c.kelpaa) << c.mika;
+        EXPECT_EQ(miksi.empty(), c.kelpaa) << c.mika << ": " << miksi;
+    }
+    std::string miksi;
+    asetukset a = hyva;
+    a.arvot[1] = 7;
+    ASSERT_FALSE(sopimus_kelpaa(a, esim_paikat(), miksi));
+    EXPECT_NE(miksi.find("7 pelaajaa"), std::string::npos) << miksi;
 }
 
 TEST(Viestit, SopimuksenTiivisteErottaaAsetuksetJaPaikat) {

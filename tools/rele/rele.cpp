@@ -3,7 +3,9 @@
 // towards the host, so the host sees each client as its own peer. Each
 // direction delays, jitters, loses, duplicates and reorders datagrams as the
 // seed plans it per datagram index (src/verkko/sattuma.h), so a run repeats;
-// timed cuts drop everything of one client or of all. It ends after --kesto
+// timed cuts drop everything of one client or of all, and a signal (SIGUSR1)
+// can cut one direction or both of every client from the moment it comes, so
+// a test cuts a link at a point of its own. It ends after --kesto
 // seconds, or on SIGINT/SIGTERM, and prints what it did.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -46,13 +48,16 @@ const char *const OHJE =
     "                         isännälle (--ylos-viive) tai isännältä asiakkaalle\n"
     "  --katko ALKU:KESTO[:ASIAKAS]  sekunteina alusta; asiakas 1.. saapumisjärjestyksessä,\n"
     "                         ilman sitä kaikki; voi antaa monta kertaa\n"
+    "  --katko-signaalista SUUNTA  SIGUSR1 katkaisee siitä hetkestä loppuun kaikkien\n"
+    "                         asiakkaiden suunnan ylos, alas tai molemmat\n"
     "  --kesto SEKUNTIA       lopettaa viimeistään näin pian (oletus 60)\n"
     "  --jono N               viivästettyjä paketteja enintään (oletus 4096)\n"
     "  --asiakkaita N         asiakkaita enintään (oletus 16)\n"
     "Lopuksi tulostaa kunkin asiakkaan laskurit.\n";
 
-volatile sig_atomic_t lopeta = 0;
+volatile sig_atomic_t lopeta = 0, katkaistu = 0;
 void signaali(int) { lopeta = 1; }
+void katkaisu(int) { katkaistu = 1; }
 
 std::int64_t nyt_ms() {
     timespec t;
@@ -148,6 +153,7 @@ int main(int argc, char **argv) {
     std::uint64_t siemen = 1;
     linkin_ehdot ehdot[2];
     std::vector<katko> katkot;
+    bool signaalikatko[2] = {false, false};  // the directions SIGUSR1 cuts
     double kesto = 60;
     std::size_t jono_max = 4096, asiakkaita_max = 16;
 
@@ -201,6 +207,12 @@ int main(int argc, char **argv) {
             else if (v[n]) kuole("katko on ALKU:KESTO[:ASIAKAS]");
             if (!(k.alku >= 0 && k.kesto >= 0)) kuole("katkon ajat ovat sekunteja");
             katkot.push_back(k);
+        } else if (o == "--katko-signaalista") {
+            std::string suunta = v;
+            if (suunta != "ylos" && suunta != "alas" && suunta != "molemmat")
+                kuole("katko-signaalista on ylos, alas tai molemmat");
+            signaalikatko[0] = suunta != "alas";
+            signaalikatko[1] = suunta != "ylos";
         } else if (o == "--kesto") {
             kesto = static_cast<double>(kokonaisluku(v, 1, 86400, "kesto"));
         } else if (o == "--jono") {
@@ -234,6 +246,11 @@ int main(int argc, char **argv) {
     sa.sa_handler = signaali;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    if (signaalikatko[0] || signaalikatko[1]) {
+        struct sigaction sk{};
+        sk.sa_handler = katkaisu;
+        sigaction(SIGUSR1, &sk, nullptr);
+    }
 
     std::vector<asiakas> asiakkaat;
     std::priority_queue<lahto, std::vector<lahto>, std::greater<lahto>> jono;
@@ -242,7 +259,9 @@ int main(int argc, char **argv) {
     const std::int64_t loppu = alku + static_cast<std::int64_t>(kesto * 1000);
     std::vector<std::uint8_t> puskuri(DATAGRAMMI_MAX + 1);
 
-    auto katkossa = [&](int a, std::int64_t t) {
+    bool katko_kerrottu = false;
+    auto katkossa = [&](int a, int suunta, std::int64_t t) {
+        if (katkaistu && signaalikatko[suunta]) return true;
         double s = (t - alku) / 1000.0;
         for (const katko &k : katkot)
             if ((k.asiakas == 0 || k.asiakas == a + 1) && s >= k.alku && s < k.alku + k.kesto) return true;
@@ -256,7 +275,7 @@ int main(int argc, char **argv) {
         l.tuli++;
         l.tavuja += n + IP_UDP;
         std::int64_t t = nyt_ms();
-        if (katkossa(a, t)) {
+        if (katkossa(a, suunta, t)) {
             l.katkossa++;
             return;
         }
@@ -282,10 +301,15 @@ int main(int argc, char **argv) {
     while (!lopeta) {
         std::int64_t t = nyt_ms();
         if (t >= loppu) break;
+        if (katkaistu && !katko_kerrottu) {
+            katko_kerrottu = true;
+            std::printf("rele: katkaistu %.1f s kohdalla\n", (t - alku) / 1000.0);
+            std::fflush(stdout);
+        }
         while (!jono.empty() && jono.top().aika <= t) {
             const lahto &l = jono.top();
             asiakas &c = asiakkaat[l.asiakas];
-            if (katkossa(l.asiakas, t)) {
+            if (katkossa(l.asiakas, l.suunta, t)) {
                 c.laske[l.suunta].katkossa++;
             } else {
                 ssize_t r = l.suunta == 0 ? send(c.ylos, l.data.data(), l.data.size(), 0)

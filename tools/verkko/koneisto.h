@@ -33,6 +33,8 @@ class lelupeli : public peli_rajapinta {
     // each time that frame is played (again too), as a rule that differs on
     // one machine would.
     int vika_ruutu = -1;
+    // Every state from another machine is one this game cannot be in.
+    bool torju_tuodut = false;
 
     void tallenna(int r) override { paikat[r % RENGAS] = t; }
     void palauta(int r) override { t = paikat[r % RENGAS]; }
@@ -58,7 +60,7 @@ class lelupeli : public peli_rajapinta {
         std::memcpy(d.data(), &paikat[r % RENGAS], sizeof(lelu_tila));
     }
     bool tuo(int r, const tavut &d) override {
-        if (d.size() != sizeof(lelu_tila)) return false;
+        if (torju_tuodut || d.size() != sizeof(lelu_tila)) return false;
         std::memcpy(&paikat[r % RENGAS], d.data(), sizeof(lelu_tila));
         return true;
     }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "kesto.h"
 #include "koneisto.h"
 #include "lentajat/lentajat.h"
 #include "match/match.h"
@@ -412,9 +413,12 @@ const char *const KAYTTO =
     "                        [--ruutuja N] [--viive 0..6] [--siemen N] [--vika KONE:RUUTU]\n"
     "       kaarto_verkkoajo --matriisi [--ruutuja N] [--siemen N]\n"
     "       kaarto_verkkoajo --lyhyt\n"
+    "       kaarto_verkkoajo --kesto MINUUTTEJA [--siemen N]\n"
     "--kierto: each machine's round trip to the host; --heilunta: jitter each way;\n"
     "--katoaa: loss each way; --vika KONE:RUUTU flips one bit of that machine's\n"
-    "state after that frame. The status is 1 when the run misses a bar.\n";
+    "state after that frame. --kesto: the soak (4 machines, 8 spectators, 150 ms,\n"
+    "2 % loss, a 2 s cut every minute) for that many minutes of game time.\n"
+    "The status is 1 when the run misses a bar.\n";
 
 bool luku(const char *s, long lo, long hi, long &arvo) {
     char *loppu = nullptr;
@@ -429,6 +433,7 @@ bool luku(const char *s, long lo, long hi, long &arvo) {
 int main(int argc, char **argv) {
     ehdot e;
     bool koko = false, lyhyt = false;
+    int kesto = 0;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         long v = 0;
@@ -448,6 +453,7 @@ int main(int argc, char **argv) {
         else if (a == "--ottelu" && i + 1 < argc) datakansio = argv[++i];
         else if (a == "--raportit" && i + 1 < argc) raporttikansio = argv[++i];
         else if (a == "--lyhyt") lyhyt = true;
+        else if (a == "--kesto") kesto = arvo(1, 600);
         else if (a == "--koneita") e.koneita = arvo(2, 4);
         else if (a == "--kierto") e.kierto_ms = arvo(0, 2000);
         else if (a == "--heilunta") e.heilunta_ms = arvo(0, 500);
@@ -467,6 +473,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "kaarto_verkkoajo: --vika: machine 0..%d, frame 1..%d\n", e.koneita - 1, e.ruutuja - 1);
         return 2;
     }
+    if (kesto) return kaarto::verkko::koe::kestoajo(kesto, e.siemen);
     if (!datakansio.empty() && !valmistele_ottelu()) return 2;
     if (koko) return matriisi({2, 3, 4}, {0, 50, 100, 150, 250}, {0, 0.01, 0.05}, e.ruutuja, e.siemen, true);
     if (lyhyt) return matriisi({2, 4}, {0, 50, 100}, {0.01, 0.05}, 1200, 1, true);
