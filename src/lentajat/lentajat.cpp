@@ -553,6 +553,9 @@ double vaakalento(const pelaaja &k, double korkeus) {
     return oikealle ? nousu : 64.0 + (k.paikkay > korkeus ? 128.0 : 0.0);
 }
 
+// Nearer than this a plane ends the hardest level's opening.
+constexpr double AVAUSMATKA = 200.0;
+
 // Frames it flies straight out of a circle it has been locked in.
 constexpr int SUORAAN = 40;
 
@@ -630,9 +633,9 @@ void lenna(int i, kytkimet &kyt) {
             halu_ohj = ohjaus{};
     }
     // The hardest level opens each match its own way: it holds its course
-    // for a drawn while before it turns to fight.
+    // for a drawn while before it turns to a plane still far off.
     if (ta.vaihtelu > 0 && mu.alku < 0) mu.alku = static_cast<long>(mu.sat.tasan() * 90.0 * ta.vaihtelu);
-    if (nahty <= mu.alku) halu_ohj = ohjaus{};
+    if (nahty <= mu.alku && matka > AVAUSMATKA) halu_ohj = ohjaus{};
     // Two planes turning at one rate side by side can circle for ever without
     // a hit: after a full circle one way it flies straight for a while.
     if (mu.suoraan > 0) {
