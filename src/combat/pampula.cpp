@@ -1,5 +1,6 @@
 // The bonus bomb: spawn, drift and bounce, pick-up effects and their expiry.
 #include "combat/combat.h"
+#include "platform/kuviot.h"
 #include "platform/platform.h"
 #include "state/pelaajat.h"
 #include "state/state.h"
@@ -150,7 +151,7 @@ void pampula() {
     }
 
     if (o[5] == 1) {
-        if (naytettava) rotate_sprite(buffer2, kuva(PAMPULA), o[1], o[2], itofix(bonussuunta));
+        if (naytettava) platform::piirra_kaannetty(buffer2, kuva(PAMPULA), o[1], o[2], bonussuunta);
         if (o[6] > 0) bonussuunta = bonussuunta + 1 > 255 ? 0 : bonussuunta + 1;
         if (o[6] < 0) bonussuunta = bonussuunta - 1 < 0 ? 255 : bonussuunta - 1;
     }

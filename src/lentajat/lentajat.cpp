@@ -114,7 +114,12 @@ struct muisti {
 muisti muistit[PELAAJIA_MAX];
 
 int tasot[PELAAJIA_MAX];
+bool sijaiset[PELAAJIA_MAX];
+kytkimet sijaisten_kytkimet[PELAAJIA_MAX];
 std::uint64_t seuraava_siemen = 1;
+
+// The level player i is flown at this frame: its own, or a stand-in's.
+int lentotaso(int i) { return tasot[i] != IHMINEN ? tasot[i] : sijaiset[i] ? OLETUSTASO : IHMINEN; }
 
 // The motion's cos and sin of each heading, the very values the flight uses.
 struct liiketaulu {
@@ -374,7 +379,7 @@ double sekoita(double a, double b, double t) { return a + (b - a) * t; }
 
 // The level's values; the adaptive level's from where it stands.
 tasoarvot arvot(int i) {
-    const int t = tasot[i];
+    const int t = lentotaso(i);
     if (t >= 1 && t <= 3) return TASOT[t - 1];
     const double taito = std::clamp(muistit[i].taito, 1.0, 3.0);
     const int alempi = taito >= 2.0 ? 1 : 0;
@@ -595,7 +600,7 @@ bool tulitus(int i, int h1, const havainto nahdyt[], const tasoarvot &ta, int W,
 void lenna(int i, kytkimet &kyt) {
     const pelaaja &k = kone[i];
     muisti &mu = muistit[i];
-    const bool pidattaa = tasot[i] == SOPEUTUVA && sopeudu(i);
+    const bool pidattaa = lentotaso(i) == SOPEUTUVA && sopeudu(i);
     const tasoarvot ta = arvot(i);
     const int W = platform::leveys(), H = platform::korkeus();
 
@@ -680,6 +685,10 @@ const char *tason_nimi(int taso) {
 
 void alusta(std::uint64_t siemen) {
     nahty = 0;
+    for (int i = 0; i < PELAAJIA_MAX; i++) {
+        sijaiset[i] = false;
+        sijaisten_kytkimet[i] = kytkimet{};
+    }
     pampulanakyma = pampulahavainto{};
     for (varjohavainto &v : varjot) v = varjohavainto{};
     generaattori alku{siemen};
@@ -737,12 +746,25 @@ std::uint64_t ottelun_siemen() { return seuraava_siemen++; }
 
 void ohjaa_kaikki() {
     bool yksikaan = false;
-    for (int i = 0; i < PELAAJIA_MAX; i++) yksikaan |= tasot[i] != IHMINEN && mukana(i, pelaajia);
+    for (int i = 0; i < PELAAJIA_MAX; i++) yksikaan |= lentotaso(i) != IHMINEN && mukana(i, pelaajia);
     if (!yksikaan) return;
 
     katso();
-    for (int i = 0; i < PELAAJIA_MAX; i++)
-        if (tasot[i] != IHMINEN && mukana(i, pelaajia)) lenna(i, kytkin[i]);
+    for (int i = 0; i < PELAAJIA_MAX; i++) {
+        if (!mukana(i, pelaajia)) continue;
+        if (tasot[i] != IHMINEN) lenna(i, kytkin[i]);
+        else if (sijaiset[i]) lenna(i, sijaisten_kytkimet[i]);
+    }
 }
+
+void aseta_sijainen(int i, bool paalla) {
+    if (i < 0 || i >= PELAAJIA_MAX) return;
+    sijaiset[i] = paalla;
+    if (!paalla) sijaisten_kytkimet[i] = kytkimet{};
+}
+
+bool sijainen(int i) { return i >= 0 && i < PELAAJIA_MAX && sijaiset[i]; }
+
+kytkimet sijaisen_kytkimet(int i) { return i >= 0 && i < PELAAJIA_MAX ? sijaisten_kytkimet[i] : kytkimet{}; }
 
 }  // namespace kaarto::lentajat

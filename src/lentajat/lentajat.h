@@ -58,4 +58,15 @@ double sopeutuvan_taito(int i);
 // Called at the end of tayta_kytkimet().
 void ohjaa_kaikki();
 
+// A stand-in: player i (a person's) flown at OLETUSTASO while its person's
+// machine is gone from a network match; only the host flies one, and its
+// switches travel to the others like a person's. It flies in ohjaa_kaikki()
+// with the rest, from player i's own generator (the others' streams and what
+// they see are as without it), and writes only sijaisen_kytkimet(i): the
+// gather's switches of player i stay the keys' (another person at this
+// machine may fly with them). The next launch ends every stand-in.
+void aseta_sijainen(int i, bool paalla);
+bool sijainen(int i);
+kytkimet sijaisen_kytkimet(int i);
+
 }  // namespace kaarto::lentajat

@@ -1,5 +1,6 @@
 // Draws every plane in play into buffer2, turned by its heading.
 #include "match/match.h"
+#include "platform/kuviot.h"
 #include "state/pelaajat.h"
 #include "state/state.h"
 
@@ -60,8 +61,8 @@ void piirtokoneet() {
         if (n < 0) continue;
         const pelaaja &k = kone[i];
         if (!ulottuu(k.paikkax, k.paikkay, kuva(n))) continue;
-        rotate_sprite(buffer2, kuva(n), static_cast<int>(k.paikkax), static_cast<int>(k.paikkay),
-                      itofix(k.suunta));
+        platform::piirra_kaannetty(buffer2, kuva(n), static_cast<int>(k.paikkax), static_cast<int>(k.paikkay),
+                                   k.suunta);
     }
 }
 

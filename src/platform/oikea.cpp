@@ -284,17 +284,20 @@ struct real_platform final : sisainen::toteutus {
         }
         // What the frame drew goes to the X server and the X events (the
         // keys) are read before the sleep, so that a stopped game shows the
-        // frame it drew last. With the thread held, nothing else uses the
-        // library's connection: sent without a round trip, and the library
-        // reads the events only when some came.
+        // frame it drew last. The thread is held first: it may be running
+        // (after a fade, a wait, or between the sleeps with a sound device),
+        // and the connection is not the game's alone while it runs. Held, it
+        // is out of the library's calls, and nothing else uses the
+        // connection: sent without a round trip, and the library reads the
+        // events only when some came.
         const bool aanet = aanilaite();
+        taustasaie(false);
         if (Display *d = aanet ? nullptr : kirjaston_yhteys()) {
             XFlush(d);
             if (XEventsQueued(d, QueuedAfterReading) > 0) _xwin_handle_input();
         } else {
             _xwin_handle_input();
         }
-        taustasaie(false);
         const timespec t{static_cast<time_t>(maara / 1000000000LL), static_cast<long>(maara % 1000000000LL)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
         }

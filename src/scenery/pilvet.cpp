@@ -85,7 +85,11 @@ const BITMAP *sekoitettu_tausta(const BITMAP *tausta, unsigned sukupolvi, int va
 // a piece that still shows the background (the row's one colour, else the
 // row t of the background) takes the blended background (its colour, else
 // the row s) at once; any other is looked up pixel by pixel. Either gives
-// taulu[p] for every pixel p.
+// taulu[p] for every pixel p. A run that is no whole number of pieces ends
+// with the 16 pixels before its end, overlapping the piece before them:
+// they are read before anything is written (read back after the writes,
+// the processor would wait for them), and taken whole when all of them
+// showed the background.
 #ifdef __SSE2__
 using pala = __m128i;
 inline pala lue(const unsigned char *p) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p)); }
@@ -96,20 +100,6 @@ inline bool sama4(const unsigned char *p, pala c) {
     const pala e = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(lue(p), c), _mm_cmpeq_epi8(lue(p + 16), c)),
                                  _mm_and_si128(_mm_cmpeq_epi8(lue(p + 32), c), _mm_cmpeq_epi8(lue(p + 48), c)));
     return _mm_movemask_epi8(e) == 0xFFFF;
-}
-// The last k (< 16) pixels of a run of at least 16, by the piece that ends
-// the run: where they all show the background (v equal to tausta there),
-// they take uusi, and the piece's first lanes, done already, are written
-// back as they are.
-alignas(16) const unsigned char kaista[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                              255, 255, 255, 255, 255, 255, 255, 255,
-                                              255, 255, 255, 255, 255, 255, 255, 255};
-inline bool loppu(unsigned char *p, int k, pala tausta, pala uusi) {
-    const pala v = lue(p), m = lue(kaista + k);
-    const int omat = 0xFFFF & (0xFFFF << (16 - k));
-    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(v, tausta)) & omat) != omat) return false;
-    kirjoita(p, _mm_or_si128(_mm_and_si128(m, uusi), _mm_andnot_si128(m, v)));
-    return true;
 }
 #else
 struct pala {
@@ -123,7 +113,6 @@ inline pala lue(const unsigned char *p) {
 inline void kirjoita(unsigned char *p, pala v) { std::memcpy(p, &v, 16); }
 inline pala taysi(unsigned char c) { return {0x0101010101010101ull * c, 0x0101010101010101ull * c}; }
 inline bool sama(pala x, pala y) { return ((x.a ^ y.a) | (x.b ^ y.b)) == 0; }
-inline bool loppu(unsigned char *, int, pala, pala) { return false; }
 inline bool sama4(const unsigned char *p, pala c) {
     return sama(lue(p), c) && sama(lue(p + 16), c) && sama(lue(p + 32), c) && sama(lue(p + 48), c);
 }
@@ -135,6 +124,7 @@ inline void hae(unsigned char *d, const unsigned char *taulu, int n) {
 
 void sekoita_vari(unsigned char *d, unsigned char c, const unsigned char *taulu, int n) {
     const pala cc = taysi(c), tc = taysi(taulu[c]);
+    const bool viimeinen = n >= 16 && n % 16 && sama(lue(d + n - 16), cc);
     int i = 0;
     // Four pieces at a time, the common case: a cloud over open sky.
     for (; i + 64 <= n; i += 64) {
@@ -150,11 +140,16 @@ void sekoita_vari(unsigned char *d, unsigned char c, const unsigned char *taulu,
         else
             hae(d + i, taulu, 16);
     }
-    if (i < n && !(n >= 16 && loppu(d + n - 16, n - i, cc, tc))) hae(d + i, taulu, n - i);
+    if (i == n) return;
+    if (viimeinen)
+        kirjoita(d + n - 16, tc);
+    else
+        hae(d + i, taulu, n - i);
 }
 
 void sekoita_rivi(unsigned char *d, const unsigned char *t, const unsigned char *s, const unsigned char *taulu,
                   int n) {
+    const bool viimeinen = n >= 16 && n % 16 && sama(lue(d + n - 16), lue(t + n - 16));
     int i = 0;
     for (; i + 16 <= n; i += 16) {
         if (sama(lue(d + i), lue(t + i)))
@@ -162,7 +157,11 @@ void sekoita_rivi(unsigned char *d, const unsigned char *t, const unsigned char 
         else
             hae(d + i, taulu, 16);
     }
-    if (i < n && !(n >= 16 && loppu(d + n - 16, n - i, lue(t + n - 16), lue(s + n - 16)))) hae(d + i, taulu, n - i);
+    if (i == n) return;
+    if (viimeinen)
+        kirjoita(d + n - 16, lue(s + n - 16));
+    else
+        hae(d + i, taulu, n - i);
 }
 
 void piirra_lapikuultava(BITMAP *b, const muoto &m, int px, int py, const BITMAP *tausta, unsigned sukupolvi) {

@@ -126,7 +126,7 @@ bool arvo_kelpaa(std::int32_t v) { return v >= -ARVO_MAX && v <= ARVO_MAX; }
 
 // The fields after the length, up to the checksum, of a file whose length and
 // checksum are right.
-std::string lue_kentat(lukija &l, tallenne &t) {
+std::string lue_kentat(lukija &l, std::uint16_t muoto, tallenne &t) {
     otsake &o = t.o;
     std::size_t vn = l.u8();
     if (vn == 0 || vn > VERSIO_MAX || !l.saa(vn)) return vioittunut("pelin versio puuttuu");
@@ -218,6 +218,21 @@ std::string lue_kentat(lukija &l, tallenne &t) {
     }
     t.l.tiiviste = l.u64();
     if (l.vajaa) return vioittunut("loppumerkki on kesken");
+    if (muoto >= 2) {
+        o.koneita = l.u8();
+        if (l.vajaa || o.koneita > KONEITA_MAX) return vioittunut("koneiden määrä ei kelpaa");
+        for (int i = 0; i < PAIKKOJA; i++) {
+            otsake::istuja &p = o.istujat[i];
+            p.kone = l.u8();
+            std::size_t nn = l.u8();
+            if (l.vajaa || nn > NIMI_MAX || !l.saa(nn) || (o.koneita == 0 ? p.kone != 0 || nn != 0 : p.kone >= o.koneita))
+                return vioittunut(muotoile("pelaajan %d istuja ei kelpaa", i + 1));
+            p.nimi.assign(reinterpret_cast<const char *>(l.p + l.kohta), nn);
+            l.kohta += nn;
+            for (unsigned char c : p.nimi)
+                if (c < 0x20 || c == 0x7f) return vioittunut(muotoile("pelaajan %d istuja ei kelpaa", i + 1));
+        }
+    }
     if (l.kohta != l.n) return vioittunut("loppumerkin perässä on ylimääräistä");
     return "";
 }
@@ -404,6 +419,13 @@ std::vector<std::uint8_t> kirjoita(const tallenne &t) {
     k.tavut(LOPPUMERKKI, sizeof LOPPUMERKKI);
     for (std::int32_t p : t.l.pisteet) k.i32(p);
     k.u64(t.l.tiiviste);
+    k.tavu(o.koneita);
+    for (const otsake::istuja &p : o.istujat) {
+        std::string nimi = p.nimi.substr(0, NIMI_MAX);
+        k.tavu(p.kone);
+        k.tavu(static_cast<std::uint8_t>(nimi.size()));
+        k.tavut(nimi.data(), nimi.size());
+    }
     std::uint32_t koko = static_cast<std::uint32_t>(b.size() + 4);
     for (int i = 0; i < 4; i++) b[sizeof TUNNISTE + 2 + i] = static_cast<std::uint8_t>(koko >> (8 * i));
     k.u32(crc32(b.data(), b.size()));
@@ -419,8 +441,8 @@ std::string lue(const std::uint8_t *p, std::size_t n, std::uint64_t sormenjalki,
     lukija l{p, n};
     l.kohta = sizeof TUNNISTE;
     std::uint16_t muoto = l.u16();
-    if (muoto != MUOTO)
-        return muotoile("tallenteen muoto %u on tuntematon: tämä peli lukee muotoa %u", muoto, MUOTO);
+    if (muoto < MUOTO_MIN || muoto > MUOTO)
+        return muotoile("tallenteen muoto %u on tuntematon: tämä peli lukee muotoja %u-%u", muoto, MUOTO_MIN, MUOTO);
     std::uint32_t koko = l.u32();
     if (koko > KOKO_MAX || koko < ALKU + 4) return vioittunut(muotoile("sen pituus %" PRIu32 " ei kelpaa", koko));
     if (n < koko) return muotoile("tallenne on katkennut: %zu tavua %" PRIu32 " tavusta", n, koko);
@@ -430,7 +452,7 @@ std::string lue(const std::uint8_t *p, std::size_t n, std::uint64_t sormenjalki,
     if (crc32(p, koko - 4) != crc) return vioittunut("tarkistussumma ei täsmää");
 
     l.n = koko - 4;
-    std::string syy = lue_kentat(l, t);
+    std::string syy = lue_kentat(l, muoto, t);
     if (!syy.empty()) return syy;
     if (t.o.sormenjalki != sormenjalki)
         return muotoile("tallenne on tehty pelin versiolla %s, joka laskee ottelun toisin kuin tämä "

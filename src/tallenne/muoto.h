@@ -26,7 +26,16 @@
 //   "LOPP"              end mark
 //   i32 x 4             final score of each seat
 //   u64 tiiviste        hash of the final match state
+//   u8 koneita          (format 2 on) machines of a network match, 0 for one
+//   4 x (u8 kone, u8 n, n bytes)  (format 2 on) who sat each seat: the machine
+//                       its person played at and that person's name (UTF-8,
+//                       no control bytes, at most NIMI_MAX bytes; empty for a
+//                       seat of the computer and at one machine)
 //   u32 crc             CRC-32 of every byte before it
+//
+// A seat's person is who the seat changes with taso 0 give it back to: in a
+// network match the host's computer pilot flies a seat whose machine is gone
+// (taso 2 from the frame it takes over) until that machine is back.
 //
 // A frame is 17 bits: seat i's switches in bits 4i..4i+3 (heading -, heading
 // +, fire on, fire off), bit 16 the end key. The frames are coded with a
@@ -46,7 +55,8 @@
 
 namespace kaarto::tallenne {
 
-constexpr std::uint16_t MUOTO = 1;
+constexpr std::uint16_t MUOTO = 2;
+constexpr std::uint16_t MUOTO_MIN = 1;  // format 1 files (no one named at the seats) are still read
 constexpr int PAIKKOJA = 4;
 constexpr int ASETUKSIA = 32;
 constexpr int RUUDUN_BITIT = 17;
@@ -61,6 +71,8 @@ constexpr std::uint32_t RUUTUJA_MAX = 60u * 60 * 60 * 24;  // a day of frames
 constexpr std::int32_t ARVO_MAX = 1000000;         // settings values are kept within +-this
 constexpr std::uint32_t TARKISTUSVALI = 60;         // frames between checkpoints
 constexpr std::size_t ALKUTILA_MAX = 1u << 16;      // bytes of the state at the start
+constexpr std::size_t NIMI_MAX = 16;                // bytes of a name at a seat
+constexpr int KONEITA_MAX = 4;
 
 // Checkpoints a match of `ruutuja` frames has.
 constexpr std::uint32_t tarkistuksia(std::uint32_t ruutuja) {
@@ -86,6 +98,13 @@ struct otsake {
     std::vector<std::uint8_t> alkutila;  // the state before the first frame
     std::uint8_t lentajat[PAIKKOJA] = {};
     std::vector<vaihto> vaihdot;
+    // Who sat the seats (stored after the end mark); koneita 0: one machine.
+    struct istuja {
+        std::uint8_t kone = 0;
+        std::string nimi;
+    };
+    std::uint8_t koneita = 0;
+    istuja istujat[PAIKKOJA];
 };
 
 struct loppu {

@@ -1,7 +1,19 @@
 // The transport over ENet: the only file that knows ENet. Channel 0 carries
-// reliable ordered messages, channel 1 unsequenced ones.
+// reliable ordered messages, channel 1 unsequenced ones, channel 2 the
+// transport's own probes of the round trip.
+//
+// The round trip is the transport's own: ENet measures only reliable
+// messages, and a match sends none, so its figure would stay what the
+// lobby's last one took, a start-up pause included. Every KIERTOVALI_MS the
+// transport sends each peer a probe on a channel of its own (never passed
+// up), the peer's transport echoes it at
+// once, and the round trip is the median of the last few echoes. One probe
+// is out at a time, so a peer that stops reading for a while gives one slow
+// echo, which the median leaves out.
 #include <enet/enet.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -12,16 +24,33 @@ namespace kaarto::verkko {
 
 namespace {
 
-constexpr enet_uint8 LUOTETTAVA_KANAVA = 0, NOPEA_KANAVA = 1;
-// A peer silent this long is gone.
-constexpr enet_uint32 AIKARAJA_MS = 5000;
+constexpr enet_uint8 LUOTETTAVA_KANAVA = 0, NOPEA_KANAVA = 1, LUOTAINKANAVA = 2, KANAVIA = 3;
+// A peer whose reliable messages go unanswered this long is gone. Well past
+// the 5 s after which network play gives a silent link up by itself: ENet's
+// resends back off, doubling, so after a cut of a few seconds the first resend
+// that gets through may come almost twice the cut after the first try, and a
+// link that is back must not be dropped for that.
+constexpr enet_uint32 AIKARAJA_MS = 12000;
 // Room for one whole snapshot in flight and a little more.
 constexpr std::size_t ODOTTAVAA_MAX = 4 * VIESTI_MAX;
+
+// The round trip's probes: 'K' (a probe) or 'V' (its echo), then the
+// prober's clock, 4 bytes.
+constexpr std::uint8_t KYSYY = 'K', VASTAA = 'V';
+constexpr std::size_t LUOTAIN = 5;
+constexpr enet_uint32 KIERTOVALI_MS = 500;
+constexpr int KIERTOJA = 5;  // echoes the median is taken of
 
 struct vertaistila {
     int id;
     liikenne liik;
     bool oma_katkaisu = false;  // we cut it: its DISCONNECT is no news
+    enet_uint32 kuultu = 0;     // when a datagram last came from its address
+    enet_uint32 luodattu = 0;   // when the last probe went (its clock word)
+    bool luodattu_kerran = false;
+    bool odottaa = false;       // its echo has not come
+    int kierrot[KIERTOJA] = {};
+    int kiertoja = 0;           // echoes heard in all
 };
 
 bool alusta() {
@@ -49,7 +78,7 @@ class enet_kuljetus : public kuljetus {
 
     // A client's one peer, connecting now.
     int yhdista(const ENetAddress &osoite) {
-        ENetPeer *p = enet_host_connect(h_, &osoite, 2, 0);
+        ENetPeer *p = enet_host_connect(h_, &osoite, KANAVIA, 0);
         if (!p) return -1;
         enet_peer_timeout(p, 0, AIKARAJA_MS, AIKARAJA_MS);
         return ota(p);
@@ -68,11 +97,13 @@ class enet_kuljetus : public kuljetus {
     }
 
     void vie() override {
+        luotaa();
         enet_host_flush(h_);
         laske_lahetetyt();
     }
 
     bool kysele(tapahtuma &t) override {
+        luotaa();
         ENetEvent e;
         while (jono_.size() < JONO_MAX && enet_host_service(h_, &e, 0) > 0) kasittele(e);
         laske_lahetetyt();
@@ -91,13 +122,27 @@ class enet_kuljetus : public kuljetus {
 
     int kiertoaika_ms(int v) const override {
         const ENetPeer *p = auki(v);
-        return p ? static_cast<int>(p->roundTripTime) : 0;
+        if (!p) return 0;
+        const vertaistila &t = *tila(p);
+        // Until the first echo: ENet's own figure from the handshake.
+        if (t.kiertoja == 0) return static_cast<int>(p->roundTripTime);
+        const int n = t.kiertoja < KIERTOJA ? t.kiertoja : KIERTOJA;
+        int k[KIERTOJA];
+        std::copy(t.kierrot, t.kierrot + n, k);
+        // The lower middle: of two, the smaller (one may be a pause's).
+        std::nth_element(k, k + (n - 1) / 2, k + n);
+        return k[(n - 1) / 2];
     }
 
     int hiljaisuus_ms(int v) const override {
         const ENetPeer *p = auki(v);
         if (!p) return -1;
-        return static_cast<int>(static_cast<enet_uint32>(enet_time_get() - p->lastReceiveTime) & 0x7fffffff);
+        // ENet's own time moves only with acknowledgements, which wait out
+        // its resends' back-off after a cut: any datagram counts.
+        const enet_uint32 nyt = enet_time_get(), kuultu = tila(p)->kuultu;
+        const bool myohemmin = kuultu && static_cast<std::int32_t>(kuultu - p->lastReceiveTime) > 0;
+        const enet_uint32 viimeksi = myohemmin ? kuultu : p->lastReceiveTime;
+        return static_cast<int>(static_cast<enet_uint32>(nyt - viimeksi) & 0x7fffffff);
     }
 
     liikenne liikennetta(int v) const override {
@@ -109,6 +154,47 @@ class enet_kuljetus : public kuljetus {
 
    private:
     static vertaistila *tila(const ENetPeer *p) { return static_cast<vertaistila *>(p->data); }
+
+    static void luotain(ENetPeer *p, std::uint8_t laji, enet_uint32 aika) {
+        const std::uint8_t d[LUOTAIN] = {laji, static_cast<std::uint8_t>(aika), static_cast<std::uint8_t>(aika >> 8),
+                                         static_cast<std::uint8_t>(aika >> 16), static_cast<std::uint8_t>(aika >> 24)};
+        if (ENetPacket *pk = enet_packet_create(d, sizeof d, ENET_PACKET_FLAG_UNSEQUENCED))
+            if (enet_peer_send(p, LUOTAINKANAVA, pk) < 0) enet_packet_destroy(pk);
+    }
+
+    // A probe to every peer whose last one went KIERTOVALI_MS ago.
+    void luotaa() {
+        const enet_uint32 nyt = enet_time_get();
+        for (std::size_t k = 0; k < h_->peerCount; k++) {
+            ENetPeer &p = h_->peers[k];
+            vertaistila *t = tila(&p);
+            if (!t || t->oma_katkaisu || p.state != ENET_PEER_STATE_CONNECTED) continue;
+            const enet_uint32 kulunut = nyt - t->luodattu;
+            // A probe lost on the way is given up after the link's time limit.
+            if (t->luodattu_kerran && (kulunut < KIERTOVALI_MS || (t->odottaa && kulunut < AIKARAJA_MS))) continue;
+            t->luodattu = nyt;
+            t->luodattu_kerran = true;
+            t->odottaa = true;
+            luotain(&p, KYSYY, nyt);
+        }
+    }
+
+    // What came on the probes' channel: a probe is echoed, an echo of the
+    // probe that is out is a round trip, anything else is dropped.
+    void luotaimen(ENetPeer *p, vertaistila *t, const std::uint8_t *d, std::size_t n) {
+        if (n != LUOTAIN) return;
+        const enet_uint32 aika = static_cast<enet_uint32>(d[1]) | static_cast<enet_uint32>(d[2]) << 8 |
+                                 static_cast<enet_uint32>(d[3]) << 16 | static_cast<enet_uint32>(d[4]) << 24;
+        if (d[0] == KYSYY) {
+            luotain(p, VASTAA, aika);
+        } else if (d[0] == VASTAA) {
+            // Only the echo of the probe that is out counts.
+            if (t->odottaa && aika == t->luodattu) {
+                t->odottaa = false;
+                t->kierrot[t->kiertoja++ % KIERTOJA] = static_cast<int>(enet_time_get() - aika);
+            }
+        }
+    }
 
     ENetPeer *auki(int v) const {
         auto i = tilat_.find(v);
@@ -157,7 +243,9 @@ class enet_kuljetus : public kuljetus {
             case ENET_EVENT_TYPE_RECEIVE: {
                 vertaistila *t = tila(e.peer);
                 bool luotettava = (e.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
-                if (t && !t->oma_katkaisu && e.packet->dataLength >= 1 && e.packet->dataLength <= VIESTI_MAX) {
+                if (t && !t->oma_katkaisu && e.channelID == LUOTAINKANAVA) {
+                    luotaimen(e.peer, t, e.packet->data, e.packet->dataLength);
+                } else if (t && !t->oma_katkaisu && e.packet->dataLength >= 1 && e.packet->dataLength <= VIESTI_MAX) {
                     if (jono_.size() < JONO_MAX) {
                         const std::uint8_t *d = e.packet->data;
                         jono_.push_back(
@@ -192,6 +280,7 @@ class enet_kuljetus : public kuljetus {
                 vertaistila *t = tila(&p);
                 t->liik.tavuja_sisaan += h->receivedDataLength + IP_UDP_OTSAKE;
                 t->liik.paketteja_sisaan++;
+                t->kuultu = enet_time_get();
                 break;
             }
         }
@@ -229,7 +318,7 @@ std::unique_ptr<kuljetus> isannoi(std::uint16_t portti, int vertaisia, std::stri
     a.port = portti;
     // One slot more than taken, so that a machine past the limit is answered
     // (and let go) instead of left waiting.
-    ENetHost *h = enet_host_create(&a, static_cast<std::size_t>(vertaisia) + 1, 2, 0, 0);
+    ENetHost *h = enet_host_create(&a, static_cast<std::size_t>(vertaisia) + 1, KANAVIA, 0, 0);
     if (!h) {
         virhe = "UDP-porttia " + std::to_string(portti) + " ei saatu käyttöön (onko se jo käytössä?).";
         return nullptr;
@@ -259,7 +348,7 @@ std::unique_ptr<kuljetus> liity(const std::string &osoite, std::uint16_t portti,
         return nullptr;
     }
     a.port = portti;
-    ENetHost *h = enet_host_create(nullptr, 1, 2, 0, 0);
+    ENetHost *h = enet_host_create(nullptr, 1, KANAVIA, 0, 0);
     if (!h) {
         virhe = "Verkkoyhteyttä ei saatu avattua.";
         return nullptr;

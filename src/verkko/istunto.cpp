@@ -26,6 +26,7 @@ int bitteja(std::uint8_t m) {
 
 int lokero(int ruutu) { return ruutu % RENGAS; }
 int syotepaikka(int ruutu) { return ruutu % SYOTERENGAS; }
+std::size_t menneen(int ruutu) { return static_cast<std::size_t>(ruutu % MENNEITA); }
 
 }  // namespace
 
@@ -202,6 +203,24 @@ void istunto::kasittele(int kone, const std::uint8_t *p, std::size_t n) {
             ota_paluu(q);
             return;
         }
+        case laji::PAIKANVAIHTO: {
+            paikanvaihto q;
+            if (a_.kone == 0 || kone != 0 || !pura(p, n, q)) {
+                t_.hylattyja++;
+                return;
+            }
+            ota_vaihto(q);
+            return;
+        }
+        case laji::TAYDENNYS: {
+            taydennys q;
+            if (a_.kone == 0 || kone != 0 || !pura(p, n, q)) {
+                t_.hylattyja++;
+                return;
+            }
+            ota_taydennys(q);
+            return;
+        }
         case laji::TAUKO:
             return;  // a pause belongs to the lobby; in a match the clock goes on
         default:
@@ -237,7 +256,7 @@ void istunto::ota_lohko(const syotelohko &b) {
             if ((lentajan_ >> s & 1) && tunnettu_[s] > luovutus_[static_cast<std::size_t>(s)]) {
                 // Its machine's own switches have come from the agreed frame: it flies it again.
                 lentajan_ = static_cast<std::uint8_t>(lentajan_ & ~(1u << s));
-                if (h_.lentaja_vaihtui) h_.lentaja_vaihtui(luovutus_[static_cast<std::size_t>(s)], s, false);
+                kerro_vaihto(luovutus_[static_cast<std::size_t>(s)], s, false);
                 luovutus_[static_cast<std::size_t>(s)] = -1;
                 vertaistieto *v = koneen(b.kone);
                 if (v && !(lentajan_ & koneen_paikat(a_.paikat, b.kone))) {
@@ -292,7 +311,8 @@ void istunto::vertaa(int kone, int ruutu, std::uint64_t arvo) {
         p_.vie(r, k.data);
         tavut viesti = koodaa(k);
         for (vertaistieto &w : vertaiset_) {
-            k_.laheta(w.vertainen, viesti.data(), viesti.size(), true);
+            // Not to a machine that is gone: it gets the state when it is back.
+            if (!w.poissa || w.luovutus >= 0) k_.laheta(w.vertainen, viesti.data(), viesti.size(), true);
             int kierto = static_cast<int>(k_.kiertoaika_ms(w.vertainen) / RUUTU_MS) + 1;
             w.korjaus_ruutu = r + ENNUSTE_MAX + VIIVE_MAX + 2 * TARKISTUSVALI + 2 * kierto;
         }
@@ -386,8 +406,8 @@ void istunto::vahvista() {
         if (a_.kone == 0) {
             std::uint16_t w = 0;
             for (int s = 0; s < PAIKKOJA; s++) w = static_cast<std::uint16_t>(w | (k[static_cast<std::size_t>(s)] & 0x0f) << (4 * s));
-            katsottava_[static_cast<std::size_t>(syotepaikka(r))] = w;
-            katsottava_tiiviste_[static_cast<std::size_t>(syotepaikka(r))] = jalkeen;
+            katsottava_[menneen(r)] = w;
+            katsottava_tiiviste_[menneen(r)] = jalkeen;
         }
         v_ = r + 1;
         if (v_ % TARKISTUSVALI == 0) {
@@ -550,7 +570,7 @@ void istunto::lentajalle(vertaistieto &v) {
         if (!(maski >> s & 1)) continue;
         lentajan_ = static_cast<std::uint8_t>(lentajan_ | (1u << s));
         luovutus_[static_cast<std::size_t>(s)] = -1;
-        if (h_.lentaja_vaihtui) h_.lentaja_vaihtui(tunnettu_[s], s, true);
+        kerro_vaihto(tunnettu_[s], s, true);
     }
 }
 
@@ -593,6 +613,23 @@ void istunto::palauta_kone(vertaistieto &v) {
     for (int g = r; g < h; g++)
         for (int s = 0; s < PAIKKOJA; s++)
             if (maski >> s & 1) q.kytkimet.push_back(syotteet_[s][syotepaikka(g)]);
+    // Every seat change so far first (the ones sent while it was gone may
+    // be lost); it takes each once.
+    for (const paikanvaihto &pv : vaihdot_) {
+        tavut t = koodaa(pv);
+        k_.laheta(v.vertainen, t.data(), t.size(), true);
+    }
+    // The confirmed frames it may have missed, for its recording.
+    for (int g = std::max({0, r - (MENNEITA - SYOTE_RUUTUJA_MAX), v_ - MENNEITA + 1}); g < r;) {
+        taydennys td;
+        td.ensimmainen = static_cast<std::uint32_t>(g);
+        for (; g < r && static_cast<int>(td.ruudut.size()) < SYOTE_RUUTUJA_MAX; g++) {
+            td.ruudut.push_back(katsottava_[menneen(g)]);
+            td.tiivisteet.push_back(katsottava_tiiviste_[menneen(g)]);
+        }
+        tavut t = koodaa(td);
+        k_.laheta(v.vertainen, t.data(), t.size(), true);
+    }
     p_.vie(r, q.data);
     tavut viesti = koodaa(q);
     k_.laheta(v.vertainen, viesti.data(), viesti.size(), true);
@@ -643,6 +680,43 @@ void istunto::ota_paluu(const paluu &q) {
     if (h_.korjattu) h_.korjattu(r);
 }
 
+// Frames this machine missed while its link was gone go to the confirmed
+// hook in order; those it has, or past a gap, are left.
+void istunto::ota_taydennys(const taydennys &q) {
+    for (std::size_t i = 0; i < q.ruudut.size(); i++) {
+        const int g = static_cast<int>(q.ensimmainen + i);
+        if (g != v_) continue;
+        ruudun_kytkimet k{};
+        for (int s = 0; s < PAIKKOJA; s++) k[static_cast<std::size_t>(s)] = (q.ruudut[i] >> (4 * s)) & 0x0f;
+        if (h_.vahvistettu) h_.vahvistettu(g, k, q.tiivisteet[i]);
+        v_ = g + 1;
+    }
+}
+
+void istunto::kerro_vaihto(int ruutu, int paikka, bool tietokone) {
+    if (static_cast<int>(vaihdot_.size()) >= VAIHTOJA_MAX) return;
+    paikanvaihto q;
+    q.ruutu = static_cast<std::uint32_t>(std::max(0, ruutu));
+    q.paikka = static_cast<std::uint8_t>(paikka);
+    q.taso = static_cast<std::uint8_t>(tietokone ? SIJAISEN_TASO : 0);
+    vaihdot_.push_back(q);
+    if (h_.lentaja_vaihtui) h_.lentaja_vaihtui(static_cast<int>(q.ruutu), paikka, tietokone);
+    tavut t = koodaa(q);
+    // Not to a machine that is gone: a reliable message into a dead link
+    // would hold back the ones after it there; it hears them all when back
+    // (one coming back, luovutus set, hears it now).
+    for (const vertaistieto &v : vertaiset_)
+        if (!v.poissa || v.luovutus >= 0) k_.laheta(v.vertainen, t.data(), t.size(), true);
+}
+
+void istunto::ota_vaihto(const paikanvaihto &q) {
+    for (const paikanvaihto &v : vaihdot_)
+        if (v.ruutu == q.ruutu && v.paikka == q.paikka && v.taso == q.taso) return;
+    if (static_cast<int>(vaihdot_.size()) >= VAIHTOJA_MAX) return;
+    vaihdot_.push_back(q);
+    if (h_.lentaja_vaihtui) h_.lentaja_vaihtui(static_cast<int>(q.ruutu), q.paikka, q.taso != 0);
+}
+
 // --- spectators
 
 // A hello that asks to watch makes a spectator of its peer; anything else,
@@ -685,10 +759,15 @@ void istunto::tuntematon(const tapahtuma &t) {
         k_.katkaise(t.vertainen);
         return;
     }
+    ota_katsoja(t.vertainen);
+}
+
+void istunto::ota_katsoja(int vertainen) {
+    if (a_.kone != 0 || katsojat_.size() >= static_cast<std::size_t>(KATSOJIA_MAX)) return k_.katkaise(vertainen);
     tavut v = koodaa(katsojaksi{});
-    k_.laheta(t.vertainen, v.data(), v.size(), true);
-    for (const tavut &m : a_.katsojan_alku) k_.laheta(t.vertainen, m.data(), m.size(), true);
-    katsojat_.push_back({t.vertainen, -1});
+    k_.laheta(vertainen, v.data(), v.size(), true);
+    for (const tavut &m : a_.katsojan_alku) k_.laheta(vertainen, m.data(), m.size(), true);
+    katsojat_.push_back({vertainen, -1});
 }
 
 // Confirmed frames go in batches of this many, so that headers cost less than the switches.
@@ -715,8 +794,8 @@ void istunto::laheta_katsojille(bool kaikki) {
             katsottavat q;
             q.ensimmainen = static_cast<std::uint32_t>(k.seuraava);
             int loppu = std::min(v_, k.seuraava + SYOTE_RUUTUJA_MAX);
-            for (int r = k.seuraava; r < loppu; r++) q.ruudut.push_back(katsottava_[static_cast<std::size_t>(syotepaikka(r))]);
-            q.tiiviste_jalkeen = katsottava_tiiviste_[static_cast<std::size_t>(syotepaikka(loppu - 1))];
+            for (int r = k.seuraava; r < loppu; r++) q.ruudut.push_back(katsottava_[menneen(r)]);
+            q.tiiviste_jalkeen = katsottava_tiiviste_[menneen(loppu - 1)];
             tavut t = koodaa(q);
             k_.laheta(k.vertainen, t.data(), t.size(), true);
             k.seuraava = loppu;
@@ -745,6 +824,9 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
     lue_viestit();
     if (loppu_.loppui) return false;
     if (a_.kone == 0) seuraa_poissaoloja();
+    // The worst round trip of the links heard now, not of all time: one slow
+    // moment does not stay on the line.
+    t_.kiertoaika_ms = 0;
     for (vertaistieto &v : vertaiset_) {
         if (a_.kone != 0 && k_.hiljaisuus_ms(v.vertainen) > HILJAISUUS_MAX_MS) {
             laheta_lopetus(lopetuksen_syy::YHTEYS_KATKESI, v.kone);

@@ -51,6 +51,9 @@ constexpr int RENGAS = 32;
 // Switches kept per seat, from well behind the confirmed frame to well past
 // the newest that may come.
 constexpr int SYOTERENGAS = 128;
+// Confirmed frames the host keeps for spectators and for a machine coming
+// back (it may have missed HILJAISUUS_MAX_MS of them and more).
+constexpr int MENNEITA = 512;
 // A confirmed hash is sent every TARKISTUSVALI frames.
 constexpr int TARKISTUSVALI = 16;
 // Silence after which a link counts as gone.
@@ -60,6 +63,11 @@ constexpr int HILJAISUUS_MAX_MS = 5000;
 constexpr int LENTAJAAN_MS = 1000;
 // What one link may spend on inputs and hashes, UDP payload plus every header.
 constexpr int TAVUJA_SEKUNNISSA = 3700;
+// The level the host's computer pilot flies a gone machine's seats at.
+constexpr int SIJAISEN_TASO = 2;
+// Seat changes a match keeps (a machine gone and back every minute of a
+// long match is far below it); past it, changes are no longer told.
+constexpr int VAIHTOJA_MAX = 1024;
 
 // The match as the session sees it. A saved state is named by its frame (the
 // state before that frame is played); the session keeps the RENGAS newest,
@@ -106,7 +114,7 @@ struct istunnon_tilastot {
     std::uint64_t korjauksia = 0;    // host snapshots taken
     std::uint64_t hylattyja = 0;     // messages refused (malformed, not the sender's)
     std::uint64_t paluita = 0;       // returns after a lost link (host: sent; else: taken)
-    int kiertoaika_ms = 0;           // the worst link's
+    int kiertoaika_ms = 0;           // the worst round trip of the links heard now
     int uudelleen_mediaani() const;  // of the times it went back
     int uudelleen_pahin() const;
 };
@@ -132,8 +140,9 @@ class istunto {
         // Host: the computer pilot's switches for a seat whose machine is
         // gone, for frame ruutu, from the current state.
         std::function<std::uint8_t(int paikka, int ruutu)> lentaja;
-        // Host: from frame ruutu the seat is flown by the computer pilot
-        // (tietokone) or by its machine again.
+        // From frame ruutu the seat is flown by the host's computer pilot
+        // (tietokone) or by its machine again: on the host when it decides,
+        // on the others when the host tells them (each change once).
         std::function<void(int ruutu, int paikka, bool tietokone)> lentaja_vaihtui;
     };
 
@@ -147,6 +156,9 @@ class istunto {
     // Between ticks: reads what came; the host passes new switches on at once.
     void kuuntele();
 
+    // Host: a spectator whose hello the lobby took before the start (at most
+    // KATSOJIA_MAX in all); it hears the start of watching as one taken now.
+    void ota_katsoja(int vertainen);
     // Host: the spectators watching now.
     int katsojia() const { return static_cast<int>(katsojat_.size()); }
 
@@ -205,6 +217,8 @@ class istunto {
     void palauta_kone(vertaistieto &v);  // host
     void lenna();                        // host: the pilot's switches up to the frame being sent
     void ota_paluu(const paluu &p);      // not the host
+    void kerro_vaihto(int ruutu, int paikka, bool tietokone);  // host: to everyone
+    void ota_vaihto(const paikanvaihto &v);                    // not the host
     void kirjoita_omat(const ruudun_kytkimet &omat);
 
     std::uint8_t syote(int paikka, int ruutu) const;  // known or guessed
@@ -219,6 +233,7 @@ class istunto {
     std::uint8_t kaytossa_ = 0;  // seats someone sends
     std::uint8_t lentajan_ = 0;  // host: seats the computer pilot flies
     std::array<int, PAIKKOJA> luovutus_{};  // host: frame a piloted seat goes back from, -1 not yet
+    std::vector<paikanvaihto> vaihdot_;     // every seat change so far, as the host told it
     bool kiinni_ = false;        // after a return: playing known frames without drawing
     int f_ = 0;                  // the state held is the one before frame f_
     int c_ = 0;                  // every switch of frames below c_ is known
@@ -241,9 +256,11 @@ class istunto {
     // (at most KATSOJIA_MAX), with the frame they came at.
     std::vector<std::pair<int, int>> tuntemattomat_;
     void tuntematon(const tapahtuma &t);
-    // Host: the newest confirmed frames, packed for spectators, and the hash after each.
-    std::array<std::uint16_t, SYOTERENGAS> katsottava_{};
-    std::array<std::uint64_t, SYOTERENGAS> katsottava_tiiviste_{};
+    // Host: the newest confirmed frames, packed for spectators and for a
+    // machine coming back, and the hash after each.
+    std::array<std::uint16_t, MENNEITA> katsottava_{};
+    std::array<std::uint64_t, MENNEITA> katsottava_tiiviste_{};
+    void ota_taydennys(const taydennys &q);  // not the host
     // A repair from the host waiting for its frame.
     bool korjaus_odottaa_ = false;
     int korjaus_ruutu_ = 0;

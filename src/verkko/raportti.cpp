@@ -23,10 +23,35 @@ void verkkotallenne::vahvistettu(int ruutu, const ruudun_kytkimet &k, std::uint6
     }
 }
 
+void verkkotallenne::vaihto(int ruutu, int paikka, int taso) {
+    if (ruutu < 0 || paikka < 0 || paikka >= PAIKKOJA || taso < 0 || taso > tallenne::TASO_MAX) return;
+    if (vaihdot_.size() >= tallenne::MUUTOKSIA_MAX) return;
+    vaihdot_.push_back({static_cast<std::uint32_t>(ruutu), static_cast<std::uint8_t>(paikka), static_cast<std::uint8_t>(taso)});
+}
+
+tallenne::otsake istujineen(tallenne::otsake o, const paikkataulu &t) {
+    o.koneita = t.koneita;
+    for (int s = 0; s < PAIKKOJA; s++) {
+        const paikka &p = t.paikat[s];
+        o.istujat[s] = {};
+        o.lentajat[s] = 0;
+        if (p.laji == paikan_laji::IHMINEN && p.arvo < t.koneita) {
+            o.istujat[s] = {p.arvo, t.nimi[p.arvo].substr(0, tallenne::NIMI_MAX)};
+        } else if (p.laji == paikan_laji::TIETOKONE) {
+            o.lentajat[s] = p.arvo;
+        }
+    }
+    return o;
+}
+
 tallenne::tallenne verkkotallenne::tallenne_asti(int ruutu) const {
     tallenne::tallenne t;
     t.o = o_;
     int n = std::max(0, std::min(ruutuja(), ruutu));
+    for (const tallenne::vaihto &v : vaihdot_)
+        if (static_cast<int>(v.ruutu) < n) t.o.vaihdot.push_back(v);
+    std::stable_sort(t.o.vaihdot.begin(), t.o.vaihdot.end(),
+                     [](const tallenne::vaihto &a, const tallenne::vaihto &b) { return a.ruutu < b.ruutu; });
     tallenne::pakkaaja p;
     for (int r = 0; r < n; r++) p.lisaa(ruudut_[static_cast<std::size_t>(r)]);
     t.ruutuja = p.ruutuja();

@@ -23,6 +23,11 @@ class verkkotallenne {
     // only their hashes are taken anew.
     void vahvistettu(int ruutu, const ruudun_kytkimet &k, std::uint64_t tiiviste_jalkeen);
 
+    // The session's seat-change hook: from frame ruutu seat paikka is flown
+    // by the computer at level taso, or by its person again (taso 0). A
+    // recording holds the changes before its last frame, in frame order.
+    void vaihto(int ruutu, int paikka, int taso);
+
     int ruutuja() const { return static_cast<int>(ruudut_.size()); }
     // The recording of every confirmed frame so far; its end mark holds the
     // hash after the last of them (the scores are not kept here: zero).
@@ -40,7 +45,12 @@ class verkkotallenne {
     tallenne::otsake o_;
     std::vector<std::uint32_t> ruudut_;
     std::vector<std::uint64_t> tiivisteet_;
+    std::vector<tallenne::vaihto> vaihdot_;
 };
+
+// The header of a network match's recording: who sits each seat (the
+// machine and its person's name, or the computer at its level).
+tallenne::otsake istujineen(tallenne::otsake o, const paikkataulu &t);
 
 // A frame of the recording: seat i's switches in bits 4i..4i+3.
 std::uint32_t tallenteen_ruutu(const ruudun_kytkimet &k);

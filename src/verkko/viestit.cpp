@@ -113,7 +113,7 @@ std::uint64_t fnv(std::uint64_t h, const tavut &t) {
 }  // namespace
 
 bool viestin_laji(const std::uint8_t *p, std::size_t n, laji &l) {
-    if (n < 1 || p[0] < static_cast<std::uint8_t>(laji::TERVEHDYS) || p[0] > static_cast<std::uint8_t>(laji::KATSOJAKSI))
+    if (n < 1 || p[0] < static_cast<std::uint8_t>(laji::TERVEHDYS) || p[0] > static_cast<std::uint8_t>(laji::TAYDENNYS))
         return false;
     l = static_cast<laji>(p[0]);
     return true;
@@ -525,6 +525,48 @@ bool pura(const std::uint8_t *p, std::size_t n, paluu &v) {
 tavut koodaa(const katsojaksi &) { return kirjoittaja(laji::KATSOJAKSI).valmis(); }
 
 bool pura(const std::uint8_t *p, std::size_t n, katsojaksi &) { return lukija(p, n, laji::KATSOJAKSI).loppu(); }
+
+tavut koodaa(const paikanvaihto &v) {
+    kirjoittaja k(laji::PAIKANVAIHTO);
+    k.u32(v.ruutu);
+    k.u8(v.paikka);
+    k.u8(v.taso);
+    return k.valmis();
+}
+
+tavut koodaa(const taydennys &v) {
+    kirjoittaja k(laji::TAYDENNYS);
+    k.u32(v.ensimmainen);
+    k.u8(static_cast<std::uint8_t>(v.ruudut.size()));
+    for (std::uint16_t r : v.ruudut) k.u16(r);
+    for (std::uint64_t h : v.tiivisteet) k.u64(h);
+    return k.valmis();
+}
+
+bool pura(const std::uint8_t *p, std::size_t n, taydennys &v) {
+    lukija l(p, n, laji::TAYDENNYS);
+    taydennys a;
+    a.ensimmainen = l.u32();
+    int kpl = l.u8();
+    l.vaadi(kpl >= 1 && kpl <= SYOTE_RUUTUJA_MAX && a.ensimmainen <= RUUTU_MAX - static_cast<std::uint32_t>(kpl));
+    for (int i = 0; i < kpl && l.tilaa(2); i++) a.ruudut.push_back(l.u16());
+    for (int i = 0; i < kpl && l.tilaa(8); i++) a.tiivisteet.push_back(l.u64());
+    if (!l.loppu() || static_cast<int>(a.tiivisteet.size()) != kpl) return false;
+    v = std::move(a);
+    return true;
+}
+
+bool pura(const std::uint8_t *p, std::size_t n, paikanvaihto &v) {
+    lukija l(p, n, laji::PAIKANVAIHTO);
+    paikanvaihto t;
+    t.ruutu = l.u32();
+    t.paikka = l.u8();
+    t.taso = l.u8();
+    l.vaadi(t.ruutu < RUUTU_MAX && t.paikka < PAIKKOJA && (t.taso == 0 || (t.taso >= TASO_MIN && t.taso <= TASO_MAX)));
+    if (!l.loppu()) return false;
+    v = t;
+    return true;
+}
 
 tavut koodaa(const katsottavat &v) {
     kirjoittaja k(laji::KATSOTTAVAT);

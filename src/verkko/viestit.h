@@ -53,6 +53,8 @@ enum class laji : std::uint8_t {
     PALUU,
     KATSOTTAVAT,
     KATSOJAKSI,
+    PAIKANVAIHTO,
+    TAYDENNYS,
 };
 
 // The kind of a message without reading the rest; false when empty or unknown.
@@ -197,6 +199,26 @@ struct katsottavat {
     std::uint64_t tiiviste_jalkeen = 0;
 };
 
+// The host to every other machine: from frame `ruutu` seat `paikka` is flown
+// by the host's computer pilot at level `taso` (its machine is gone), or
+// again by its own person (taso 0). So every machine's recording names who
+// flew each seat when.
+struct paikanvaihto {
+    std::uint32_t ruutu = 0;
+    std::uint8_t paikka = 0;  // 0..PAIKKOJA-1
+    std::uint8_t taso = 0;    // 0, or TASO_MIN..TASO_MAX
+};
+
+// The host to a machine coming back after its link was gone, before the
+// return itself: confirmed frames it missed, each frame's switches (as in
+// katsottavat) and the hash of the state after it, so that its recording of
+// the match has every frame.
+struct taydennys {
+    std::uint32_t ensimmainen = 0;
+    std::vector<std::uint16_t> ruudut;      // 1..SYOTE_RUUTUJA_MAX
+    std::vector<std::uint64_t> tiivisteet;  // as many
+};
+
 enum class lopetuksen_syy : std::uint8_t {
     PELAAJA_LOPETTI = 1,  // Esc on some machine
     OTTELU_PAATTYI,
@@ -225,6 +247,8 @@ tavut koodaa(const lopetus &v);
 tavut koodaa(const paluu &v);
 tavut koodaa(const katsojaksi &v);
 tavut koodaa(const katsottavat &v);
+tavut koodaa(const paikanvaihto &v);
+tavut koodaa(const taydennys &v);
 
 bool pura(const std::uint8_t *p, std::size_t n, tervehdys &v);
 bool pura(const std::uint8_t *p, std::size_t n, tervetuloa &v);
@@ -241,6 +265,8 @@ bool pura(const std::uint8_t *p, std::size_t n, lopetus &v);
 bool pura(const std::uint8_t *p, std::size_t n, paluu &v);
 bool pura(const std::uint8_t *p, std::size_t n, katsojaksi &v);
 bool pura(const std::uint8_t *p, std::size_t n, katsottavat &v);
+bool pura(const std::uint8_t *p, std::size_t n, paikanvaihto &v);
+bool pura(const std::uint8_t *p, std::size_t n, taydennys &v);
 
 // Inputs are taken only for seats that are the sender's own: from a joined
 // machine, one block of its own seats exactly; from the host, blocks of any

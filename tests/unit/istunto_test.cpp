@@ -170,6 +170,34 @@ TEST(Istunto, AStateFromTheHostThatCannotBeTheMatchEndsItCleanlyEverywhere) {
     EXPECT_EQ(k.korjaukset[2].size(), 1u);
 }
 
+// The figures of the F2 line: from the first frame the link's round trip and
+// nothing played again nor waited; the round trip is the links' of now, so it
+// goes down when the link gets faster.
+TEST(Istunto, TheLinksFiguresAreSoundFromTheFirstFrameAndFollowTheLink) {
+    koneet k(3, 44, {60, 0, 0, 0, 0});
+    k.aja(1);
+    for (std::size_t i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        const istunnon_tilastot &t = k.istunnot[i]->tilastot();
+        EXPECT_EQ(t.kiertoaika_ms, 120);
+        EXPECT_EQ(t.uudelleen, 0u);
+        EXPECT_EQ(t.odotuksia, 0u);
+    }
+    k.aja(200);
+    // Machine 2's link gets slower, then both get fast.
+    k.verkko.aseta(k.kone[2], k.kone[0], {150, 0, 0, 0, 0});
+    k.verkko.aseta(k.kone[0], k.kone[2], {150, 0, 0, 0, 0});
+    k.aja(60);
+    EXPECT_EQ(k.istunnot[0]->tilastot().kiertoaika_ms, 300);
+    EXPECT_EQ(k.istunnot[1]->tilastot().kiertoaika_ms, 120);
+    for (int m : {1, 2}) {
+        k.verkko.aseta(k.kone[static_cast<std::size_t>(m)], k.kone[0], {10, 0, 0, 0, 0});
+        k.verkko.aseta(k.kone[0], k.kone[static_cast<std::size_t>(m)], {10, 0, 0, 0, 0});
+    }
+    k.aja(60);
+    for (std::size_t i = 0; i < 3; i++) EXPECT_EQ(k.istunnot[i]->tilastot().kiertoaika_ms, 20) << i;
+}
+
 // Raw messages that machine 1 pushes at the host each tick, one after another.
 std::vector<tavut> vihamieliset() {
     std::vector<tavut> v;
@@ -321,6 +349,11 @@ TEST(Istunto, ADroppedMachineIsFlownByThePilotAfterOneSecondAndTakesItsSeatBackO
             }
             EXPECT_GT(lentajan, 30);
             EXPECT_GT(omia, 300);
+            // The host told every machine of both changes, the one that was gone too.
+            for (int i = 0; i < l.koneita; i++)
+                EXPECT_EQ(k.kuullut[static_cast<std::size_t>(i)], k.kuullut[0]) << "machine " << i;
+            ASSERT_EQ(k.kuullut[0].size(), 2u);
+            EXPECT_EQ(k.kuullut[0][0].ruutu, k.vaihdot[0].ruutu);
         }
         // Every machine confirmed the same frames with the same hashes,
         // before the cut and after the return alike.
@@ -339,6 +372,11 @@ TEST(Istunto, ADroppedMachineIsFlownByThePilotAfterOneSecondAndTakesItsSeatBackO
                 yhteisia += r > ennen + l.katko_tikkeja;
             }
             EXPECT_GT(yhteisia, 250);
+            // Every frame from the first, the ones missed while gone too (its recording has no gap).
+            const auto &omat = k.vahvistetut[static_cast<std::size_t>(i)];
+            ASSERT_FALSE(omat.empty());
+            EXPECT_EQ(omat.begin()->first, 0);
+            EXPECT_EQ(omat.rbegin()->first + 1, static_cast<int>(omat.size()));
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -523,6 +524,63 @@ TEST_F(Lentajat, EachPilotDrawsFromAStreamOfItsOwn) {
         lentajat::alusta(siemen + 1);
         std::uint64_t t = lentajat::virran_tila(0);
         EXPECT_FALSE(std::binary_search(virrat[0].begin(), virrat[0].end(), lentajat::virrasta(t)));
+    }
+}
+
+// A stand-in (a person's player flown by the host while its machine is
+// gone) leaves the match, the gather's switches and every other pilot's
+// stream as they are without it; it flies from its player's own stream, the
+// same way each time for the same seed, and really flies.
+TEST_F(Lentajat, AStandInTouchesNothingButItsOwnSwitchesAndStream) {
+    struct tapaus {
+        const char *nimi;
+        std::vector<int> tasot;  // player 1 (a person) gets the stand-in
+    };
+    for (const tapaus &t : {tapaus{"with two pilots", {0, 2, 3}}, tapaus{"with no other pilot", {0, 0}}}) {
+        SCOPED_TRACE(t.nimi);
+        constexpr int RUUTUJA = 900, ALKAA = 300;
+        struct kulku {
+            ajo a;
+            std::vector<std::uint64_t> virrat;   // every other player's stream after each frame
+            std::vector<kytkimet> sijaisen;
+            std::uint64_t oma_virta = 0;
+        };
+        auto aja_sijaisella = [&](bool sijainen) {
+            kaynnista_tyhjana();
+            ottelu(t.tasot, 31);
+            kulku k;
+            for (int n = 0; n < RUUTUJA; n++) {
+                if (n == ALKAA) lentajat::aseta_sijainen(0, sijainen);
+                ajo yksi = aja(1, {KEY_A});
+                k.a.tilat.push_back(yksi.tilat[0]);
+                k.a.kytkimet.push_back(yksi.kytkimet[0]);
+                for (int i = 1; i < PELAAJIA_MAX; i++) k.virrat.push_back(lentajat::virran_tila(i));
+                k.sijaisen.push_back(lentajat::sijaisen_kytkimet(0));
+            }
+            k.oma_virta = lentajat::virran_tila(0);
+            lopeta_ottelu();
+            return k;
+        };
+        const kulku ilman = aja_sijaisella(false), kanssa = aja_sijaisella(true), taas = aja_sijaisella(true);
+        EXPECT_EQ(kanssa.a.tilat, ilman.a.tilat);
+        EXPECT_EQ(kanssa.virrat, ilman.virrat);
+        for (int n = 0; n < RUUTUJA; n++) {
+            ASSERT_EQ(std::memcmp(&kanssa.a.kytkimet[n], &ilman.a.kytkimet[n], sizeof(kytkinrivi)), 0) << "frame " << n;
+            ASSERT_EQ(std::memcmp(&kanssa.sijaisen[n], &taas.sijaisen[n], sizeof(kytkimet)), 0) << "frame " << n;
+        }
+        int kaannoksia = 0, ennen = 0;
+        for (int n = 0; n < RUUTUJA; n++) {
+            const int k = kanssa.sijaisen[n].miinus + kanssa.sijaisen[n].plus;
+            (n < ALKAA ? ennen : kaannoksia) += k;
+        }
+        EXPECT_EQ(ennen, 0) << "no stand-in before it is set";
+        EXPECT_GT(kaannoksia, 50) << "it flies";
+        EXPECT_NE(kanssa.oma_virta, ilman.oma_virta) << "from player 1's own stream";
+        // The next launch ends it.
+        kaynnista_tyhjana();
+        ottelu(t.tasot, 31);
+        EXPECT_FALSE(lentajat::sijainen(0));
+        lopeta_ottelu();
     }
 }
 

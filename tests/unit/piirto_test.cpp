@@ -1,7 +1,7 @@
-// The faster drawing of the background, the translucent clouds and the
-// smoke gives the library's picture to the pixel: busy matches of computer
-// pilots drawn both ways, compared frame by frame, and small sprites drawn
-// both ways across every edge of a clipped bitmap.
+// The faster drawing of the background, the translucent clouds, the turned
+// planes and the smoke gives the library's picture to the pixel: busy matches of
+// computer pilots drawn both ways, compared frame by frame, and small and
+// turned sprites drawn both ways across every edge of a clipped bitmap.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -137,6 +137,37 @@ TEST_F(Piirto, ASmallSpriteIsDrawnAsTheLibraryDrawsItAcrossEveryEdgeOfTheClip) {
             ASSERT_EQ(eri, 0);
         }
     platform::unohda_kuviot();
+    for (BITMAP *b : {kuva, omat, kirjaston}) destroy_bitmap(b);
+}
+
+TEST_F(Piirto, ATurnedSpriteIsDrawnAsTheLibraryTurnsItAtEveryAngleAndAcrossTheClip) {
+    // An uneven 23x10 sprite with holes, turned by each of the 256 angles at
+    // places inside, across every edge and beyond the clip of a 72x48
+    // bitmap; and once more after the sprite's memory is forgotten.
+    BITMAP *kuva = create_bitmap(23, 10);
+    for (int y = 0; y < kuva->h; y++)
+        for (int x = 0; x < kuva->w; x++) putpixel(kuva, x, y, (x * 5 + y * 7) % 6 == 0 ? 0 : 1 + (3 * x + 13 * y) % 250);
+    BITMAP *omat = create_bitmap(72, 48), *kirjaston = create_bitmap(72, 48);
+    for (BITMAP *b : {omat, kirjaston}) set_clip_rect(b, 6, 5, 64, 40);
+    struct paikka {
+        int x, y;
+    };
+    const paikka paikat[] = {{20, 15}, {-9, 14}, {-25, 10}, {55, 20}, {70, 30}, {30, -8}, {25, 36}, {-12, -10}, {60, 44}};
+    int eri = 0;
+    for (int kierros = 0; kierros < 2; kierros++) {
+        for (int kulma = 0; kulma < 256; kulma++)
+            for (const paikka &p : paikat) {
+                for (BITMAP *b : {omat, kirjaston})
+                    for (int yy = 0; yy < b->h; yy++)
+                        for (int xx = 0; xx < b->w; xx++) b->line[yy][xx] = static_cast<unsigned char>(2 * xx + yy);
+                platform::piirra_kaannetty(omat, kuva, p.x, p.y, kulma);
+                rotate_sprite(kirjaston, kuva, p.x, p.y, itofix(kulma));
+                for (int yy = 0; yy < 48; yy++)
+                    if (std::memcmp(omat->line[yy], kirjaston->line[yy], 72) != 0 && ++eri <= 5)
+                        ADD_FAILURE() << "angle " << kulma << " at " << p.x << "," << p.y << ": row " << yy << " differs";
+            }
+        platform::unohda_kuviot();
+    }
     for (BITMAP *b : {kuva, omat, kirjaston}) destroy_bitmap(b);
 }
 

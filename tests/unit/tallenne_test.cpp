@@ -57,8 +57,16 @@ tallenne malli(const std::vector<std::uint32_t> &rr) {
     t.l.pisteet[0] = 5;
     t.l.pisteet[3] = -2;
     t.l.tiiviste = 0xfeedfacecafebeefull;
+    // A network match of three machines; seat 2 the computer's.
+    t.o.koneita = 3;
+    t.o.istujat[0] = {0, "Aino"};
+    t.o.istujat[2] = {1, "V\xC3\xA4in\xC3\xB6"};
+    t.o.istujat[3] = {2, "x"};
     return t;
 }
+
+// Bytes of malli()'s seat section: the count, then a machine and a length a seat, then the names.
+constexpr std::size_t ISTUJAT = 1 + 4 * 2 + 4 + 7 + 1;
 
 std::vector<std::uint32_t> puretut(const tallenne &t) {
     std::vector<std::uint32_t> r;
@@ -112,6 +120,11 @@ TEST(Tallenne, AFileReadsBackAsWrittenFrameForFrame) {
         EXPECT_EQ(u.l.tiiviste, 0xfeedfacecafebeefull);
         EXPECT_EQ(puretut(u), c.r);
         EXPECT_EQ(u.tarkistukset, t.tarkistukset);
+        EXPECT_EQ(u.o.koneita, 3);
+        for (int i = 0; i < PAIKKOJA; i++) {
+            EXPECT_EQ(u.o.istujat[i].kone, t.o.istujat[i].kone);
+            EXPECT_EQ(u.o.istujat[i].nimi, t.o.istujat[i].nimi);
+        }
         // Who flew each seat, frame by frame.
         EXPECT_EQ(lentaja(u.o, 1, 0), 3);
         ASSERT_EQ(u.o.vaihdot.size(), t.o.vaihdot.size());
@@ -223,8 +236,10 @@ TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
          "tiedosto ei ole Kaarton tallenne"},
         {"a settings file", [] { return tavut{'1', '\n', '2', '\n'}; }, "tiedosto ei ole Kaarton tallenne"},
         {"only the start of the magic", [] { return tavut{'K', 'A', 'A', 'R'}; }, "tallenne on katkennut heti alussa"},
-        {"a later format", tavuittain([](tavut &b) { b[8] = 2; }),
-         "tallenteen muoto 2 on tuntematon: tämä peli lukee muotoa 1"},
+        {"a later format", tavuittain([](tavut &b) { b[8] = 3; }),
+         "tallenteen muoto 3 on tuntematon: tämä peli lukee muotoja 1-2"},
+        {"format 0", tavuittain([](tavut &b) { b[8] = 0; }),
+         "tallenteen muoto 0 on tuntematon: tämä peli lukee muotoja 1-2"},
         {"cut short", tavuittain([](tavut &b) { b.resize(b.size() - 10); }),
          "tallenne on katkennut: " + std::to_string(n - 10) + " tavua " + std::to_string(n) + " tavusta"},
         {"bytes after the end", tavuittain([](tavut &b) { b.insert(b.end(), 3, 0); }),
@@ -307,12 +322,35 @@ TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
          }),
          "tallenne on vioittunut: ohjaustietojen pituus ei täsmää"},
         {"no end mark", tavuittain([](tavut &b) {
-             b[b.size() - 4 - 8 - 16 - 4] = 'X';
+             b[b.size() - 4 - ISTUJAT - 8 - 16 - 4] = 'X';
              korjaa_summa(b);
          }),
          "tallenne on vioittunut: loppumerkki puuttuu"},
         {"a final score out of range", muutettu([](tallenne &t) { t.l.pisteet[1] = -2000000; }),
          "tallenne on vioittunut: loppupisteet eivät kelpaa"},
+        {"five machines", muutettu([](tallenne &t) { t.o.koneita = 5; }),
+         "tallenne on vioittunut: koneiden määrä ei kelpaa"},
+        {"a seat's machine past the machines", muutettu([](tallenne &t) { t.o.istujat[3].kone = 3; }),
+         "tallenne on vioittunut: pelaajan 4 istuja ei kelpaa"},
+        {"a name at a match of one machine", muutettu([](tallenne &t) {
+             t.o.koneita = 0;
+             for (auto &p : t.o.istujat) p.kone = 0;
+         }),
+         "tallenne on vioittunut: pelaajan 1 istuja ei kelpaa"},
+        {"terminal control bytes in a name", muutettu([](tallenne &t) { t.o.istujat[2].nimi = "a\x1b[2J"; }),
+         "tallenne on vioittunut: pelaajan 3 istuja ei kelpaa"},
+        {"a name longer than any", tavuittain([](tavut &b) {
+             b[b.size() - 4 - 1 - 1] = NIMI_MAX + 1;  // seat 4's one-letter name told as 17
+             korjaa_summa(b);
+         }),
+         "tallenne on vioittunut: pelaajan 4 istuja ei kelpaa"},
+        {"the seat section cut off", tavuittain([](tavut &b) {
+             b.resize(b.size() - 4 - ISTUJAT);
+             b.resize(b.size() + 4);
+             aseta_u32(b, KOKO, static_cast<std::uint32_t>(b.size()));
+             korjaa_summa(b);
+         }),
+         "tallenne on vioittunut: koneiden määrä ei kelpaa"},
     };
     for (const tapaus &c : tapaukset) {
         SCOPED_TRACE(c.nimi);
@@ -322,6 +360,26 @@ TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
     }
     tallenne t;
     ASSERT_EQ(lue(hyva.data(), hyva.size(), SORMENJALKI, t), "") << "the good file the cases start from";
+}
+
+// A file of the first format (no seat section) reads as a match of one machine.
+TEST(Tallenne, AFileOfTheFirstFormatStillReads) {
+    const std::vector<std::uint32_t> rr = ruudut(2000, 5, true);
+    tavut b = kirjoita(malli(rr));
+    b.erase(b.end() - 4 - static_cast<std::ptrdiff_t>(ISTUJAT), b.end() - 4);
+    b[8] = 1;
+    aseta_u32(b, KOKO, static_cast<std::uint32_t>(b.size()));
+    korjaa_summa(b);
+    tallenne u;
+    ASSERT_EQ(lue(b.data(), b.size(), SORMENJALKI, u), "");
+    EXPECT_EQ(puretut(u), rr);
+    EXPECT_EQ(u.o.koneita, 0);
+    for (const auto &p : u.o.istujat) EXPECT_EQ(p.nimi, "");
+    EXPECT_EQ(lentaja(u.o, 3, 10), 2);
+    // And the same bytes told as format 2 lack the seat section.
+    b[8] = 2;
+    korjaa_summa(b);
+    EXPECT_EQ(lue(b.data(), b.size(), SORMENJALKI, u), "tallenne on vioittunut: koneiden määrä ei kelpaa");
 }
 
 // ---- on the disk

@@ -162,7 +162,9 @@ std::vector<nayte> naytteet() {
             nayte_("lopetus", lopetus{lopetuksen_syy::YHTEYS_KATKESI, 1}),
             nayte_("paluu", paluu{10, 12, 0b0101, {1, 2, 3, 15}, {9}}),
             nayte_("katsottavat", katsottavat{5, {0xffff, 0x1234}, 77}),
-            nayte_("katsojaksi", katsojaksi{})};
+            nayte_("katsojaksi", katsojaksi{}),
+            nayte_("paikanvaihto", paikanvaihto{120, 3, 2}),
+            nayte_("taydennys", taydennys{60, {1, 0xffff}, {5, 6}})};
 }
 
 TEST(Viestit, LyhytPitkaJaVaaraLajiTorjutaan) {
@@ -184,7 +186,7 @@ TEST(Viestit, LyhytPitkaJaVaaraLajiTorjutaan) {
         }
     }
     laji l;
-    const std::uint8_t tuntematon[] = {0, 16, 255};
+    const std::uint8_t tuntematon[] = {0, 18, 255};
     for (std::uint8_t t : tuntematon) EXPECT_FALSE(viestin_laji(&t, 1, l)) << int(t);
 }
 
@@ -259,6 +261,14 @@ TEST(Viestit, KenttaRajojenUlkopuoleltaTorjutaan) {
         {"katsottavat yli rajan", koodaa(katsottavat{5, {1}, 2}), 5, SYOTE_RUUTUJA_MAX + 1},
         {"katsottavat ensimmainen yli rajan", koodaa(katsottavat{5, {1}, 2}), 4, 0x40},
         {"paluu tyhja tilannekuva", koodaa(paluu{10, 12, 0b0011, {1, 2, 3, 4}, {9}}), 14, 0},
+        // paikanvaihto: kind, frame 4, seat, level
+        {"paikanvaihto paikka 4", koodaa(paikanvaihto{10, 1, 2}), 5, 4},
+        {"paikanvaihto taso 4", koodaa(paikanvaihto{10, 1, 2}), 6, 4},
+        {"paikanvaihto ruutu yli rajan", koodaa(paikanvaihto{10, 1, 2}), 4, 0x40},
+        // taydennys: kind, frame 4, count, switches, hashes
+        {"taydennys ei ruutuja", koodaa(taydennys{60, {1, 2}, {3, 4}}), 5, 0},
+        {"taydennys yli rajan", koodaa(taydennys{60, {1, 2}, {3, 4}}), 5, SYOTE_RUUTUJA_MAX + 1},
+        {"taydennys tiiviste puuttuu", koodaa(taydennys{60, {1, 2}, {3, 4}}), 5, 3},
     };
     std::vector<nayte> n = naytteet();
     for (const vika &v : viat) {

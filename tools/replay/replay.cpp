@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "lentajat/lentajat.h"
+#include "lisat/nakyva.h"
 #include "match/match.h"
 #include "match/sormenjalki.h"
 #include "match/tilannekuva.h"
@@ -39,7 +40,8 @@ const char *const KAYTTO =
     "\n"
     "  --tallenne FILE   play the match recording FILE: its settings, seed, screen size\n"
     "                    and every frame's switches; its checkpoints and final state\n"
-    "                    are checked (exit status 1 and a line on stderr when they differ)\n"
+    "                    are checked (exit status 1 and a line on stderr when they differ);\n"
+    "                    stderr first names who flew each seat and from which frame\n"
     "  --tietokone LIST  players flown by the computer: '2' (player 2 at level 2) or\n"
     "                    '2:3,4:1' (player:level, level 1..3, 0 = keys); their\n"
     "                    generator is seeded with SEED\n"
@@ -136,10 +138,28 @@ void tulosta(int kehys, bool loppu, bool kytkimet) {
     std::puts(s.c_str());
 }
 
+// Who flew each seat when, on stderr: the person named for it (a network
+// match: the machine and the name), a computer pilot's level, and each change.
+void kerro_istujat(const kaarto::tallenne::otsake &o) {
+    using namespace kaarto::tallenne;
+    for (int s = 0; s < PAIKKOJA; s++) {
+        const otsake::istuja &p = o.istujat[s];
+        std::string kuka = o.koneita == 0 ? "a person" : "\"" + kaarto::lisat::lainaus(p.nimi, 40) + "\" at machine " + std::to_string(p.kone);
+        std::fprintf(stderr, "seat %d: %s", s + 1,
+                     o.lentajat[s] ? ("computer pilot level " + std::to_string(o.lentajat[s])).c_str() : kuka.c_str());
+        for (const vaihto &v : o.vaihdot)
+            if (v.paikka == s)
+                std::fprintf(stderr, "; from frame %u %s", v.ruutu + 1,
+                             v.taso ? ("computer pilot level " + std::to_string(v.taso)).c_str() : kuka.c_str());
+        std::fprintf(stderr, "\n");
+    }
+}
+
 // Plays the recording t (read and checked) from the launch; prints every
 // frame. 0 when every checkpoint and the final state agree.
 int toista(const kaarto::tallenne::tallenne &t, bool kytkimet) {
     using namespace kaarto;
+    kerro_istujat(t.o);
     tallenne::ota_otsake(t.o);
     platform::aseta_tila(t.o.leveys, t.o.korkeus);
     laukaisu();

@@ -132,11 +132,20 @@ class koneisto {
         std::int64_t ms;
     };
     std::vector<vaihto> vaihdot;
+    // The seat changes each machine heard of (the host: made), in order.
+    struct kuultu_vaihto {
+        int ruutu, paikka;
+        bool tietokone;
+        bool operator==(const kuultu_vaihto &o) const {
+            return ruutu == o.ruutu && paikka == o.paikka && tietokone == o.tietokone;
+        }
+    };
+    std::vector<std::vector<kuultu_vaihto>> kuullut;
 
     koneisto(int n, std::uint64_t verkon_siemen, const linkin_ehdot &e, int viive, const paikkataulu *taulu, pelit p)
         : verkko(verkon_siemen), vahvistetut(static_cast<std::size_t>(n)), epatahdit(static_cast<std::size_t>(n)),
           korjaukset(static_cast<std::size_t>(n)), epatahtien_ruudut(static_cast<std::size_t>(n)),
-          alkaa(static_cast<std::size_t>(n), 0), p_(std::move(p)) {
+          alkaa(static_cast<std::size_t>(n), 0), kuullut(static_cast<std::size_t>(n)), p_(std::move(p)) {
         paikkataulu t;
         if (taulu) {
             t = *taulu;
@@ -180,10 +189,11 @@ class koneisto {
                 if (epatahti_kuulija) epatahti_kuulija(static_cast<int>(j), r);
             };
             h.korjattu = [this, j](int r) { korjaukset[j].push_back(r); };
-            if (i == 0) {
-                h.lentaja = [this](int s, int r) -> std::uint8_t { return lentaja ? lentaja(s, r) : 0; };
-                h.lentaja_vaihtui = [this](int r, int s, bool tk) { vaihdot.push_back({r, s, tk, verkko.nyt_ms()}); };
-            }
+            if (i == 0) h.lentaja = [this](int s, int r) -> std::uint8_t { return lentaja ? lentaja(s, r) : 0; };
+            h.lentaja_vaihtui = [this, j](int r, int s, bool tk) {
+                if (j == 0) vaihdot.push_back({r, s, tk, verkko.nyt_ms()});
+                kuullut[j].push_back({r, s, tk});
+            };
             if (p_.sisaan) p_.sisaan(i);
             istunnot.push_back(std::make_unique<istunto>(verkko.paate(kone[j]), p_.peli(i), as[j], h));
             if (p_.ulos) p_.ulos(i);

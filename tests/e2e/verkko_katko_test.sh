@@ -1,0 +1,137 @@
+#!/bin/bash
+# A network match of two real game binaries through the test relay, whose
+# link from the joiner is cut for three seconds mid-match: after a second the
+# host's computer pilot flies the joiner's seat (both consoles say from which
+# frame, the joiner's screen says so), and when the link is back the joiner
+# plays up and flies its seat again. Then the host is killed: the joiner ends
+# the match with a message once the host has been silent five seconds, and
+# keeps its recording up to there, which plays and names who flew the
+# joiner's seat when.
+. "$(dirname "$0")/lib.sh"
+e2e_init verkko_katko
+e2e_start_x 1400x600x24
+REPLAY="$KAARTO_BUILD_DIR/kaarto_replay"
+RELE="$KAARTO_BUILD_DIR/kaarto_rele"
+CUT_AT=12 CUT_FOR=3
+
+HOST="$E2E_TMP/isanta" JOIN="$E2E_TMP/liittyja"
+for d in "$HOST" "$JOIN"; do
+    e2e_run_folder "$d"
+    # 640x480, 2 players, the bomb, sound off, end score 99, two clouds.
+    e2e_settings "$d" 1 2 1 0 99 0 204 2
+done
+e2e_no_sound
+
+JOIN_PID="" RELE_PID=""
+stop_others() {
+    local p
+    for p in $JOIN_PID $RELE_PID; do
+        kill "$p" 2>/dev/null
+        for _ in $(seq 1 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$p" 2>/dev/null
+        wait "$p" 2>/dev/null
+    done
+    JOIN_PID="" RELE_PID=""
+}
+trap 'r=$?; stop_others; (exit $r); e2e_cleanup' EXIT
+
+top_windows() { xwininfo -root -children 2>/dev/null | awk '/"kaarto"/{print $1}' | sort; }
+
+PORT=""
+for try in 1 2 3 4 5; do
+    p=$(( 20000 + (RANDOM * 7 + try * 131) % 30000 ))
+    e2e_start_game "$HOST" --naytto=ikkuna --skaala=1 --isannoi=$p
+    for _ in $(seq 1 100); do
+        grep -q "isännöidään porttia $p" "$HOST.stdout" 2>/dev/null && { PORT=$p; break; }
+        e2e_running || break
+        sleep 0.1
+    done
+    [ -n "$PORT" ] && break
+done
+e2e_check "the host listens on its port" test -n "$PORT"
+[ -n "$PORT" ] || { cat "$HOST.stderr"; e2e_finish; exit 1; }
+e2e_find_window 30 || { e2e_fail "the host opens its window"; e2e_finish; exit 1; }
+HOST_WIN=$(top_windows)
+HOST_PID=$E2E_GAME_PID
+
+"$RELE" --kuuntele 0 --portti-tiedosto "$E2E_TMP/releportti" --isanta "127.0.0.1:$PORT" \
+    --viive 25 --siemen 3 --katko "$CUT_AT:$CUT_FOR:1" --kesto 120 >"$E2E_TMP/rele.out" 2>&1 &
+RELE_PID=$!
+e2e_wait_file "$E2E_TMP/releportti" 10
+RELE_T0=$(date +%s.%N)
+RP=$(cat "$E2E_TMP/releportti")
+printf '[verkko]\nnimi=Vaino\n' >>"$JOIN/kaarto.cfg"
+( cd "$JOIN" && ALSA_CONFIG_PATH="$E2E_ALSA_CONF" exec ./kaarto --naytto=ikkuna --skaala=1 \
+    --liity="127.0.0.1:$RP" ) >"$JOIN.stdout" 2>"$JOIN.stderr" &
+JOIN_PID=$!
+
+started() { grep -q "verkko-ottelu alkaa" "$HOST.stdout" && grep -q "verkko-ottelu alkaa" "$JOIN.stdout"; }
+for _ in $(seq 1 300); do started && break; sleep 0.1; done
+e2e_check "the match starts on both" started
+JOIN_WIN=""
+for _ in $(seq 1 50); do
+    JOIN_WIN=$(comm -13 <(echo "$HOST_WIN") <(top_windows) | head -1)
+    [ -n "$JOIN_WIN" ] && break
+    sleep 0.1
+done
+xdotool windowmove "$JOIN_WIN" 700 0 2>/dev/null
+since_relay() { awk -v a="$(date +%s.%N)" -v b="$RELE_T0" 'BEGIN{printf "%.1f", a - b}'; }
+e2e_log "the match started $(since_relay) s after the relay"
+
+# The joiner's player turns (held) and fires until the cut is over.
+xdotool windowfocus --sync "$JOIN_WIN" 2>/dev/null
+xdotool keydown Right
+wait_line() {  # FILE PATTERN SECONDS
+    local i
+    for i in $(seq 1 $(( $3 * 10 ))); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+    return 1
+}
+e2e_check "the host's computer pilot takes the joiner's seat" \
+    wait_line "$HOST.stdout" "pelaaja 2: tietokone lentää ruudusta" $(( CUT_AT + 20 ))
+e2e_check "the joiner is told its link to the host is gone" \
+    wait_line "$JOIN.stdout" "yhteys isäntään katkesi: isännän tietokone lentää puolestasi" 5
+sleep 0.5
+xwd -silent -root | convert xwd:- "$E2E_SHOTS/katko.png"
+e2e_check "the joiner takes its seat back within 3 s of the link's return" \
+    wait_line "$HOST.stdout" "pelaaja 2: ihminen lentää taas ruudusta" $(( CUT_FOR + 4 ))
+e2e_log "back $(since_relay) s after the relay started (cut $CUT_AT..$(( CUT_AT + CUT_FOR )))"
+e2e_check "the joiner hears the host again" wait_line "$JOIN.stdout" "isäntä kuuluu taas" 3
+e2e_check "the host told the joiner of both seat changes" \
+    bash -c "grep -q 'pelaaja 2: tietokone lentää ruudusta' '$JOIN.stdout' && $(declare -f wait_line); wait_line '$JOIN.stdout' 'pelaaja 2: ihminen lentää taas ruudusta' 3"
+sleep 2
+xdotool keyup Right
+xdotool keydown Shift_R; sleep 0.3; xdotool keyup Shift_R
+sleep 1
+e2e_check "both play on after the return" \
+    bash -c "kill -0 $JOIN_PID && kill -0 $HOST_PID && ! grep -q 'päättyi' '$JOIN.stdout' '$HOST.stdout'"
+e2e_check "the host keeps hearing the joiner after the return" \
+    bash -c "! grep -q 'pelaaja 2: tietokone lentää ruudusta' <(grep -A9 'ihminen lentää taas' '$HOST.stdout')"
+
+# The host goes without a word.
+kill -9 "$HOST_PID" 2>/dev/null
+wait "$HOST_PID" 2>/dev/null
+E2E_GAME_PID=""
+for _ in $(seq 1 150); do kill -0 "$JOIN_PID" 2>/dev/null || break; sleep 0.1; done
+e2e_check "the joiner ends the match by itself when the host is gone" bash -c "! kill -0 $JOIN_PID 2>/dev/null"
+wait "$JOIN_PID"
+e2e_check "the joiner leaves cleanly" test $? = 0
+JOIN_PID=""
+e2e_check "the joiner is told why" grep -q "Ottelu päättyi: yhteys katkesi." "$JOIN.stderr"
+
+B=$(ls "$JOIN"/tallenteet/*.ktl 2>/dev/null | head -1)
+e2e_check "the joiner kept its recording" test -s "$B"
+"$REPLAY" --kytkimet --tallenne "$B" "$KAARTO_RUN_DIR" >"$E2E_TMP/b.txt" 2>"$E2E_TMP/b.err"
+e2e_check "the joiner's recording plays to its recorded end" test $? = 0
+nb=$(grep -c '^f=' "$E2E_TMP/b.txt")
+e2e_log "recorded frames: joiner $nb; $(grep '^seat' "$E2E_TMP/b.err" | tr '\n' '|')"
+F=$(sed -n 's/.*pelaaja 2: tietokone lentää ruudusta \([0-9]*\).*/\1/p' "$HOST.stdout" | head -1)
+G=$(sed -n 's/.*pelaaja 2: ihminen lentää taas ruudusta \([0-9]*\).*/\1/p' "$HOST.stdout" | head -1)
+e2e_check "the recording names who flew seat 2 when" \
+    grep -q "^seat 2: \"Vaino\" at machine 1; from frame $F computer pilot level 2; from frame $G \"Vaino\" at machine 1$" "$E2E_TMP/b.err"
+e2e_check "seat 1 is the host's person throughout" grep -q '^seat 1: "[^"]*" at machine 0$' "$E2E_TMP/b.err"
+e2e_check "the recording holds the frames after the return" test "$nb" -gt "$G"
+# The pilot really flew: player 2 turned while it had the seat, though its
+# person held one turn key throughout.
+e2e_check "the pilot's own switches are in the recording" \
+    bash -c "awk -v f=$F -v g=$G '{split(\$1,a,\"=\")} a[2]>f+30 && a[2]<g-10 {for(i=1;i<=NF;i++) if (\$i ~ /^kb=/) s[\$i]=1} END{n=0; for(k in s) n++; exit !(n>=3)}' '$E2E_TMP/b.txt'"
+e2e_finish
