@@ -51,8 +51,11 @@ verkko() {
         nimet+=("$ns")
         ip -n "$ns" link set lo up
         ip netns exec "$ns" vde_switch -d -s "$tmp/sw$i" -t "kyt$i" -p "$tmp/sw$i.pid" || return 1
-        ip -n "$ns" addr add "10.77.0.$((i + 1))/24" dev "kyt$i"
-        ip -n "$ns" link set "kyt$i" up
+        # The switch makes its tap after it has gone to the background.
+        local k
+        for k in $(seq 1 50); do ip -n "$ns" link show "kyt$i" >/dev/null 2>&1 && break; sleep 0.1; done
+        ip -n "$ns" addr add "10.77.0.$((i + 1))/24" dev "kyt$i" || return 1
+        ip -n "$ns" link set "kyt$i" up || return 1
         if [ "$i" -gt 0 ]; then
             wirefilter -v "$tmp/sw0:$tmp/sw$i" -d "$viive+10" --daemon --pidfile "$tmp/wf$i.pid" || return 1
             ip netns exec "$ns" nft -f - <<EOF || return 1

@@ -191,7 +191,7 @@ void verkkoruutu() {
             else if (valittu == KATSO) isannan_luo(verkko::verkkotapa::KATSO, osoite);
             else if (valittu == NIMI) {
                 std::string t = verkko::valinnat().nimi;
-                kysy("NIMI", "Nimesi muiden koneiden ruudulla (enintään 16 merkkiä):", t, NIMI_RIVILLA, false,
+                kysy("NIMI", "Nimesi muiden koneiden ruudulla (enintään 16 tavua, ä ja ö kaksi):", t, NIMI_RIVILLA, false,
                      [](const std::string &u) {
                          return verkko::puhdista_nimi(u).empty() ? std::string("Nimi ei voi olla tyhjä.")
                                                                  : kirjoita_rivi("nimi", u);

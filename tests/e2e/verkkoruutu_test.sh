@@ -1,9 +1,11 @@
 #!/bin/bash
 # The network screen as players use it, three real game binaries on
 # 127.0.0.1: one hosts from its main menu (V, then Enter), one joins from its
-# main menu (V, down, Enter) typing the address of a test relay with 20 ms
+# main menu (V; first a new name typed on the NIMI row, then down to joining
+# and Enter) typing the address of a test relay with 20 ms
 # each way, and a third watches with --katso, from the lobby on. A fourth
-# tries to watch with the wrong join word and is told so. Players fly a few
+# tries to watch with the wrong join word and is told so; a fifth comes to
+# watch in the middle of the match and sees it to its last confirmed frame. Players fly a few
 # turns; Esc on the host ends the match on all. The host's, the joiner's and
 # the spectator's recordings, played by the replay tool, are one match frame
 # for frame as far as the shortest goes: the spectator saw the match.
@@ -13,9 +15,9 @@ e2e_start_x 1960x520x24
 REPLAY="$KAARTO_BUILD_DIR/kaarto_replay"
 RELE="$KAARTO_BUILD_DIR/kaarto_rele"
 
-HOST="$E2E_TMP/isanta" JOIN="$E2E_TMP/liittyja" WATCH="$E2E_TMP/katsoja" WRONG="$E2E_TMP/vaara"
+HOST="$E2E_TMP/isanta" JOIN="$E2E_TMP/liittyja" WATCH="$E2E_TMP/katsoja" WRONG="$E2E_TMP/vaara" LATE="$E2E_TMP/myohassa"
 PORT=$(( 20000 + (RANDOM * 7 + $$) % 30000 ))
-for d in "$HOST" "$JOIN" "$WATCH" "$WRONG"; do
+for d in "$HOST" "$JOIN" "$WATCH" "$WRONG" "$LATE"; do
     e2e_run_folder "$d"
     # 640x480, 2 players, the bomb, sound off, end score 9, two clouds.
     e2e_settings "$d" 1 2 1 0 9 0 204 2
@@ -24,6 +26,7 @@ printf '[verkko]\nportti = %s\nsana = kuutamo\nnimi = Isäntä\n' "$PORT" >"$HOS
 printf '[verkko]\nsana = kuutamo\nnimi = Liittyjä\n' >"$JOIN/kaarto.cfg"
 printf '[verkko]\nsana = kuutamo\nnimi = Katsoja\n' >"$WATCH/kaarto.cfg"
 printf '[verkko]\nsana = aurinko\nnimi = Väärä\n' >"$WRONG/kaarto.cfg"
+printf '[verkko]\nsana = kuutamo\nnimi = Myöhässä\n' >"$LATE/kaarto.cfg"
 e2e_no_sound
 
 OTHERS=""
@@ -91,6 +94,10 @@ start_other "$HOST"
 HOST_PID=$LAST_PID
 HOST_WIN=$(new_window "" 0)
 e2e_check "the host opens its window" test -n "$HOST_WIN"
+# The joiner starts up meanwhile.
+start_other "$JOIN"
+JOIN_PID=$LAST_PID
+JOIN_WIN=$(new_window "$HOST_WIN" 650)
 focus "$HOST_WIN" 0
 e2e_check "the host reaches its main menu" wait_menu "$HOST_WIN" isanta_valikko
 shot "$HOST_WIN" paavalikko
@@ -104,10 +111,10 @@ e2e_check "the host hosts from the network screen" wait_for "$HOST.stdout" "isä
 # The spectator, in the lobby before the start; the wrong word is refused.
 start_other "$WATCH" --katso=127.0.0.1:$PORT
 WATCH_PID=$LAST_PID
-WATCH_WIN=$(new_window "$HOST_WIN" 1300)
+WATCH_WIN=$(new_window "$(printf '%s\n' $HOST_WIN $JOIN_WIN | sort)" 1300)
 start_other "$WRONG" --katso=127.0.0.1:$PORT
 WRONG_PID=$LAST_PID
-WRONG_WIN=$(new_window "$(printf '%s\n' $HOST_WIN $WATCH_WIN | sort)" 1300)
+WRONG_WIN=$(new_window "$(printf '%s\n' $HOST_WIN $JOIN_WIN $WATCH_WIN | sort)" 1300)
 e2e_check "the wrong word is refused with a message" wait_for "$WRONG.stderr" "liittymissana" 100
 shot "$WRONG_WIN" torjuttu
 e2e_check "the host's lobby takes the spectator" wait_for "$HOST.stderr" "Katsoja katsoo" 100
@@ -121,14 +128,22 @@ e2e_wait_file "$E2E_TMP/releportti" 10
 RP=$(cat "$E2E_TMP/releportti")
 
 # The joiner: its main menu, V, down to joining, the address typed.
-BEFORE=$(top_windows)
-start_other "$JOIN"
-JOIN_PID=$LAST_PID
-JOIN_WIN=$(new_window "$BEFORE" 650)
 focus "$JOIN_WIN" 650
 e2e_check "the joiner reaches its main menu" wait_menu "$JOIN_WIN" liittyja_valikko
 hold v
-hold Down 0.15
+# First a new name: down to NIMI, the old one rubbed out, the new one typed.
+for _ in 1 2 3; do hold Down 0.15; done
+hold Return
+sleep 0.3
+for _ in $(seq 1 8); do xdotool key BackSpace; done
+xdotool type --delay 60 "Uusi ässä"
+sleep 0.3
+shot "$JOIN_WIN" nimi
+hold Return
+e2e_check "the new name is written to kaarto.cfg" grep -q "^nimi = Uusi ässä$" "$JOIN/kaarto.cfg"
+# Then up to joining and the address.
+hold Up 0.15
+hold Up 0.15
 hold Return
 sleep 0.3
 xdotool type --delay 60 "127.0.0.1:$RP"
@@ -140,18 +155,23 @@ started() { grep -q "verkko-ottelu alkaa" "$HOST.stdout" && grep -q "verkko-otte
 for _ in $(seq 1 300); do started && break; sleep 0.1; done
 e2e_check "the seats filled and the match starts on both" started
 e2e_check "the joiner is machine 1 of 2" grep -q "kone 1, 2 konetta" "$JOIN.stdout"
+e2e_check "the host knows the joiner by its new name" grep -q "Uusi ässä liittyi." "$HOST.stderr"
 e2e_check "the spectator watches from the start" wait_for "$WATCH.stdout" "katsominen alkaa" 100
+# One more comes in the middle of the match: it starts from a snapshot.
+start_other "$LATE" --katso=127.0.0.1:$PORT
+LATE_PID=$LAST_PID
+LATE_WIN=$(new_window "$(printf '%s\n' $HOST_WIN $JOIN_WIN $WATCH_WIN | sort)" 1300)
+e2e_check "the late spectator watches" wait_for "$LATE.stdout" "katsominen alkaa" 200
 
 fly() {
     local win=$1 x=$2 k
     focus "$win" "$x"
     for k in "$3" Control_R; do hold "$k" 0.4; done
 }
-for round in 1 2; do
-    fly "$HOST_WIN" 0 Left
-    fly "$JOIN_WIN" 650 Right
-done
+fly "$HOST_WIN" 0 Left
+fly "$JOIN_WIN" 650 Right
 xwd -silent -root | convert xwd:- "$E2E_SHOTS/kaikki.png"
+shot "$LATE_WIN" myohassa
 
 focus "$HOST_WIN" 0
 hold Escape
@@ -163,7 +183,13 @@ for _ in $(seq 1 100); do gone "$WATCH_PID" && break; sleep 0.1; done
 e2e_check "the spectator ends with the match" gone "$WATCH_PID"
 e2e_check "the spectator is told why" grep -q "Ottelu päättyi: pelaaja lopetti." "$WATCH.stderr"
 e2e_check "the refused spectator ends" gone "$WRONG_PID"
-sleep 3
+for _ in $(seq 1 100); do gone "$LATE_PID" && break; sleep 0.1; done
+# It saw every confirmed frame to the end, as the host confirmed them.
+m=$(sed -n 's/.*verkko-ottelu päättyi, \([0-9]*\) ruutua.*/\1/p' "$HOST.stdout")
+e2e_log "the host confirmed $m frames; the late spectator: $(grep päättyi "$LATE.stdout")"
+e2e_check "the late spectator saw the match to its last confirmed frame" \
+    grep -q "katsominen päättyi, $m ruutua katsottu" "$LATE.stdout"
+sleep 2.5  # the joiner's closing message
 shot "$JOIN_WIN" takaisin
 
 # Three recordings of one match.
@@ -187,12 +213,13 @@ done
 e2e_check "the joiner's held keys are in the spectator's recording" grep -q ' kb=[01]*1' "$E2E_TMP/C.txt"
 e2e_check "the join word is on no console" bash -c "! grep -q kuutamo '$HOST.stdout' '$HOST.stderr' '$JOIN.stdout' '$JOIN.stderr' '$WATCH.stdout' '$WATCH.stderr'"
 
-# Esc leaves the network screens and the main menus of both.
-for w in "$HOST_WIN:0:$HOST_PID" "$JOIN_WIN:650:$JOIN_PID"; do
-    IFS=: read -r win x pid <<<"$w"
-    focus "$win" "$x"
-    # The credits after the menu are cut short by Esc too.
-    for _ in $(seq 1 20); do gone "$pid" && break; hold Escape; sleep 0.3; done
-    e2e_check "Esc in the network screen, then in the menu, ends the game" gone "$pid"
+# Esc leaves the network screens and the main menus of both (the credits
+# after the menu are cut short by Esc too), the two in turn.
+for _ in $(seq 1 20); do
+    gone "$HOST_PID" && gone "$JOIN_PID" && break
+    gone "$HOST_PID" || { focus "$HOST_WIN" 0; hold Escape 0.25; }
+    gone "$JOIN_PID" || { focus "$JOIN_WIN" 650; hold Escape 0.25; }
 done
+e2e_check "Esc in the network screen, then in the menu, ends the host's game" gone "$HOST_PID"
+e2e_check "Esc in the network screen, then in the menu, ends the joiner's game" gone "$JOIN_PID"
 e2e_finish
