@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps bench pilots verkko-matriisi verkko-kesto clean golden-update install uninstall
+.PHONY: run test build deps bench pilots verkko-matriisi verkko-kesto verkko-ydin clean golden-update install uninstall
 
 deps:
 	@./scripts/install-deps.sh
@@ -43,6 +43,13 @@ verkko-kesto: build
 
 verkko-matriisi: build
 	@$(BUILD)/kaarto_verkkoajo --matriisi --ottelu $(BUILD)/run
+
+# The same figures through the kernel's own network path: network namespaces
+# joined by a virtual switch and a delaying wire, nftables for loss (as root;
+# minutes). Installs vde2 and nftables first.
+verkko-ydin: build
+	@./scripts/install-deps.sh verkko-ydin
+	@bash scripts/verkko_ydin.sh $(BUILD) $(or $(RUUTUJA),3600)
 
 # Installing: the binary, the data, a desktop entry, the icons and the manual
 # page under $(DESTDIR)$(PREFIX). The installed game keeps the player's own

@@ -81,6 +81,18 @@ void ylakaista(BITMAP* b) {
     hline(b, 0, 14, 639, harmaa);
 }
 
+// A key cap and what the key does, centred on a small panel at row y0.
+void nappain_vihje(BITMAP* b, const char* nappain, const char* vihje, int y0) {
+    const int nappi = 17, leveys = nappi + 8 + tekstin_leveys(vihje, 1);
+    const int x0 = 320 - leveys / 2;
+    paneeli(b, x0 - 6, y0 - 4, x0 + leveys + 5, y0 + nappi + 3);
+    rectfill(b, x0, y0, x0 + nappi - 1, y0 + nappi - 1, harmaa + 12);
+    rect(b, x0, y0, x0 + nappi - 1, y0 + nappi - 1, harmaa);
+    hline(b, x0 + 1, y0 + nappi - 2, x0 + nappi - 2, harmaa + 6);
+    teksti(b, nappain, x0 + (nappi - tekstin_leveys(nappain, 1)) / 2 - 1, y0 + 3, 1, harmaa + 1, 1, -1);
+    valkoinen_teksti(b, vihje, x0 + nappi + 8, y0 + 4, 1);
+}
+
 void tee_alkuvalikko() {
     BITMAP* b = uusi(640, 480);
     menumaisema(b, 109);
@@ -112,6 +124,8 @@ void tee_alkuvalikko() {
     }
     // Tracer shots of the red plane.
     for (int i = 0; i < 3; i++) hline(b, 100 + i * 14, 160 - i * 5, 104 + i * 14, pilvi);
+    // The V key and what it opens, on the lake above the wavy help line (431..).
+    nappain_vihje(b, "V", "VERKKOPELI: ISÄNNÖI, LIITY TAI KATSO", 392);
     talleta(kaarto::ALKUVALIKKO, b);
 }
 
@@ -147,15 +161,7 @@ void tee_peliasetusvalikko() {
     kulta_teksti(b, "TAKAISIN", 332 - tekstin_leveys("TAKAISIN", 2) / 2, 335 + rivin_siirto, 2);
     // The T key and what it does, on the lake between the computer pilot's
     // line (rows 370..381, drawn by the game) and the wavy help line (431..).
-    const char* vihje = "VAIHTAA LENTÄJÄN: IHMINEN TAI TIETOKONE (TASO 1-3)";
-    const int nappi = 17, leveys = nappi + 8 + tekstin_leveys(vihje, 1);
-    const int x0 = 320 - leveys / 2, y0 = 392;
-    paneeli(b, x0 - 6, y0 - 4, x0 + leveys + 5, y0 + nappi + 3);
-    rectfill(b, x0, y0, x0 + nappi - 1, y0 + nappi - 1, harmaa + 12);
-    rect(b, x0, y0, x0 + nappi - 1, y0 + nappi - 1, harmaa);
-    hline(b, x0 + 1, y0 + nappi - 2, x0 + nappi - 2, harmaa + 6);
-    teksti(b, "T", x0 + (nappi - tekstin_leveys("T", 1)) / 2 - 1, y0 + 3, 1, harmaa + 1, 1, -1);
-    valkoinen_teksti(b, vihje, x0 + nappi + 8, y0 + 4, 1);
+    nappain_vihje(b, "T", "VAIHTAA LENTÄJÄN: IHMINEN TAI TIETOKONE (TASO 1-3)", 392);
     talleta(kaarto::PELIASETUSTAUSTA, b);
 }
 

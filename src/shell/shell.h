@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tallenne/muoto.h"
+#include "verkko/lisarivit.h"
 
 namespace kaarto {
 
@@ -37,8 +38,13 @@ std::string lue_toistettava(const std::string &polku, tallenne::tallenne &t);
 // After start-up: plays the recording t back in the game until its end and
 // Esc, or Esc before it; the exit status.
 int toista(const tallenne::tallenne &t);
-// After start-up, with --isannoi or --liity: the lobby and the network match
-// (see verkkopeli.cpp); the exit status.
+// After start-up, with --isannoi, --liity or --katso: the lobby and the
+// network match (see verkkopeli.cpp); the exit status.
 int verkkopeli();
+// The same from these choices; `virhe` says why it could not begin (a port
+// or an address that cannot be had), else it is empty.
+int verkko_ottelu(const verkko::verkkovalinnat &v, std::string &virhe);
+// The network screen of the main menu (see verkkoruutu.cpp).
+void verkkoruutu();
 
 }  // namespace kaarto

@@ -102,6 +102,11 @@ bool valikkoruutu() {
         else if (valittu == 2) asetukset();
         else poistu = true;
     }
+    // V, a key the menu leaves alone, opens the network screen (its picture
+    // shows the key); a held V opens it once.
+    static bool v_ennen = true;
+    if (key[KEY_V] && !v_ennen) verkkoruutu();
+    v_ennen = key[KEY_V];
     const valikkorivi &r = rivit[valittu - 1];
     piirra_osoittimet(r.vasen_x, r.oikea_x, r.y);
     if (key[KEY_ESC]) poistu = true;

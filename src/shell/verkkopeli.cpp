@@ -1,19 +1,24 @@
-// A network match started from the command line: the host opens its port and
-// waits in the lobby screen, the joiner connects, the lobby agrees on the
-// settings and seats, and the match runs through the rollback session at the
-// game's pace. Every machine records the confirmed frames. Esc on any machine
-// ends it for all; a link silent for 5 s ends it with a message. F2 shows a
-// line of the link's figures on the screen (never in the match's picture).
+// A network match, from the command line or the network screen: the host
+// opens its port and waits in the lobby screen (asking the router to open the
+// port meanwhile), the joiner connects, the lobby agrees on the settings and
+// seats, and the match runs through the rollback session at the game's pace.
+// A spectator connects the same way and plays the confirmed frames the host
+// sends. Every machine records the confirmed frames. Esc on any player's
+// machine ends it for all; a link silent for 5 s ends it with a message. F2
+// shows a line of the link's figures on the screen (never in the match's
+// picture). Every wait shows the screen, has an end and gives way to Esc.
 #include <allegro.h>
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lentajat/lentajat.h"
@@ -25,6 +30,7 @@
 #include "match/sormenjalki.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "shell/verkkonakyma.h"
 #include "state/state.h"
 #include "tallenne/levy.h"
 #include "tallenne/lisarivit.h"
@@ -32,6 +38,7 @@
 #include "tallenne/tallennin.h"
 #include "verkko/aula.h"
 #include "verkko/istunto.h"
+#include "verkko/katsoja.h"
 #include "verkko/lisarivit.h"
 #include "verkko/ottelupeli.h"
 #include "verkko/portinavaus.h"
@@ -70,21 +77,28 @@ std::vector<std::string> omat_osoitteet() {
 
 // The lobby screen: a heading, lines of text, the newest messages at the foot.
 void nayta_aula(const std::string &otsikko, const std::vector<std::string> &rivit,
-                const std::vector<std::string> &viestit) {
-    // Start-up and the match's end fade the palette out; the text needs it back.
-    platform::aseta_paletti(paletti());
-    clear_to_color(buffer, 0);
-    textout_ex(buffer, font, otsikko.c_str(), 40, 40, VALKOINEN, -1);
-    int y = 70;
+                const std::vector<std::string> &viestit, const char *ohje = "ESC: TAKAISIN") {
+    piirra_verkkopohja(otsikko);
+    int y = VERKKO_YLA + 40;
     for (const std::string &r : rivit) {
-        textout_ex(buffer, font, r.c_str(), 40, y, VALKOINEN, -1);
-        y += 14;
+        const verkkovari v = r.rfind("PELAAJA ", 0) == 0 ? verkkovari::KULTA : verkkovari::TEKSTI;
+        // A long line (the router's answer) goes on on the next, at a space.
+        std::string loput = r;
+        while (verkkotekstin_leveys(loput) > VERKKO_OIKEA - VERKKO_VASEN - 32) {
+            std::size_t i = loput.rfind(' ', 60);
+            if (i == std::string::npos || i == 0) break;
+            verkkoteksti(loput.substr(0, i), VERKKO_VASEN + 16, y, v);
+            loput = "  " + loput.substr(i + 1);
+            y += 13;
+        }
+        verkkoteksti(loput, VERKKO_VASEN + 16, y, v);
+        y += 13;
     }
-    y = std::max(y + 14, 300);
-    const std::size_t alku = viestit.size() > 8 ? viestit.size() - 8 : 0;
-    for (std::size_t i = alku; i < viestit.size(); i++, y += 14)
-        textout_ex(buffer, font, lisat::lainaus(viestit[i], 74).c_str(), 40, y, VALKOINEN, -1);
-    platform::nayta(buffer, 0, 0, 0, 0, platform::leveys(), platform::korkeus());
+    y = std::max(y + 8, VERKKO_ALA - 6 * 13);
+    const std::size_t alku = viestit.size() > 6 ? viestit.size() - 6 : 0;
+    for (std::size_t i = alku; i < viestit.size(); i++, y += 13)
+        verkkoteksti(lisat::lainaus(viestit[i], 62), VERKKO_VASEN + 16, y, verkkovari::HIMMEA);
+    nayta_verkkoruutu(ohje);
 }
 
 std::string paikan_teksti(const paikkataulu &t, int s) {
@@ -102,13 +116,55 @@ std::vector<std::string> paikkarivit(const paikkataulu &t) {
     return r;
 }
 
+// The router's answer comes in a thread of its own, so that the lobby runs
+// and Esc works while it is asked. The mapping is closed when the host is
+// done; a question still open then finishes (and closes what it opened) by
+// itself, at most the router's wait later.
+class reitittimen_kysely {
+   public:
+    explicit reitittimen_kysely(std::uint16_t portti) : j_(std::make_shared<jaettu>()) {
+        std::shared_ptr<jaettu> j = j_;
+        t_ = std::thread([j, portti] {
+            j->tulos = j->avaaja.avaa(portti);
+            j->valmis.store(true, std::memory_order_release);
+        });
+    }
+    ~reitittimen_kysely() {
+        if (!t_.joinable()) return;
+        if (valmis()) t_.join();
+        else t_.detach();
+    }
+    bool valmis() const { return j_->valmis.load(std::memory_order_acquire); }
+    // The line for the screen.
+    std::string rivi() const {
+        return valmis() ? lisat::lainaus(j_->tulos.viesti, 180) : "Kysytään reitittimeltä, avaako se portin...";
+    }
+
+   private:
+    struct jaettu {
+        portinavaaja avaaja{haku()};
+        portin_avaus tulos;
+        std::atomic<bool> valmis{false};
+        static reitittimen_haku haku() {
+            reitittimen_haku h;
+            h.odotus_ms = 1000;
+            return h;
+        }
+    };
+    std::shared_ptr<jaettu> j_;
+    std::thread t_;
+};
+
 // A closing word on the screen for a moment (Esc or Enter skips it).
 void nayta_viesti(const std::string &otsikko, const std::string &viesti) {
     std::fprintf(stderr, "kaarto: %s\n", viesti.c_str());
     const std::int64_t loppu = nyt_ms() + VIESTIN_AIKA_MS;
     platform::tahti_alkaa();
     while (nyt_ms() < loppu && !platform::lopetuspyynto() && !key[KEY_ENTER]) {
-        nayta_aula(otsikko, {viesti}, {});
+        piirra_verkkopohja(otsikko);
+        verkkoteksti_keskelle(lisat::lainaus(viesti, 70), VERKKO_YLA + 120, verkkovari::TEKSTI);
+        verkkoteksti_keskelle("ENTER: JATKA", VERKKO_ALA - 18, verkkovari::HIMMEA);
+        nayta_verkkoruutu("Enter: jatka");
         platform::tahti();
     }
 }
@@ -123,8 +179,11 @@ bool painettu(int k, bool &ennen) {
 // The lobby of either side until the start; false when it ended without one
 // (the message shown).
 template <class aula>
-bool odota_alkua(aula &a, bool isanta, const std::vector<std::string> &alkurivit, int viive) {
-    const char *otsikko = isanta ? "VERKKO-OTTELU: ISÄNTÄ" : "VERKKO-OTTELU: LIITYTÄÄN";
+bool odota_alkua(aula &a, bool isanta, const std::vector<std::string> &alkurivit, int viive,
+                 const reitittimen_kysely *reititin = nullptr) {
+    const char *otsikko = isanta ? "ISÄNNÖI OTTELUA" : "LIITY OTTELUUN";
+    bool reititin_kerrottu = false;
+    std::size_t kerrottu = 0;  // the lobby's messages go to stderr too
     bool esc = key[KEY_ESC], enter = key[KEY_ENTER];
     platform::tahti_alkaa();
     for (;;) {
@@ -143,12 +202,25 @@ bool odota_alkua(aula &a, bool isanta, const std::vector<std::string> &alkurivit
             if (a.tila() == aulan_tila::ODOTTAA && (taynna || painettu(KEY_ENTER, enter)) && a.paikat().koneita > 1)
                 a.aloita(viive);
         }
+        for (; kerrottu < a.viestit().size(); kerrottu++)
+            std::fprintf(stderr, "kaarto: %s\n", lisat::lainaus(a.viestit()[kerrottu], 200).c_str());
         std::vector<std::string> rivit = alkurivit;
+        if (reititin) {
+            rivit.push_back(reititin->rivi());
+            if (reititin->valmis() && !reititin_kerrottu) {
+                std::fprintf(stderr, "kaarto: %s\n", reititin->rivi().c_str());
+                reititin_kerrottu = true;
+            }
+        }
         rivit.push_back("");
         for (const std::string &r : paikkarivit(a.paikat())) rivit.push_back(r);
-        rivit.push_back("");
-        rivit.push_back(isanta ? "ENTER: ALOITA   ESC: POIS" : "ESC: POIS");
-        nayta_aula(otsikko, rivit, a.viestit());
+        if constexpr (std::is_same_v<aula, aula_isanta>) {
+            std::string katsojat;
+            for (const aula_isanta::katsoja &k : a.katsojat())
+                katsojat += (katsojat.empty() ? "" : ", ") + lisat::lainaus(k.nimi, NIMI_MAX);
+            if (!katsojat.empty()) rivit.push_back("KATSOJAT: " + katsojat);
+        }
+        nayta_aula(otsikko, rivit, a.viestit(), isanta ? "ENTER: ALOITA   ESC: TAKAISIN" : "ESC: TAKAISIN");
         platform::tahti();
     }
 }
@@ -205,27 +277,43 @@ std::uint8_t pakattu(const kytkimet &k) {
     return static_cast<std::uint8_t>((k.miinus ? 1 : 0) | (k.plus ? 2 : 0) | (k.tuli_paalle ? 4 : 0) | (k.tuli_pois ? 8 : 0));
 }
 
-// The match of an agreed lobby, through the session; the exit status.
-int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
-    ota_asetukset(ottelun_asetukset_viestista(s.asetukset));
-    const unsigned siemen = s.asetukset.siemen;
-    // The seat table sets who the computer flies for this match only.
-    int entiset_tasot[PELAAJIA_MAX];
+// The match of these settings and seats set up on this machine, as on every
+// other: false (with a message) when its screen mode cannot be had. The seat
+// table sets who the computer flies, for this match only (entiset_tasot:
+// this machine's own choice, to put back after it).
+bool valmista_ottelu(const verkko::asetukset &a, const paikkataulu &t, int (&entiset_tasot)[PELAAJIA_MAX]) {
     for (int i = 0; i < PELAAJIA_MAX; i++) entiset_tasot[i] = lentajat::taso(i);
+    ota_asetukset(ottelun_asetukset_viestista(a));
     for (int i = 0; i < PELAAJIA_MAX; i++) {
-        const paikka &p = s.paikat.paikat[i < PAIKKOJA ? i : 0];
+        const paikka &p = t.paikat[i < PAIKKOJA ? i : 0];
         lentajat::aseta(i, p.laji == paikan_laji::TIETOKONE ? p.arvo : lentajat::IHMINEN);
     }
-    lentajat::aseta_siemen(siemen);
+    lentajat::aseta_siemen(a.siemen);
     int w = 640, h = 480;
     gmoodin_koko(gmoodi, w, h);
-    if ((platform::leveys() != w || platform::korkeus() != h) && !aseta_gmoodi()) return 1;
+    if ((platform::leveys() != w || platform::korkeus() != h) && !aseta_gmoodi()) return false;
     if (platform::leveys() != w || platform::korkeus() != h) {
         std::fprintf(stderr, "kaarto: verkko-ottelun näyttötilaa %dx%d ei saatu\n", w, h);
-        return 1;
+        return false;
     }
     laukaisu();
     peli_alku();
+    return true;
+}
+
+void tasot_takaisin(const int (&entiset_tasot)[PELAAJIA_MAX]) {
+    for (int i = 0; i < PELAAJIA_MAX; i++) lentajat::aseta(i, entiset_tasot[i]);
+}
+
+// The match of an agreed lobby, through the session; the exit status. On the
+// host, `oma` checks spectators' hellos and `katsojat` are those the lobby took.
+int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s, const kone_tiedot &oma,
+                 const std::vector<aula_isanta::katsoja> &katsojat = {}) {
+    int entiset_tasot[PELAAJIA_MAX];
+    if (!valmista_ottelu(s.asetukset, s.paikat, entiset_tasot)) {
+        tasot_takaisin(entiset_tasot);
+        return 1;
+    }
     verkkotallenne tallenne_(istujineen(tallenne::otsake_nyt(), s.paikat));
 
     ottelupeli peli;
@@ -234,6 +322,10 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
     a.paikat = s.paikat;
     a.viive = s.viive;
     for (int i = 0; i < KONEITA_MAX; i++) a.vertainen[i] = s.vertainen[i];
+    if (s.oma_kone == 0) {
+        a.katsojille = &oma;
+        a.katsojan_alku = {koodaa(s.paikat), koodaa(s.asetukset)};
+    }
     istunto::koukut koukut;
     koukut.vahvistettu = [&](int r, const ruudun_kytkimet &kk, std::uint64_t hh) { tallenne_.vahvistettu(r, kk, hh); };
     koukut.epatahti = [&](int r) {
@@ -263,6 +355,7 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
         std::fprintf(stderr, "kaarto: %s\n", ilmoitus.c_str());
     };
     istunto ist(k, peli, a, koukut);
+    for (const aula_isanta::katsoja &kk : katsojat) ist.ota_katsoja(kk.vertainen);
     std::printf("kaarto: verkko-ottelu alkaa: kone %d, %d konetta, viive %d\n", s.oma_kone, s.paikat.koneita, s.viive);
     std::fflush(stdout);
 
@@ -340,52 +433,171 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s) {
     return 0;
 }
 
-}  // namespace
+// Hosting: the port, the router asked meanwhile, the lobby, the match.
+int isannoi_ottelua(const verkkovalinnat &v, const kone_tiedot &oma, std::string &virhe) {
+    std::uint16_t saatu = 0;
+    std::unique_ptr<kuljetus> k = isannoi(v.portti, VERTAISIA_MAX, virhe, &saatu);
+    if (!k) return 1;
+    reitittimen_kysely reititin(saatu);
+    std::vector<std::string> rivit;
+    std::string osoitteet;
+    for (const std::string &o : omat_osoitteet()) osoitteet += (osoitteet.empty() ? "" : ", ") + o;
+    rivit.push_back("OSOITTEET: " + osoitteet);
+    rivit.push_back("PORTTI: " + std::to_string(saatu) + " (UDP)");
+    std::printf("kaarto: isännöidään porttia %u\n", saatu);
+    std::fflush(stdout);
 
-int verkkopeli() {
-    const verkkovalinnat v = valinnat();
-    kone_tiedot oma{lisat::VERSIO, sormenjalki(), v.nimi, v.sana};
-    std::string virhe;
-    if (v.tapa == verkkotapa::ISANNOI) {
-        std::uint16_t saatu = 0;
-        std::unique_ptr<kuljetus> k = isannoi(v.portti, PELAAJAKONEITA_MAX, virhe, &saatu);
-        if (!k) {
-            std::fprintf(stderr, "kaarto: %s\n", virhe.c_str());
-            return 1;
-        }
-        nayta_aula("VERKKO-OTTELU: ISÄNTÄ", {"Avataan porttia reitittimeltä..."}, {});
-        reitittimen_haku haku;
-        haku.odotus_ms = 1000;
-        portinavaaja avaaja(haku);
-        const portin_avaus &pa = avaaja.avaa(saatu);
-        std::fprintf(stderr, "kaarto: %s\n", pa.viesti.c_str());
-        std::vector<std::string> rivit;
-        std::string osoitteet;
-        for (const std::string &o : omat_osoitteet()) osoitteet += (osoitteet.empty() ? "" : ", ") + o;
-        rivit.push_back("OSOITTEET: " + osoitteet);
-        rivit.push_back("PORTTI: " + std::to_string(saatu) + " (UDP)");
-        rivit.push_back(lisat::lainaus(pa.viesti, 74));
-        std::printf("kaarto: isännöidään porttia %u\n", saatu);
-        std::fflush(stdout);
+    ottelun_asetukset oa;
+    kylva_ottelu(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(nyt_ms()));
+    ottelun_asetukset_nyt(oa);
+    paikka suunnitelma[PAIKKOJA];
+    suunnittele(suunnitelma);
+    aula_isanta aula(*k, oma, suunnitelma, viestin_asetukset(oa));
+    if (!odota_alkua(aula, true, rivit, v.viive, &reititin)) return 0;
+    return pelaa_ottelu(*k, aula.sopimus(), oma, aula.katsojat());
+}
 
-        ottelun_asetukset oa;
-        kylva_ottelu(static_cast<unsigned>(std::time(nullptr)) ^ static_cast<unsigned>(nyt_ms()));
-        ottelun_asetukset_nyt(oa);
-        paikka suunnitelma[PAIKKOJA];
-        suunnittele(suunnitelma);
-        aula_isanta aula(*k, oma, suunnitelma, viestin_asetukset(oa));
-        if (!odota_alkua(aula, true, rivit, v.viive)) return 0;
-        return pelaa_ottelu(*k, aula.sopimus());
-    }
+int liity_otteluun(const verkkovalinnat &v, const kone_tiedot &oma, std::string &virhe) {
     std::unique_ptr<kuljetus> k = liity(v.osoite, v.portti, virhe);
-    if (!k) {
-        std::fprintf(stderr, "kaarto: %s\n", virhe.c_str());
-        return 1;
-    }
+    if (!k) return 1;
     aula_liittyja aula(*k, oma, 1);
     std::vector<std::string> rivit = {"ISÄNTÄ: " + lisat::lainaus(v.osoite, 60) + ":" + std::to_string(v.portti)};
     if (!odota_alkua(aula, false, rivit, v.viive)) return 0;
-    return pelaa_ottelu(*k, aula.sopimus());
+    return pelaa_ottelu(*k, aula.sopimus(), oma);
+}
+
+// A spectator's match is set up only when its settings come, after the
+// spectator is made; so is its game, which checks the host's snapshot
+// against the state the match began with.
+struct katsottava : peli_rajapinta {
+    std::unique_ptr<ottelupeli> p;
+    void tallenna(int r) override {
+        if (p) p->tallenna(r);
+    }
+    void palauta(int r) override {
+        if (p) p->palauta(r);
+    }
+    void askel(int r, const ruudun_kytkimet &k, bool nayta) override {
+        if (p) p->askel(r, k, nayta);
+    }
+    std::uint64_t tiiviste() override { return p ? p->tiiviste() : 0; }
+    void vie(int r, tavut &t) override {
+        if (p) p->vie(r, t);
+    }
+    bool tuo(int r, const tavut &t) override { return p && p->tuo(r, t); }
+};
+
+// Watching: connect, say hello asking for no seats, and play what the host
+// confirms; nothing is sent after the hello. A spectator that came to the
+// lobby starts with the match, one that comes later from a snapshot.
+int katso_ottelua(const verkkovalinnat &v, const kone_tiedot &oma, std::string &virhe) {
+    std::unique_ptr<kuljetus> k = liity(v.osoite, v.portti, virhe);
+    if (!k) return 1;
+    const char *const OTSIKKO = "KATSO OTTELUA";
+    const std::string isanta_rivi = "ISÄNTÄ: " + lisat::lainaus(v.osoite, 60) + ":" + std::to_string(v.portti);
+    bool esc = key[KEY_ESC];
+    int isanta = -1;
+    // The connection, or the transport's own time limit.
+    platform::tahti_alkaa();
+    while (isanta < 0) {
+        tapahtuma t;
+        while (isanta < 0 && k->kysele(t)) {
+            if (t.laji == tapahtuma::YHDISTYI) isanta = t.vertainen;
+            else if (t.laji == tapahtuma::KATKESI) {
+                nayta_viesti(OTSIKKO, "Isäntään ei saatu yhteyttä.");
+                return 0;
+            }
+        }
+        if (painettu(KEY_ESC, esc) || platform::lopetuspyynto()) return 0;
+        nayta_aula(OTSIKKO, {isanta_rivi}, {"Yhdistetään isäntään..."});
+        platform::tahti();
+    }
+
+    tervehdys h;
+    h.versio = oma.versio;
+    h.sormenjalki = oma.sormenjalki;
+    h.nimi = puhdista_nimi(oma.nimi);
+    h.sana = oma.sana.substr(0, SANA_MAX);
+    katsottava peli;
+    paikkataulu taulu;
+    bool alkanut = false, pielessa = false;
+    int entiset_tasot[PELAAJIA_MAX];
+    for (int i = 0; i < PELAAJIA_MAX; i++) entiset_tasot[i] = lentajat::taso(i);
+    std::unique_ptr<verkkotallenne> tallenne_;
+    katsoja::koukut kk;
+    kk.paikat = [&](const paikkataulu &t) { taulu = t; };
+    kk.asetukset = [&](const verkko::asetukset &a) {
+        // The seat table came first; the snapshot that follows needs the match set up.
+        if (alkanut || pielessa) return;
+        if (!valmista_ottelu(a, taulu, entiset_tasot)) {
+            pielessa = true;
+            return;
+        }
+        alkanut = true;
+        peli.p = std::make_unique<ottelupeli>();
+        tallenne_ = std::make_unique<verkkotallenne>(istujineen(tallenne::otsake_nyt(), taulu));
+        std::printf("kaarto: katsominen alkaa\n");
+        std::fflush(stdout);
+    };
+    kk.pelattu = [&](int r, const ruudun_kytkimet &kyt, std::uint64_t) {
+        if (tallenne_) tallenne_->vahvistettu(r, kyt, peli.tiiviste());
+    };
+    katsoja kat(*k, peli, isanta, h, kk);
+    k->vie();
+    int edellinen = -1;
+    while (!platform::lopetuspyynto() && !pielessa) {
+        kat.ruutu();
+        if (kat.tila() == katsojan_tila::TORJUTTU) {
+            nayta_viesti(OTSIKKO, torjunta_liittyjalle(kat.torjunnan_syy()));
+            return 0;
+        }
+        // Ended: what came before the end is played first.
+        if (kat.tila() == katsojan_tila::LOPPUI && kat.nykyinen() == edellinen) break;
+        edellinen = kat.nykyinen();
+        if (painettu(KEY_ESC, esc)) break;
+        if (!alkanut)
+            nayta_aula(OTSIKKO, {isanta_rivi, "", "Odotetaan, että isäntä aloittaa ottelun..."}, {});
+        else if (key[KEY_F1]) snapshot();
+        k->vie();
+        platform::tahti();
+    }
+    k->katkaise(isanta);
+    k->vie();
+    tasot_takaisin(entiset_tasot);
+    if (!alkanut) {
+        if (kat.tila() == katsojan_tila::LOPPUI) nayta_viesti(OTSIKKO, lopetuksen_teksti(kat.loppu().syy));
+        return pielessa ? 1 : 0;
+    }
+    std::printf("kaarto: katsominen päättyi, %d ruutua katsottu\n", kat.nykyinen());
+    std::fflush(stdout);
+    if (tallenne_ && tallenne_->ruutuja() > 0) {
+        std::string syy = kirjoita_tallenne(tallenne_->tallenne_nyt());
+        if (!syy.empty()) std::fprintf(stderr, "kaarto: katsottua ottelua ei tallennettu: %s\n", syy.c_str());
+    }
+    peli_loppu();
+    palautus();
+    if (kat.tila() == katsojan_tila::LOPPUI) nayta_viesti(OTSIKKO, lopetuksen_teksti(kat.loppu().syy));
+    return 0;
+}
+
+}  // namespace
+
+int verkko_ottelu(const verkko::verkkovalinnat &v, std::string &virhe) {
+    kone_tiedot oma{lisat::VERSIO, sormenjalki(), v.nimi, v.sana};
+    virhe.clear();
+    switch (v.tapa) {
+        case verkkotapa::ISANNOI: return isannoi_ottelua(v, oma, virhe);
+        case verkkotapa::LIITY: return liity_otteluun(v, oma, virhe);
+        case verkkotapa::KATSO: return katso_ottelua(v, oma, virhe);
+        default: return 0;
+    }
+}
+
+int verkkopeli() {
+    std::string virhe;
+    const int tila = verkko_ottelu(valinnat(), virhe);
+    if (!virhe.empty()) std::fprintf(stderr, "kaarto: %s\n", virhe.c_str());
+    return tila;
 }
 
 }  // namespace kaarto

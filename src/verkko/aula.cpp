@@ -3,13 +3,20 @@
 
 #include <algorithm>
 
+#include "state/pelaajat.h"
+
 namespace kaarto::verkko {
 
 namespace {
 
 void laheta(kuljetus &k, int vertainen, const tavut &t) { k.laheta(vertainen, t.data(), t.size(), true); }
 
+// The settings' second value (vuoka.rsc order) is the match's player count.
+constexpr int PELAAJIA_ARVO = 1;
+
 }  // namespace
+
+bool paikka_kaytossa(const asetukset &a, int paikka) { return mukana(paikka, a.arvot[PELAAJIA_ARVO]); }
 
 // --- the host
 
@@ -21,7 +28,8 @@ aula_isanta::aula_isanta(kuljetus &k, const kone_tiedot &oma, const paikka suunn
         // Only the host's own people and pilots are planned; a pilot's level is kept in range.
         if (p.laji == paikan_laji::IHMINEN) p.arvo = 0;
         if (p.laji == paikan_laji::TIETOKONE) p.arvo = static_cast<std::uint8_t>(std::clamp<int>(p.arvo, TASO_MIN, TASO_MAX));
-        if (p.laji == paikan_laji::TYHJA) p.arvo = 0;
+        // A seat the match does not fly stays empty.
+        if (p.laji == paikan_laji::TYHJA || !paikka_kaytossa(a, s)) p = {paikan_laji::TYHJA, 0};
         suunnitelma_[s] = p;
     }
     jaa_paikat();
@@ -44,9 +52,9 @@ void aula_isanta::jaa_paikat() {
         kone++;
         t.nimi[kone] = l.nimi;
         int annettu = 0;
-        for (paikka &p : t.paikat)
-            if (annettu < l.paikkoja && p.laji == paikan_laji::TYHJA) {
-                p = {paikan_laji::IHMINEN, static_cast<std::uint8_t>(kone)};
+        for (int s = 0; s < PAIKKOJA; s++)
+            if (annettu < l.paikkoja && t.paikat[s].laji == paikan_laji::TYHJA && paikka_kaytossa(asetukset_, s)) {
+                t.paikat[s] = {paikan_laji::IHMINEN, static_cast<std::uint8_t>(kone)};
                 annettu++;
             }
     }
@@ -63,7 +71,7 @@ void aula_isanta::jaa_taulu() {
 
 int aula_isanta::vapaita() const {
     int n = 0;
-    for (const paikka &p : taulu_.paikat) n += p.laji == paikan_laji::TYHJA;
+    for (int s = 0; s < PAIKKOJA; s++) n += taulu_.paikat[s].laji == paikan_laji::TYHJA && paikka_kaytossa(asetukset_, s);
     return n;
 }
 
@@ -94,12 +102,19 @@ void aula_isanta::tervehdys_tuli(int vertainen, const tapahtuma &t) {
     tervehdys h;
     torjunnan_syy syy;
     if (!tervehdys_kelpaa(t.data, oma_, h, syy)) return torju(vertainen, syy, h.nimi);
+    // A spectator waits for the start, also while the machines acknowledge it.
+    if (h.paikkoja == 0) {
+        if (katsojat_.size() >= static_cast<std::size_t>(KATSOJIA_MAX)) return torju(vertainen, torjunnan_syy::TAYNNA, h.nimi);
+        katsojat_.push_back({vertainen, h.nimi});
+        liittyjat_.erase(liittyjat_.begin() + (etsi(vertainen) - liittyjat_.data()));
+        viestit_.push_back(h.nimi + " katsoo.");
+        return;
+    }
     if (tila_ != aulan_tila::ODOTTAA) return torju(vertainen, torjunnan_syy::JO_ALKANUT, h.nimi);
     int liittyneita = 0;
     for (const liittyja &l : liittyjat_) liittyneita += l.kone != 0;
     if (liittyneita >= KONEITA_MAX - 1) return torju(vertainen, torjunnan_syy::TAYNNA, h.nimi);
-    // Watching comes later: a machine must sit somewhere.
-    if (h.paikkoja == 0 || h.paikkoja > vapaita()) return torju(vertainen, torjunnan_syy::EI_PAIKKOJA, h.nimi);
+    if (h.paikkoja > vapaita()) return torju(vertainen, torjunnan_syy::EI_PAIKKOJA, h.nimi);
     liittyja *l = etsi(vertainen);
     l->kone = liittyneita + 1;
     l->nimi = h.nimi;
@@ -111,6 +126,12 @@ void aula_isanta::tervehdys_tuli(int vertainen, const tapahtuma &t) {
 }
 
 void aula_isanta::lahti(int vertainen) {
+    for (std::size_t i = 0; i < katsojat_.size(); i++)
+        if (katsojat_[i].vertainen == vertainen) {
+            viestit_.push_back(katsojat_[i].nimi + " lakkasi katsomasta.");
+            katsojat_.erase(katsojat_.begin() + static_cast<long>(i));
+            return;
+        }
     liittyja *l = etsi(vertainen);
     if (!l) return;
     const bool liittynyt = l->kone != 0;

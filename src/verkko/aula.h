@@ -3,7 +3,8 @@
 // The host listens: each joining machine says hello (version, determinism
 // fingerprint, name, join word, the seats it wants); the host turns it away
 // with a reason, or gives it a machine number and free seats and sends the
-// seat table to everyone. When the host starts, it sends the settings and the
+// seat table to everyone. A hello asking for no seats is a spectator's: it
+// waits, unanswered, for the match's session to take it. When the host starts, it sends the settings and the
 // final seat table; every machine acknowledges them by their hash, and only
 // then does the host send the start. Both sides end with the same ottelun_sopimus.
 //
@@ -54,6 +55,10 @@ enum class aulan_tila {
 // fingerprint, join word. False with the reason to refuse it.
 bool tervehdys_kelpaa(const tavut &viesti, const kone_tiedot &oma, tervehdys &h, torjunnan_syy &syy);
 
+// Whether the match of these settings flies seat 0..PAIKKOJA-1 (its player
+// count): the lobby seats no one beyond it.
+bool paikka_kaytossa(const asetukset &a, int paikka);
+
 // A machine that has said nothing this long after connecting is let go.
 constexpr int TERVEHDYS_AIKA_MS = 5000;
 
@@ -73,6 +78,13 @@ class aula_isanta {
     const ottelun_sopimus &sopimus() const { return sopimus_v_; }
     // Finnish lines for the screen, oldest first; never the join word.
     const std::vector<std::string> &viestit() const { return viestit_; }
+    // Spectators that said hello before the start (at most KATSOJIA_MAX):
+    // they hear nothing until the match's session takes them (ota_katsoja).
+    struct katsoja {
+        int vertainen;
+        std::string nimi;
+    };
+    const std::vector<katsoja> &katsojat() const { return katsojat_; }
 
    private:
     struct liittyja {
@@ -101,6 +113,7 @@ class aula_isanta {
     int viive_ = 2;
     std::uint64_t tiiviste_ = 0;
     std::vector<liittyja> liittyjat_;
+    std::vector<katsoja> katsojat_;
     ottelun_sopimus sopimus_v_;
     std::vector<std::string> viestit_;
 };

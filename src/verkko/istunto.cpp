@@ -759,10 +759,15 @@ void istunto::tuntematon(const tapahtuma &t) {
         k_.katkaise(t.vertainen);
         return;
     }
+    ota_katsoja(t.vertainen);
+}
+
+void istunto::ota_katsoja(int vertainen) {
+    if (a_.kone != 0 || katsojat_.size() >= static_cast<std::size_t>(KATSOJIA_MAX)) return k_.katkaise(vertainen);
     tavut v = koodaa(katsojaksi{});
-    k_.laheta(t.vertainen, v.data(), v.size(), true);
-    for (const tavut &m : a_.katsojan_alku) k_.laheta(t.vertainen, m.data(), m.size(), true);
-    katsojat_.push_back({t.vertainen, -1});
+    k_.laheta(vertainen, v.data(), v.size(), true);
+    for (const tavut &m : a_.katsojan_alku) k_.laheta(vertainen, m.data(), m.size(), true);
+    katsojat_.push_back({vertainen, -1});
 }
 
 // Confirmed frames go in batches of this many, so that headers cost less than the switches.

@@ -156,6 +156,9 @@ class istunto {
     // Between ticks: reads what came; the host passes new switches on at once.
     void kuuntele();
 
+    // Host: a spectator whose hello the lobby took before the start (at most
+    // KATSOJIA_MAX in all); it hears the start of watching as one taken now.
+    void ota_katsoja(int vertainen);
     // Host: the spectators watching now.
     int katsojia() const { return static_cast<int>(katsojat_.size()); }
 

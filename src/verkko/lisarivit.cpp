@@ -30,7 +30,7 @@ const char *const SANA_SALLII = "enintään 32 tavua ilman ohjausmerkkejä";
 bool sanaksi_kay(const std::string &s) { return ohjausmerkiton(s, SANA_MAX); }
 
 std::string kaksi_tapaa(verkkotapa uusi) {
-    if (tapa != verkkotapa::EI && tapa != uusi) return "valinnat --isannoi ja --liity eivät käy yhdessä";
+    if (tapa != verkkotapa::EI && tapa != uusi) return "valinnoista --isannoi, --liity ja --katso käy vain yksi";
     tapa = uusi;
     return "";
 }
@@ -63,16 +63,23 @@ void rekisteroi_lisat() {
                             }};
     isannoi.valinnainen = true;
     lisat::lisaa_valitsin(isannoi);
+    // Joining and watching name the host the same way.
+    auto isannan_osoite = [](verkkotapa t) {
+        return [t](const char *arvo) -> std::string {
+            std::string syy = kaksi_tapaa(t);
+            if (!syy.empty()) return syy;
+            std::uint16_t p = 0;
+            if (!lue_osoite(arvo ? arvo : "", valittu_osoite, p, syy)) return syy;
+            valittu_portti = p;
+            return "";
+        };
+    };
     lisat::lisaa_valitsin({"liity", 0, "OSOITE[:PORTTI]",
                            "liittyy osoitteessa OSOITE isännöityyn otteluun (portti oletuksena [verkko] portti)",
-                           [](const char *arvo) -> std::string {
-                               std::string syy = kaksi_tapaa(verkkotapa::LIITY);
-                               if (!syy.empty()) return syy;
-                               std::uint16_t p = 0;
-                               if (!lue_osoite(arvo ? arvo : "", valittu_osoite, p, syy)) return syy;
-                               valittu_portti = p;
-                               return "";
-                           }});
+                           isannan_osoite(verkkotapa::LIITY)});
+    lisat::lisaa_valitsin({"katso", 0, "OSOITE[:PORTTI]",
+                           "katsoo osoitteessa OSOITE isännöityä ottelua, aulasta tai kesken ottelun (portti oletuksena [verkko] portti)",
+                           isannan_osoite(verkkotapa::KATSO)});
     lisat::lisaa_valitsin(lisat::asettava_valitsin("viive", "N", "verkko-ottelun syöteviive ruutuina 0..6", OSIO,
                                                    "viive"));
     lisat::lisaa_valitsin({"sana", 0, "SANA", "liittymissana: isäntä vaatii sen, liittyjä antaa sen",

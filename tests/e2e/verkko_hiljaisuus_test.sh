@@ -103,11 +103,12 @@ joiner_exit() {
     JOIN_PID=""
 }
 
-# The message screen of a match's end: its line of text at (40, 70) in
-# white, and nothing of the match's sky left.
+# The message screen of a match's end: its line of light text across the
+# network screens' dark panel (rows 208..215), and nothing bright of the
+# match (clouds, sky) left on the panel below it.
 message_screen() {
     local png=$1
-    [ "$(bright "$png" 560 10 40 70)" -gt 100 ] && [ "$(bright "$png" 640 200 0 200)" -eq 0 ]
+    [ "$(bright "$png" 520 10 60 206)" -gt 100 ] && [ "$(bright "$png" 520 150 60 240)" -eq 0 ]
 }
 
 # --- the host falls silent

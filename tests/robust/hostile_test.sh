@@ -18,7 +18,7 @@ e2e_no_sound
 # Every key the game reads but the two that leave (Esc, 0): the players' keys,
 # the menus' arrows and confirms, the snapshot key.
 ALL_KEYS=(Left Right Control_R Shift_R a z q 1 j k b v KP_Add KP_Subtract Return Delete Up Down space F1)
-MENU_KEYS=(Left Right Control_R Shift_R a z q 1 j k b v KP_Add KP_Subtract Delete Up Down F1)
+MENU_KEYS=(Left Right Control_R Shift_R a z q 1 j k b KP_Add KP_Subtract Delete Up Down F1)
 
 # A short tap is seen by at most one menu frame (they are about 110 ms apart),
 # so each tap moves a cursor by one row or not at all; the cursor's place is
@@ -173,10 +173,18 @@ e2e_run_folder "$run"
 e2e_start_game "$run"
 e2e_check "all keys: the game reaches the menu" e2e_wait_menu keys_menu 60
 
-# Main menu: everything but the confirms (they would start a modal screen).
+# Main menu: everything but the confirms and V (they would start a modal screen).
 hold_all 3 "${MENU_KEYS[@]}"
 e2e_check "all keys: alive after the main menu" e2e_running
 e2e_check "all keys: the main menu still draws" e2e_wait_menu keys_menu2 60
+
+# The network screen (V): everything but the confirms, then Esc back.
+tap v
+hold_all 3 "${MENU_KEYS[@]}" v
+e2e_check "all keys: alive after the network screen" e2e_running
+e2e_screenshot keys_verkko >/dev/null
+tap Escape
+e2e_check "all keys: Esc leaves the network screen to the main menu" e2e_wait_menu keys_menu_verkko 60
 
 # Settings menu: everything, confirms too.
 e2e_check "all keys: into the settings menu" main_settings

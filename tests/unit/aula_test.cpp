@@ -20,12 +20,12 @@ kone_tiedot tiedot(const std::string &nimi, const std::string &sana = "") {
     return kone_tiedot{VERSIO, SORMENJALKI, nimi, sana};
 }
 
-asetukset esim_asetukset() {
+asetukset esim_asetukset(int pelaajia = 4) {
     asetukset a;
     for (int i = 0; i < ASETUKSIA; i++) a.arvot[i] = 100 + i;
     // The screen size, the players and the sound as a match can have them.
     a.arvot[0] = a.gmoodi = 2;
-    a.arvot[1] = 3;
+    a.arvot[1] = pelaajia;
     a.arvot[3] = a.aanet = 1;
     a.siemen = 4242;
     return a;
@@ -308,6 +308,44 @@ TEST(Aula, VihamielinenTaiHiljainenVertainenEiMuutaMitaan) {
     k.aja(300);
     EXPECT_EQ(k.isanta->tila(), aulan_tila::ALKANUT);
     EXPECT_EQ(a.tila(), aulan_tila::ALKANUT);
+}
+
+// Seats beyond the match's player count are never handed out, even when the
+// plan leaves them free: a joiner asking for more than the match flies is
+// refused, and one asking for fewer sits only in seats the match flies.
+TEST(Aula, PaikkojaAnnetaanVainOttelunPelaajille) {
+    const struct {
+        int pelaajia;
+        std::vector<int> paikkoja;       // each joiner's ask
+        std::vector<bool> istuu;         // whether it got seats
+        std::uint8_t liittyjien_paikat;  // seats bits of machines 1.. together
+    } tapaukset[] = {
+        {2, {1, 1}, {true, false}, 0b0010},
+        {2, {2}, {false}, 0},
+        {3, {2}, {true}, 0b0110},
+        {3, {1, 1, 1}, {true, true, false}, 0b0110},
+        {4, {3}, {true}, 0b1110},
+    };
+    for (const auto &c : tapaukset) {
+        SCOPED_TRACE(c.pelaajia);
+        const paikka suunnitelma[PAIKKOJA] = {ISANTA, VAPAA, VAPAA, VAPAA};
+        aula_koe k(suunnitelma, "", {}, 1, esim_asetukset(c.pelaajia));
+        for (int n : c.paikkoja) {
+            k.liity(tiedot("P" + std::to_string(n)), n);
+            k.aja(100);
+        }
+        const paikkataulu &t = k.isanta->paikat();
+        std::uint8_t muiden = 0;
+        for (int kone = 1; kone < t.koneita; kone++) muiden = static_cast<std::uint8_t>(muiden | koneen_paikat(t, kone));
+        EXPECT_EQ(muiden, c.liittyjien_paikat);
+        for (int s = c.pelaajia; s < PAIKKOJA; s++) EXPECT_EQ(t.paikat[s].laji, paikan_laji::TYHJA) << "seat " << s;
+        for (std::size_t i = 0; i < c.istuu.size(); i++)
+            EXPECT_EQ(k.liittyjat[i]->tila() == aulan_tila::TORJUTTU, !c.istuu[i]) << "joiner " << i;
+    }
+    // A computer pilot planned past the player count is not in the match either.
+    const paikka tietokoneella[PAIKKOJA] = {ISANTA, VAPAA, {paikan_laji::TIETOKONE, 2}, VAPAA};
+    aula_koe k(tietokoneella, "", {}, 1, esim_asetukset(2));
+    EXPECT_EQ(k.isanta->paikat().paikat[2].laji, paikan_laji::TYHJA);
 }
 
 TEST(Aula, LahtevanKoneenPaikatVapautuvatJaMuutSiirtyvat) {

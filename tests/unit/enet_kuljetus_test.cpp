@@ -2,6 +2,7 @@
 // counts, letting go, a full host; and reading addresses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -29,11 +30,12 @@ bool odota(std::vector<kuljetus *> paat, std::vector<std::vector<tapahtuma>> &tu
     return false;
 }
 
-// The round trip follows the link as a match uses it (unreliable messages
-// only), from its first frame: a machine that stops reading for a moment (a
-// match's set-up right after a reliable start) does not leave that pause in
-// the figure.
-TEST(EnetKuljetus, KiertoaikaSeuraaLinkkiaEikaTaukoJaaSiihen) {
+// The round trip and the silence follow the link as a match uses it
+// (unreliable messages only), from its first frame: a machine that stops
+// reading for a moment (a match's set-up right after a reliable start) does
+// not leave that pause in the round trip, and a link busy every frame is
+// never called silent.
+TEST(EnetKuljetus, KiertoaikaJaHiljaisuusSeuraavatLinkkia) {
     std::string virhe;
     std::uint16_t portti = 0;
     std::unique_ptr<kuljetus> h = isannoi(0, 1, virhe, &portti);
@@ -43,7 +45,9 @@ TEST(EnetKuljetus, KiertoaikaSeuraaLinkkiaEikaTaukoJaaSiihen) {
     std::vector<std::vector<tapahtuma>> e;
     ASSERT_TRUE(odota({h.get(), a.get()}, e, [&] { return e[0].size() == 1 && e[1].size() == 1; }));
     const int va = e[1][0].vertainen, vh = e[0][0].vertainen;
-    // Ticks of a frame clock: each side reads, sends one unreliable message, sends out.
+    // Ticks of a frame clock: each side reads, sends one unreliable message,
+    // sends out; the longest silence either side heard meanwhile.
+    int hiljaisin = 0;
     auto tikit = [&](int n, bool liittyja_mukana) {
         const std::uint8_t m[] = {8, 1, 2, 3};
         for (int i = 0; i < n; i++) {
@@ -57,6 +61,7 @@ TEST(EnetKuljetus, KiertoaikaSeuraaLinkkiaEikaTaukoJaaSiihen) {
                 }
                 a->laheta(va, m, sizeof m, false);
                 a->vie();
+                hiljaisin = std::max({hiljaisin, h->hiljaisuus_ms(vh), a->hiljaisuus_ms(va)});
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
@@ -69,8 +74,12 @@ TEST(EnetKuljetus, KiertoaikaSeuraaLinkkiaEikaTaukoJaaSiihen) {
     ASSERT_TRUE(h->laheta(vh, alku, sizeof alku, true));
     h->vie();
     tikit(90, false);
-    // The match: from its first frames the figure is the link's, on both sides.
-    tikit(10, true);
+    // The match: from its first frames the figure is the link's, on both
+    // sides (the pause itself was silence, heard as such at the first tick).
+    tikit(2, true);
+    EXPECT_GT(hiljaisin, 1000);
+    hiljaisin = 0;
+    tikit(8, true);
     EXPECT_LT(h->kiertoaika_ms(vh), 100);
     EXPECT_LT(a->kiertoaika_ms(va), 100);
     tikit(120, true);
@@ -78,6 +87,8 @@ TEST(EnetKuljetus, KiertoaikaSeuraaLinkkiaEikaTaukoJaaSiihen) {
         EXPECT_GE(v, 0);
         EXPECT_LT(v, 100);
     }
+    // Something came every tick or two: never a tenth of a second of silence.
+    EXPECT_LT(hiljaisin, 100);
 }
 
 TEST(EnetKuljetus, YhdistaaLahettaaJaPaastaa) {
@@ -200,7 +211,7 @@ TEST(EnetKuljetus, AulaTorjuuJaAloittaaOikeallaVerkolla) {
     const paikka suunnitelma[PAIKKOJA] = {{paikan_laji::IHMINEN, 0}, {}, {}, {paikan_laji::TIETOKONE, 2}};
     asetukset a;
     a.arvot[0] = a.gmoodi;
-    a.arvot[1] = 2;
+    a.arvot[1] = 4;  // four players: the joiner's two seats and the pilot's
     a.arvot[3] = a.aanet;
     a.siemen = 99;
     aula_isanta isanta(*h, kone_tiedot{"1.0", 77, "Isäntä", "sana"}, suunnitelma, a);

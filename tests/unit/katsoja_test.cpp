@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include "istunto_apu.h"
+#include "verkko/aula.h"
 #include "verkko/katsoja.h"
 
 namespace kaarto::verkko {
@@ -129,6 +130,114 @@ TEST(Katsoja, WhatASpectatorSendsChangesNothingAndCostsTheHostNoMemory) {
     // The spectator itself still watches the true match.
     EXPECT_EQ(paha.k->epatahteja(), 0u);
     EXPECT_GT(paha.k->nykyinen(), 600);
+}
+
+// A spectator that comes to the lobby hears nothing until the start, then
+// the session takes it from the lobby and it watches from the first frame;
+// a ninth in the lobby is turned away, and one that leaves is forgotten.
+TEST(Katsoja, ASpectatorInTheLobbyWatchesTheMatchFromItsFirstFrame) {
+    const linkin_ehdot e{30, 5, 0.02, 0, 0.01};
+    silmukka_verkko v(17);
+    const int h = v.kone(), j = v.kone();
+    auto linkki = [&](int a) {
+        v.aseta(a, h, e);
+        v.aseta(h, a, e);
+    };
+    linkki(j);
+    const kone_tiedot isanta_tiedot{"koe", 1, "isanta", "sana"};
+    asetukset as;
+    as.arvot[0] = as.gmoodi;
+    as.arvot[1] = 2;  // two players
+    as.arvot[3] = as.aanet;
+    as.siemen = 5;
+    const paikka suunnitelma[PAIKKOJA] = {{paikan_laji::IHMINEN, 0}, {}, {}, {}};
+    aula_isanta aula(v.paate(h), isanta_tiedot, suunnitelma, as);
+    aula_liittyja liittyja(v.paate(j), kone_tiedot{"koe", 1, "liittyja", "sana"}, 1);
+    v.yhdista(j, h);
+
+    struct katsova {
+        int kone, isanta;
+        koe::lelupeli peli;
+        std::unique_ptr<katsoja> k;
+    };
+    std::vector<std::unique_ptr<katsova>> katsojat;
+    auto uusi_katsoja = [&] {
+        auto k = std::make_unique<katsova>();
+        k->kone = v.kone();
+        linkki(k->kone);
+        k->isanta = v.yhdista(k->kone, h);
+        v.eteenpain(200);
+        tervehdys t;
+        t.versio = "koe";
+        t.sormenjalki = 1;
+        t.nimi = "katsoja";
+        t.sana = "sana";
+        k->k = std::make_unique<katsoja>(v.paate(k->kone), k->peli, k->isanta, t);
+        katsojat.push_back(std::move(k));
+    };
+    auto aulat = [&](int ms) {
+        for (int t = 0; t < ms; t += 10) {
+            v.eteenpain(10);
+            aula.paivita(v.nyt_ms());
+            liittyja.paivita(v.nyt_ms());
+            for (auto &k : katsojat) k->k->ruutu();
+        }
+    };
+    for (int i = 0; i < KATSOJIA_MAX + 1; i++) uusi_katsoja();
+    aulat(500);
+    ASSERT_EQ(aula.katsojat().size(), static_cast<std::size_t>(KATSOJIA_MAX));
+    EXPECT_EQ(katsojat.back()->k->tila(), katsojan_tila::TORJUTTU);
+    EXPECT_EQ(katsojat.back()->k->torjunnan_syy().syy, torjunnan_syy::TAYNNA);
+    katsojat.pop_back();
+    // One leaves before the start.
+    v.paate(katsojat.back()->kone).katkaise(katsojat.back()->isanta);
+    katsojat.pop_back();
+    aulat(500);
+    ASSERT_EQ(aula.katsojat().size(), static_cast<std::size_t>(KATSOJIA_MAX - 1));
+    EXPECT_EQ(aula.viestit().back(), "katsoja lakkasi katsomasta.");
+    // Spectators take no seat: the one joiner filled the match.
+    EXPECT_EQ(aula.paikat().koneita, 2);
+    for (auto &k : katsojat) EXPECT_EQ(k->k->tila(), katsojan_tila::ODOTTAA);
+    ASSERT_TRUE(aula.aloita(2));
+    aulat(500);
+    ASSERT_EQ(aula.tila(), aulan_tila::ALKANUT);
+    ASSERT_EQ(liittyja.tila(), aulan_tila::ALKANUT);
+
+    koe::lelupeli pelit[2];
+    std::map<int, std::uint64_t> vahvistetut;
+    istunnon_asetukset a0, a1;
+    const ottelun_sopimus &s0 = aula.sopimus(), &s1 = liittyja.sopimus();
+    a0.paikat = s0.paikat;
+    a0.viive = s0.viive;
+    for (int i = 0; i < KONEITA_MAX; i++) a0.vertainen[i] = s0.vertainen[i];
+    a0.katsojille = &isanta_tiedot;
+    a0.katsojan_alku = {koodaa(s0.paikat), koodaa(s0.asetukset)};
+    a1.kone = s1.oma_kone;
+    a1.paikat = s1.paikat;
+    a1.viive = s1.viive;
+    a1.vertainen[0] = s1.vertainen[0];
+    istunto::koukut kk;
+    kk.vahvistettu = [&](int r, const ruudun_kytkimet &, std::uint64_t t) { vahvistetut[r] = t; };
+    istunto isanta(v.paate(h), pelit[0], a0, kk);
+    istunto toinen(v.paate(j), pelit[1], a1);
+    for (const aula_isanta::katsoja &k : aula.katsojat()) isanta.ota_katsoja(k.vertainen);
+    EXPECT_EQ(isanta.katsojia(), KATSOJIA_MAX - 1);
+    for (int tikki = 0; tikki < 900; tikki++) {
+        v.eteenpain(tikki % 3 == 2 ? 16 : 17);
+        if (tikki == 700) isanta.lopeta();
+        isanta.ruutu({static_cast<std::uint8_t>(tikki / 20 % 16), 0, 0, 0});
+        toinen.ruutu({0, static_cast<std::uint8_t>(tikki / 30 % 16), 0, 0});
+        for (auto &k : katsojat) k->k->ruutu();
+    }
+    const int loppu = isanta.vahvistettu();
+    EXPECT_GT(loppu, 600);
+    for (auto &k : katsojat) {
+        EXPECT_EQ(k->k->tila(), katsojan_tila::LOPPUI);
+        ASSERT_EQ(k->k->nykyinen(), loppu);
+        EXPECT_EQ(k->peli.askelia, loppu) << "every frame from the first, none from a snapshot";
+        EXPECT_EQ(k->peli.tiiviste(), vahvistetut.at(loppu - 1));
+        EXPECT_EQ(k->k->epatahteja(), 0u);
+    }
 }
 
 }  // namespace

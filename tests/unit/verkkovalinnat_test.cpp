@@ -62,6 +62,8 @@ TEST_F(Verkkovalinnat, OptionsGiveTheRunsWayPortAndAddress) {
         {{"--liity=127.0.0.1"}, verkko::verkkotapa::LIITY, 27960, "127.0.0.1", 2},
         {{"--liity", "kone.lan:65535", "--viive", "6"}, verkko::verkkotapa::LIITY, 65535, "kone.lan", 6},
         {{"--liity=[10.0.0.2]:1"}, verkko::verkkotapa::LIITY, 1, "10.0.0.2", 2},
+        {{"--katso=127.0.0.1:4001"}, verkko::verkkotapa::KATSO, 4001, "127.0.0.1", 2},
+        {{"--katso", "kone.lan"}, verkko::verkkotapa::KATSO, 27960, "kone.lan", 2},
     };
     for (const tapaus &t : tapaukset) {
         lisat::unohda();
@@ -111,8 +113,10 @@ TEST_F(Verkkovalinnat, BadOptionsAreRefusedWithoutShowingTheWord) {
         {{"--liity=127.0.0.1:"}, "kaarto: --liity: Osoitteen 127.0.0.1: perästä puuttuu portti."},
         {{"--liity="}, "kaarto: --liity: Osoite puuttuu."},
         {{"--liity=a\033[2Jb"}, "kaarto: --liity: Osoitteessa on merkkejä"},
-        {{"--isannoi", "--liity=10.0.0.1"}, "kaarto: --liity: valinnat --isannoi ja --liity eivät käy yhdessä\n"},
-        {{"--liity=10.0.0.1", "--isannoi"}, "kaarto: --isannoi: valinnat --isannoi ja --liity eivät käy yhdessä\n"},
+        {{"--isannoi", "--liity=10.0.0.1"}, "kaarto: --liity: valinnoista --isannoi, --liity ja --katso käy vain yksi\n"},
+        {{"--liity=10.0.0.1", "--isannoi"}, "kaarto: --isannoi: valinnoista --isannoi, --liity ja --katso käy vain yksi\n"},
+        {{"--katso=10.0.0.1", "--liity=10.0.0.1"}, "kaarto: --liity: valinnoista --isannoi, --liity ja --katso käy vain yksi\n"},
+        {{"--katso=10.0.0.1:99999"}, "kaarto: --katso: Portti"},
         {{"--viive=7"}, "kaarto: --viive: arvo \"7\" ei kelpaa (0..6)\n"},
         {{"--sana=salasana-joka-on-aivan-liian-pitka-33"}, "kaarto: --sana: arvo ei kelpaa ("},
         {{"--sana=sala\001sana"}, "kaarto: --sana: arvo ei kelpaa ("},

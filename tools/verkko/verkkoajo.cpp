@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "kesto.h"
+#include "koeottelu.h"
 #include "koneisto.h"
 #include "lentajat/lentajat.h"
 #include "match/match.h"
@@ -50,23 +51,7 @@ struct ehdot {
     int vikakone = -1, vikaruutu = -1;
 };
 
-// A match set up as every machine of a run sets it up: headless, 640x480, a
-// computer pilot in every seat, nobody winning inside the run.
-void aloita_ottelu(int n, unsigned siemen) {
-    using namespace kaarto;
-    vapauta_kaikki();
-    alusta_tila();
-    if (kaynnistys() != 0) std::exit(2);
-    pelaajia = n;
-    gmoodi = 1;
-    platform::aseta_tila(640, 480);
-    for (int i = 0; i < PELAAJIA_MAX; i++) lentajat::aseta(i, i < n ? 2 + i % 2 : lentajat::IHMINEN);
-    lentajat::aseta_siemen(siemen);
-    kylva_ottelu(siemen);
-    laukaisu();
-    peli_alku();
-    loppupist = 99;
-}
+using koe::aloita_ottelu;
 
 // Plays a report's frames on a match set up anew; the hash after them.
 std::uint64_t toista(const kaarto::tallenne::tallenne &t, int n, unsigned siemen) {
