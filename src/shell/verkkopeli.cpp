@@ -52,6 +52,7 @@ using namespace verkko;
 
 constexpr int VALKOINEN = 255, RIVI = 12;
 constexpr int VIESTIN_AIKA_MS = 2500;  // a closing message stays this long
+constexpr int KUUNTELUVALI_MS = 2;     // the host hears the others this often between frames
 constexpr int ILMOITUKSEN_AIKA_MS = 4000;  // a word about a seat stays this long in the match
 
 std::int64_t nyt_ms() {
@@ -200,7 +201,7 @@ bool odota_alkua(aula &a, bool isanta, const std::vector<std::string> &alkurivit
             for (int s = 0; s < pelaajia && s < PAIKKOJA; s++)
                 taynna = taynna && a.paikat().paikat[s].laji != paikan_laji::TYHJA;
             if (a.tila() == aulan_tila::ODOTTAA && (taynna || painettu(KEY_ENTER, enter)) && a.paikat().koneita > 1)
-                a.aloita(viive);
+                a.aloita(viive, nyt_ms());
         }
         for (; kerrottu < a.viestit().size(); kerrottu++)
             std::fprintf(stderr, "kaarto: %s\n", lisat::lainaus(a.viestit()[kerrottu], 200).c_str());
@@ -371,10 +372,6 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s, const kone_tiedot &oma,
         keraa(r);
         if (r.lopeta) ist.lopeta(lopetuksen_syy::PELAAJA_LOPETTI);
         ist.ruutu(omat_kytkimet(syotteen_kytkimet(r), s.paikat, s.oma_kone));
-        // The rules end the match at a frame every machine has confirmed.
-        const int c = ist.vahvistettu();
-        if (!ist.loppu().loppui && c > 0 && peli.paattyy(c - 1) && c <= ist.nykyinen())
-            ist.lopeta(lopetuksen_syy::OTTELU_PAATTYI);
         if (painettu(KEY_F2, f2)) tilastot = !tilastot;
         if (tilastot && rivi) {
             const istunnon_tilastot &t = ist.tilastot();
@@ -405,7 +402,9 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s, const kone_tiedot &oma,
         }
         if (key[KEY_F1]) snapshot();
         k.vie();
-        platform::tahti();
+        // The host passes each machine's switches on as they come, not at its next frame.
+        if (s.oma_kone == 0) platform::tahti([](void *i) { static_cast<istunto *>(i)->kuuntele(); }, &ist, KUUNTELUVALI_MS);
+        else platform::tahti();
         if (ist.loppu().loppui) break;
     }
     // The window closed: the others are told, the host's leaving ends it for all.

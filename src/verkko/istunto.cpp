@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace kaarto::verkko {
 
@@ -17,6 +18,11 @@ constexpr int VIESTIN_OTSAKE = IP_UDP_OTSAKE + 12;
 // machine skip one tick (at most one in TAHDISTUSVALI).
 constexpr int TAHDISTUSVALI = 16;
 constexpr double ETU_RAJA = 1.0;
+// Frames of margin in the input delay: one for the phase of the sender's
+// tick, one for the receiver's (a switch that comes just after its tick waits
+// for the next), and one for each link on the path, for its jitter and a lost
+// packet (the next repeats what it carried).
+constexpr int VIIVEN_VARA = 2;
 
 int bitteja(std::uint8_t m) {
     int n = 0;
@@ -29,6 +35,24 @@ int syotepaikka(int ruutu) { return ruutu % SYOTERENGAS; }
 std::size_t menneen(int ruutu) { return static_cast<std::size_t>(ruutu % MENNEITA); }
 
 }  // namespace
+
+int sopiva_viive(int vahimmainen, const std::vector<int> &kierrot_ms) {
+    // One way on the slowest path: to the host, or through it between two others.
+    double yksi = 0, kaksi = 0;
+    for (int k : kierrot_ms) {
+        const double puoli = std::max(k, 0) / 2.0;
+        if (puoli > yksi) {
+            kaksi = yksi;
+            yksi = puoli;
+        } else if (puoli > kaksi) {
+            kaksi = puoli;
+        }
+    }
+    const int linkkeja = kierrot_ms.size() > 1 ? 2 : 1;
+    const double matka = linkkeja == 2 ? yksi + kaksi : yksi;
+    const int tarve = static_cast<int>(std::ceil(matka / RUUTU_MS)) + VIIVEN_VARA + linkkeja - ENNUSTE_MAX;
+    return std::clamp(std::max(tarve, vahimmainen), 0, VIIVE_MAX);
+}
 
 int istunnon_tilastot::uudelleen_mediaani() const {
     std::uint64_t n = 0;
@@ -128,10 +152,14 @@ void istunto::lue_viestit() {
                 if (!v->poissa) lentajalle(*v);
                 continue;
             }
-            if (!loppu_.loppui) {
-                laheta_lopetus(lopetuksen_syy::YHTEYS_KATKESI, kone);
-                paata(lopetuksen_syy::YHTEYS_KATKESI, kone);
+            if (loppu_.loppui) continue;
+            // The host leaves once everyone has all the frames: this one too.
+            if (loppuruutu_ >= 0 && v_ >= loppuruutu_) {
+                paata(lopun_syy_, lopun_kone_);
+                continue;
             }
+            laheta_lopetus(lopetuksen_syy::YHTEYS_KATKESI, kone);
+            paata(lopetuksen_syy::YHTEYS_KATKESI, kone);
             continue;
         }
         if (t.laji == tapahtuma::VIESTI) {
@@ -187,10 +215,14 @@ void istunto::kasittele(int kone, const std::uint8_t *p, std::size_t n) {
                 t_.hylattyja++;
                 return;
             }
-            if (!loppu_.loppui) {
-                // The host tells the rest; whoever ended it is named by the host.
-                if (a_.kone == 0) laheta_lopetus(q.syy, kone);
-                paata(q.syy, a_.kone == 0 ? kone : -1);
+            if (loppu_.loppui) return;
+            // Whoever ended it is named by the host.
+            tarjoa_loppu(static_cast<int>(q.ruutu), q.syy, a_.kone == 0 ? kone : -1);
+            // A machine that ends at once (its link or its state gone) is not waited for.
+            const bool lahti = q.syy == lopetuksen_syy::YHTEYS_KATKESI || q.syy == lopetuksen_syy::VIALLINEN_TILA;
+            if (lahti || (q.valmis && static_cast<int>(q.ruutu) == loppuruutu_)) {
+                if (a_.kone == 0) koneen(kone)->valmis = true;
+                else isanta_valmis_ = true;
             }
             return;
         }
@@ -397,6 +429,7 @@ void istunto::pelaa(int ruutu, bool nayta) {
 
 void istunto::vahvista() {
     c_ = std::min(tunnettu_min(), f_);
+    if (loppuruutu_ >= 0) c_ = std::min(c_, loppuruutu_);
     while (v_ < c_) {
         int r = v_;
         ruudun_kytkimet k;
@@ -423,6 +456,11 @@ void istunto::vahvista() {
                     muiden_[m][i].ruutu = -1;
                     vertaa(m, v_, muiden_[m][i].arvo);
                 }
+        }
+        // The rules ended it: every machine finds the same frame.
+        if (p_.paattyy(r) && (loppuruutu_ < 0 || v_ < loppuruutu_)) {
+            tarjoa_loppu(v_, lopetuksen_syy::OTTELU_PAATTYI, a_.kone);
+            c_ = std::min(c_, loppuruutu_);
         }
     }
 }
@@ -537,9 +575,74 @@ void istunto::hylkaa_tila() {
 }
 
 void istunto::lopeta(lopetuksen_syy syy) {
+    if (loppu_.loppui || loppuruutu_ >= 0) return;
+    tarjoa_loppu(omien_raja(), syy, a_.kone);
+}
+
+int istunto::omien_raja() const {
+    int m = KAIKKI_TUNNETTU;
+    const std::uint8_t maski = static_cast<std::uint8_t>(omat_ | lentajan_);
+    for (int s = 0; s < PAIKKOJA; s++)
+        if (maski >> s & 1) m = std::min(m, tunnettu_[s]);
+    return m == KAIKKI_TUNNETTU ? f_ : m;
+}
+
+void istunto::tarjoa_loppu(int ruutu, lopetuksen_syy syy, int kone) {
     if (loppu_.loppui) return;
-    laheta_lopetus(syy, -1);
-    paata(syy, a_.kone);
+    // Never before what this machine has confirmed (and recorded), nor past
+    // what any machine can have sent switches for.
+    ruutu = std::clamp(ruutu, v_, f_ + SYOTERENGAS / 2);
+    if (loppuruutu_ >= 0 && ruutu >= loppuruutu_) return;
+    if (loppuruutu_ >= 0) {
+        // An earlier end: what was told of the later one no longer holds.
+        for (vertaistieto &v : vertaiset_) v.valmis = false;
+        isanta_valmis_ = false;
+        valmis_kerrottu_ = false;
+    }
+    lopun_syy_ = syy;
+    lopun_kone_ = kone;
+    loppuruutu_ = ruutu;
+    loppu_.ruutu = ruutu;
+    // The host tells every machine; another machine tells the host its own.
+    if (a_.kone == 0 || kone == a_.kone) laheta_loppu(false);
+}
+
+void istunto::laheta_loppu(bool valmis) {
+    lopetus q;
+    q.syy = lopun_syy_;
+    q.ruutu = static_cast<std::uint32_t>(loppuruutu_);
+    q.valmis = valmis;
+    tavut t = koodaa(q);
+    for (const vertaistieto &v : vertaiset_)
+        if (!v.irti) k_.laheta(v.vertainen, t.data(), t.size(), true);
+    k_.vie();
+}
+
+void istunto::lopettele() {
+    lopputikkeja_++;
+    const bool kaikki = v_ >= loppuruutu_;
+    if (kaikki && !valmis_kerrottu_) {
+        laheta_loppu(true);
+        valmis_kerrottu_ = true;
+    }
+    bool muut = true;
+    if (a_.kone == 0) {
+        for (const vertaistieto &v : vertaiset_) muut = muut && (v.irti || v.poissa || v.valmis);
+    } else {
+        muut = isanta_valmis_;
+    }
+    if (!(kaikki && muut) && lopputikkeja_ <= LOPETUS_MAX_RUUTUJA) return;
+    if (a_.kone == 0) {
+        // Spectators get every confirmed frame, then the end.
+        laheta_katsojille(true);
+        lopetus q;
+        q.syy = lopun_syy_;
+        q.ruutu = static_cast<std::uint32_t>(loppuruutu_);
+        tavut t = koodaa(q);
+        for (const katsojatieto &k : katsojat_) k_.laheta(k.vertainen, t.data(), t.size(), true);
+        k_.vie();
+    }
+    paata(lopun_syy_, lopun_kone_);
 }
 
 // --- lost links
@@ -547,10 +650,12 @@ void istunto::lopeta(lopetuksen_syy syy) {
 void istunto::kirjoita_omat(const ruudun_kytkimet &omat) {
     for (int s = 0; s < PAIKKOJA; s++) {
         if (!(omat_ >> s & 1)) continue;
-        // After a return the seat's switches may be known past this frame already.
-        for (int g = tunnettu_[s]; g <= f_ + a_.viive; g++)
+        // After a return the seat's switches may be known past this frame
+        // already; none are made for frames past the agreed end.
+        const int yla = loppuruutu_ >= 0 ? std::min(f_ + a_.viive, loppuruutu_ - 1) : f_ + a_.viive;
+        for (int g = tunnettu_[s]; g <= yla; g++)
             syotteet_[s][syotepaikka(g)] = omat[static_cast<std::size_t>(s)] & 0x0f;
-        tunnettu_[s] = std::max(tunnettu_[s], f_ + a_.viive + 1);
+        tunnettu_[s] = std::max(tunnettu_[s], yla + 1);
     }
 }
 
@@ -578,7 +683,8 @@ void istunto::lenna() {
     if (!lentajan_) return;
     for (int s = 0; s < PAIKKOJA; s++) {
         if (!(lentajan_ >> s & 1) || luovutus_[static_cast<std::size_t>(s)] >= 0) continue;
-        for (int g = tunnettu_[s]; g <= f_ + a_.viive; g++) {
+        const int yla = loppuruutu_ >= 0 ? std::min(f_ + a_.viive, loppuruutu_ - 1) : f_ + a_.viive;
+        for (int g = tunnettu_[s]; g <= yla; g++) {
             // Frames already played keep the guess they were played with.
             std::uint8_t k = g < f_ ? syote(s, g) : (h_.lentaja ? h_.lentaja(s, g) & 0x0f : 0);
             syotteet_[s][syotepaikka(g)] = k;
@@ -829,6 +935,10 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
     t_.kiertoaika_ms = 0;
     for (vertaistieto &v : vertaiset_) {
         if (a_.kone != 0 && k_.hiljaisuus_ms(v.vertainen) > HILJAISUUS_MAX_MS) {
+            if (loppuruutu_ >= 0 && v_ >= loppuruutu_) {
+                paata(lopun_syy_, lopun_kone_);
+                return false;
+            }
             laheta_lopetus(lopetuksen_syy::YHTEYS_KATKESI, v.kone);
             paata(lopetuksen_syy::YHTEYS_KATKESI, v.kone);
             return false;
@@ -842,7 +952,9 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
     if (loppu_.loppui) return false;
     vahvista();
     bool pelattu = false;
-    if (tahdista()) {
+    if (loppuruutu_ >= 0 && f_ >= loppuruutu_) {
+        // Every frame of the match is played: the rest is confirming.
+    } else if (tahdista()) {
         t_.tahdistuksia++;
     } else if (f_ + 1 - tunnettu_min() > ENNUSTE_MAX) {
         t_.odotuksia++;
@@ -854,7 +966,7 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
         pelattu = true;
         vahvista();
         // Back after a lost link: what is known is played at once, not drawn.
-        for (int n = 0; kiinni_ && n < 4 * ENNUSTE_MAX; n++) {
+        for (int n = 0; kiinni_ && n < 4 * ENNUSTE_MAX && (loppuruutu_ < 0 || f_ < loppuruutu_); n++) {
             int muut = KAIKKI_TUNNETTU;
             for (int p = 0; p < PAIKKOJA; p++)
                 if (!(omat_ >> p & 1)) muut = std::min(muut, tunnettu_[p]);
@@ -869,7 +981,8 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
         }
     }
     laheta(0xff);
-    if (a_.kone == 0) {
+    if (loppuruutu_ >= 0) lopettele();
+    if (a_.kone == 0 && !loppu_.loppui) {
         // A peer that said no hello in time is let go.
         const int aika = TERVEHDYS_AIKA_MS * 60 / 1000;
         for (std::size_t i = 0; i < tuntemattomat_.size();)

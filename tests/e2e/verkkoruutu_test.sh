@@ -4,7 +4,8 @@
 # main menu (V; first a new name typed on the NIMI row, then down to joining
 # and Enter) typing the address of a test relay with 20 ms
 # each way, and a third watches with --katso, from the lobby on. A fourth
-# tries to watch with the wrong join word and is told so. Players fly a few
+# tries to watch with the wrong join word and is told so; a fifth comes to
+# watch in the middle of the match and sees it to its last confirmed frame. Players fly a few
 # turns; Esc on the host ends the match on all. The host's, the joiner's and
 # the spectator's recordings, played by the replay tool, are one match frame
 # for frame as far as the shortest goes: the spectator saw the match.
@@ -14,9 +15,9 @@ e2e_start_x 1960x520x24
 REPLAY="$KAARTO_BUILD_DIR/kaarto_replay"
 RELE="$KAARTO_BUILD_DIR/kaarto_rele"
 
-HOST="$E2E_TMP/isanta" JOIN="$E2E_TMP/liittyja" WATCH="$E2E_TMP/katsoja" WRONG="$E2E_TMP/vaara"
+HOST="$E2E_TMP/isanta" JOIN="$E2E_TMP/liittyja" WATCH="$E2E_TMP/katsoja" WRONG="$E2E_TMP/vaara" LATE="$E2E_TMP/myohassa"
 PORT=$(( 20000 + (RANDOM * 7 + $$) % 30000 ))
-for d in "$HOST" "$JOIN" "$WATCH" "$WRONG"; do
+for d in "$HOST" "$JOIN" "$WATCH" "$WRONG" "$LATE"; do
     e2e_run_folder "$d"
     # 640x480, 2 players, the bomb, sound off, end score 9, two clouds.
     e2e_settings "$d" 1 2 1 0 9 0 204 2
@@ -25,6 +26,7 @@ printf '[verkko]\nportti = %s\nsana = kuutamo\nnimi = Isäntä\n' "$PORT" >"$HOS
 printf '[verkko]\nsana = kuutamo\nnimi = Liittyjä\n' >"$JOIN/kaarto.cfg"
 printf '[verkko]\nsana = kuutamo\nnimi = Katsoja\n' >"$WATCH/kaarto.cfg"
 printf '[verkko]\nsana = aurinko\nnimi = Väärä\n' >"$WRONG/kaarto.cfg"
+printf '[verkko]\nsana = kuutamo\nnimi = Myöhässä\n' >"$LATE/kaarto.cfg"
 e2e_no_sound
 
 OTHERS=""
@@ -155,6 +157,11 @@ e2e_check "the seats filled and the match starts on both" started
 e2e_check "the joiner is machine 1 of 2" grep -q "kone 1, 2 konetta" "$JOIN.stdout"
 e2e_check "the host knows the joiner by its new name" grep -q "Uusi ässä liittyi." "$HOST.stderr"
 e2e_check "the spectator watches from the start" wait_for "$WATCH.stdout" "katsominen alkaa" 100
+# One more comes in the middle of the match: it starts from a snapshot.
+start_other "$LATE" --katso=127.0.0.1:$PORT
+LATE_PID=$LAST_PID
+LATE_WIN=$(new_window "$(printf '%s\n' $HOST_WIN $JOIN_WIN $WATCH_WIN | sort)" 1300)
+e2e_check "the late spectator watches" wait_for "$LATE.stdout" "katsominen alkaa" 200
 
 fly() {
     local win=$1 x=$2 k
@@ -164,6 +171,7 @@ fly() {
 fly "$HOST_WIN" 0 Left
 fly "$JOIN_WIN" 650 Right
 xwd -silent -root | convert xwd:- "$E2E_SHOTS/kaikki.png"
+shot "$LATE_WIN" myohassa
 
 focus "$HOST_WIN" 0
 hold Escape
@@ -175,6 +183,12 @@ for _ in $(seq 1 100); do gone "$WATCH_PID" && break; sleep 0.1; done
 e2e_check "the spectator ends with the match" gone "$WATCH_PID"
 e2e_check "the spectator is told why" grep -q "Ottelu päättyi: pelaaja lopetti." "$WATCH.stderr"
 e2e_check "the refused spectator ends" gone "$WRONG_PID"
+for _ in $(seq 1 100); do gone "$LATE_PID" && break; sleep 0.1; done
+# It saw every confirmed frame to the end, as the host confirmed them.
+m=$(sed -n 's/.*verkko-ottelu päättyi, \([0-9]*\) ruutua.*/\1/p' "$HOST.stdout")
+e2e_log "the host confirmed $m frames; the late spectator: $(grep päättyi "$LATE.stdout")"
+e2e_check "the late spectator saw the match to its last confirmed frame" \
+    grep -q "katsominen päättyi, $m ruutua katsottu" "$LATE.stdout"
 sleep 2.5  # the joiner's closing message
 shot "$JOIN_WIN" takaisin
 

@@ -5,6 +5,8 @@
 // session ends cleanly on Esc or a lost link.
 #include <malloc.h>
 
+#include <climits>
+
 #include "istunto_apu.h"
 
 namespace kaarto::verkko {
@@ -285,6 +287,95 @@ TEST(Istunto, EscOnAnyMachineEndsItForAllAndALinkGoneFiveSecondsEndsItCleanly) {
         EXPECT_FALSE(k.istunnot[0]->loppu().loppui);
         EXPECT_EQ(k.istunnot[0]->lentajan_paikat(), 0b10);
         EXPECT_GT(k.istunnot[0]->vahvistettu(), 200 + 60 * 5);
+    }
+}
+
+// However a match ends, every machine plays and confirms the same frames,
+// exactly up to one agreed end, so that every machine's recording is the same.
+TEST(Istunto, EveryMachineConfirmsExactlyUpToOneAgreedLastFrame) {
+    const struct {
+        const char *nimi;
+        int koneita;
+        linkin_ehdot e;
+        std::vector<int> esc;  // machines that press Esc at tick 300
+        int viimeinen;         // the rules end it after this frame (-1: no)
+        lopetuksen_syy syy;
+        bool hiljaa = false;   // nothing from the host reaches the others for a while after Esc
+    } taulu[] = {
+        {"esc toisella, katoaa", 3, {40, 10, 0.05, 0.02, 0.05}, {2}, -1, lopetuksen_syy::PELAAJA_LOPETTI},
+        {"esc isannalla", 2, {60, 10, 0.05, 0, 0}, {0}, -1, lopetuksen_syy::PELAAJA_LOPETTI},
+        // The host has every frame first, and goes on sending until the others have them too.
+        {"esc isannalla, isanta ei kuulu", 3, {30, 5, 0, 0, 0}, {0}, -1, lopetuksen_syy::PELAAJA_LOPETTI, true},
+        {"esc toisella, kolmannes katoaa", 3, {30, 5, 0.35, 0, 0}, {1}, -1, lopetuksen_syy::PELAAJA_LOPETTI},
+        {"esc kahdella yhta aikaa", 4, {70, 10, 0.05, 0.02, 0.02}, {1, 3}, -1, lopetuksen_syy::PELAAJA_LOPETTI},
+        {"saannot paattavat", 4, {50, 10, 0.05, 0, 0.02}, {}, 250, lopetuksen_syy::OTTELU_PAATTYI},
+        // Esc offers two frames past where it is; the rules end it one frame after it.
+        {"esc ja saannot ristiin", 3, {50, 10, 0.01, 0, 0}, {1}, 300, lopetuksen_syy::OTTELU_PAATTYI},
+    };
+    for (const auto &l : taulu) {
+        SCOPED_TRACE(l.nimi);
+        koneet k(l.koneita, 70, l.e);
+        for (auto &p : k.peli) p.viimeinen = l.viimeinen;
+        k.aja(300);
+        // What each machine had sent of its own seat when it pressed Esc.
+        int raja = INT_MAX;
+        for (int m : l.esc) {
+            raja = std::min(raja, k.istunnot[static_cast<std::size_t>(m)]->nykyinen() + 2);
+            k.istunnot[static_cast<std::size_t>(m)]->lopeta();
+        }
+        if (l.hiljaa) {
+            linkin_ehdot kaikki_katoaa = l.e;
+            kaikki_katoaa.katoaa = 1;
+            for (int i = 1; i < l.koneita; i++) k.verkko.aseta(k.kone[0], k.kone[static_cast<std::size_t>(i)], kaikki_katoaa);
+            k.aja(30);
+            for (int i = 1; i < l.koneita; i++) k.verkko.aseta(k.kone[0], k.kone[static_cast<std::size_t>(i)], l.e);
+        }
+        // Well inside the time a machine waits for the others at the end.
+        k.aja(LOPETUS_MAX_RUUTUJA / 2);
+        const int loppu = k.istunnot[0]->loppu().ruutu;
+        const int odotettu = l.viimeinen >= 0 ? std::min(l.viimeinen + 1, raja) : raja;
+        EXPECT_EQ(loppu, odotettu);
+        auto totuus = koe::yksin(loppu, 2, k.siemen, l.koneita);
+        for (int i = 0; i < l.koneita; i++) {
+            SCOPED_TRACE(i);
+            const istunto &s = *k.istunnot[static_cast<std::size_t>(i)];
+            EXPECT_TRUE(s.loppu().loppui);
+            EXPECT_EQ(s.loppu().syy, l.syy);
+            EXPECT_EQ(s.loppu().ruutu, loppu);
+            // Every frame before the end once, none after it, each as one machine alone plays it.
+            const auto &h = k.vahvistetut[static_cast<std::size_t>(i)];
+            ASSERT_EQ(static_cast<int>(h.size()), loppu);
+            EXPECT_EQ(h.rbegin()->first, loppu - 1);
+            for (const auto &[r, v] : h) ASSERT_EQ(v, totuus.at(r)) << "ruutu " << r;
+            EXPECT_EQ(s.tilastot().epatahteja, 0u);
+        }
+        EXPECT_EQ(k.vahvistetut[0], k.vahvistetut[static_cast<std::size_t>(l.koneita - 1)]);
+    }
+}
+
+// The delay asked for is the least; a slow path between two players'
+// machines (one link to the host, or two through it) gets what keeps guesses
+// inside eight frames, up to the most there is.
+TEST(Istunto, TheInputDelayGrowsWithTheSlowestPathBetweenTwoPlayers) {
+    const struct {
+        int vahimmainen;
+        std::vector<int> kierrot;
+        int viive;
+    } taulu[] = {
+        {2, {}, 2},
+        {0, {0, 0, 0}, 0},
+        {2, {100}, 2},          // 50 ms one way
+        {2, {230}, 2},          // 115 ms: 7 frames, inside the guesses with the margin
+        {2, {250}, 3},          // 125 ms: 8 frames
+        {2, {150, 150}, 5},     // 150 ms through the host, two links' margin
+        {1, {280, 40, 40}, 6},  // the slowest two: 160 ms
+        {2, {100, 100, 40}, 2}, // the slowest two: 100 ms
+        {2, {500, 500}, VIIVE_MAX},
+        {5, {20, 20}, 5},
+    };
+    for (const auto &t : taulu) {
+        SCOPED_TRACE(t.kierrot.size());
+        EXPECT_EQ(sopiva_viive(t.vahimmainen, t.kierrot), t.viive);
     }
 }
 
