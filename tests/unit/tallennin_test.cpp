@@ -115,7 +115,7 @@ TEST_F(Tallennin, AMatchPlayedAgainFromItsFileGoesAsItWent) {
     ASSERT_EQ(platform::aseta_tila(t.o.leveys, t.o.korkeus), 0);
     laukaisu();
     peli_alku();
-    ASSERT_TRUE(tallenne::palauta_alkutila(t.o));
+    ASSERT_EQ(tallenne::palauta_alkutila(t.o), "");
     EXPECT_EQ(ammukset[2][4].kaytossa, 1) << "the shot left from the match before";
     tallenne::purkaja p(t.ruudut, t.ruutuja);
     std::uint32_t n = 0;
