@@ -2,33 +2,89 @@
 // is, and again with its length and checksum made right so that the checks
 // behind them are reached. A file the reader takes must give back every frame
 // and, written out again, read back to the same frames; anything else it must
-// refuse with a message free of control bytes. Any crash, sanitizer report or
-// broken promise is a find.
+// refuse with a message free of control bytes. A file taken whose start state
+// is one snapshot long is then played as --toista plays it, its state's hash
+// made right first so that whatever bytes it holds reach the check before the
+// restore: launched at its screen size, the state checked and, when taken,
+// restored and played a few of its frames unseen and one drawn. Any crash,
+// sanitizer report or broken promise is a find.
+#include <allegro.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "match/match.h"
+#include "match/tilannekuva.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "state/state.h"
 #include "tallenne/muoto.h"
+#include "tallenne/tallennin.h"
 
 using namespace kaarto::tallenne;
 
 namespace {
+
+constexpr std::uint32_t SOKKONA = 8;  // frames played unseen before the drawn one
+
+std::string kansio;
 
 void lopeta(const char *miksi) {
     std::fprintf(stderr, "tallenne_fuzz: %s\n", miksi);
     std::abort();
 }
 
+void siivoa() {
+    for (const char *nimi : {"sk.dat", "l.pcx", "snapshot.pcx"}) std::remove((kansio + "/" + nimi).c_str());
+    rmdir(kansio.c_str());
+}
+
+void ilman_ohjausmerkkeja(const std::string &viesti) {
+    for (char c : viesti)
+        if (static_cast<unsigned char>(c) < 0x20) lopeta("a control byte in a message");
+}
+
+// As --toista plays it, with the start state's hash made right.
+void toista(const tallenne &t) {
+    using namespace kaarto;
+    if (t.o.alkutila.size() != sizeof(tilannekuva)) return;
+    otsake o = t.o;
+    static tilannekuva k;
+    std::memcpy(&k, o.alkutila.data(), sizeof k);
+    o.alku = tiiviste(k);
+    ota_otsake(o);
+    if (platform::aseta_tila(o.leveys, o.korkeus) != 0) lopeta("a screen size the reader took cannot be set");
+    laukaisu();
+    peli_alku();
+    const std::uint64_t laukaistu = tilan_tiiviste();
+    const std::string syy = palauta_alkutila(o);
+    if (!syy.empty()) {
+        ilman_ohjausmerkkeja(syy);
+        if (tilan_tiiviste() != laukaistu) lopeta("a refused start state was restored");
+    } else {
+        if (tilan_tiiviste() != o.alku) lopeta("a start state taken is not the one restored");
+        purkaja p(t.ruudut, t.ruutuja);
+        std::uint32_t r = 0;
+        for (std::uint32_t f = 0; f <= SOKKONA && p.seuraava(r); f++)
+            if (askel(syotteeksi(r), f == SOKKONA)) break;
+        platform::aanet_tallessa.clear();
+    }
+    peli_loppu();
+    palautus();
+    color_map = nullptr;
+}
+
 void kokeile(const std::uint8_t *p, std::size_t n) {
     tallenne t;
     const std::uint64_t sormenjalki = 0;  // the committed seeds' own
     std::string syy = lue(p, n, sormenjalki, t);
-    if (!syy.empty()) {
-        for (char c : syy)
-            if (static_cast<unsigned char>(c) < 0x20) lopeta("a control byte in a message");
-        return;
-    }
+    if (!syy.empty()) return ilman_ohjausmerkkeja(syy);
     // Taken: every frame comes back, and writing them again gives the same file.
     pakkaaja pk;
     purkaja pr(t.ruudut, t.ruutuja);
@@ -43,9 +99,29 @@ void kokeile(const std::uint8_t *p, std::size_t n) {
     purkaja a(t.ruudut, t.ruutuja), c(v.ruudut, v.ruutuja);
     for (std::uint32_t x, y; a.seuraava(x);)
         if (!c.seuraava(y) || x != y) lopeta("a frame changed when written anew");
+    toista(t);
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    const char *ajo = std::getenv("KAARTO_RUN_DIR");
+    if (!ajo) lopeta("KAARTO_RUN_DIR must name the run folder holding sk.dat and l.pcx");
+    char malli[] = "/tmp/kaarto-tallennefuzz-XXXXXX";
+    if (!mkdtemp(malli)) lopeta("no scratch folder");
+    kansio = malli;
+    for (const char *nimi : {"sk.dat", "l.pcx"}) {
+        std::string kohde = std::string(ajo) + "/" + nimi;
+        if (symlink(kohde.c_str(), (kansio + "/" + nimi).c_str()) != 0) lopeta("cannot link sk.dat or l.pcx");
+    }
+    if (chdir(kansio.c_str()) != 0) lopeta("cannot enter the scratch folder");
+    std::atexit(siivoa);
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) lopeta("install_allegro failed");
+    kaarto::platform::kayta_paatonta();
+    kaarto::alusta_tila();
+    if (kaarto::kaynnistys() != 0) lopeta("start-up failed with sk.dat and l.pcx in place");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     kokeile(data, size);
