@@ -8,6 +8,10 @@
 // restore: launched at its screen size, the state checked and, when taken,
 // restored and played a few of its frames unseen and one drawn. Any crash,
 // sanitizer report or broken promise is a find.
+//
+// Seeds: KAARTO_TALLENNE_SIEMENET=FOLDER tallenne_fuzz writes real recordings
+// (headless matches at each screen size, some begun after a match before,
+// made with the fingerprint 0 the fuzzer reads with) into FOLDER and stops.
 #include <allegro.h>
 #include <unistd.h>
 
@@ -16,10 +20,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "match/match.h"
+#include "match/ottelun_asetukset.h"
 #include "match/tilannekuva.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -80,6 +86,64 @@ void toista(const tallenne &t) {
     color_map = nullptr;
 }
 
+// A headless match of `ruutuja` frames of switches from a fixed sequence,
+// recorded; `ennen` frames of a match before it leave their shots and smoke.
+std::vector<std::uint8_t> siemen(int w, int h, int pelaajat, int ennen, int ruutuja) {
+    using namespace kaarto;
+    gmoodi = w == 800 ? 2 : w == 1024 ? 3 : 1;
+    pelaajia = pelaajat;
+    bonusko = 1;
+    pilvia = 3;
+    if (platform::aseta_tila(w, h) != 0) lopeta("no screen for a seed");
+    std::uint32_t x = static_cast<std::uint32_t>(w * 7 + pelaajat * 31 + ennen);
+    auto kytkimet = [&x]() {
+        x = x * 1103515245u + 12345u;
+        return (x >> 8) & 0xffffu;  // the four seats' switches, no end key
+    };
+    kylva_ottelu(x);
+    if (ennen > 0) {
+        laukaisu();
+        peli_alku();
+        for (int f = 0; f < ennen; f++) askel(syotteeksi(kytkimet()), false);
+        peli_loppu();
+        palautus();
+    }
+    kylva_ottelu(x + 1);
+    laukaisu();
+    peli_alku();
+    kaarto::tallenne::tallenne t;
+    t.o = otsake_nyt();
+    t.o.sormenjalki = 0;
+    pakkaaja pk;
+    for (int f = 0; f < ruutuja; f++) {
+        if (f > 0 && f % TARKISTUSVALI == 0) t.tarkistukset.push_back(tarkistus_nyt());
+        const std::uint32_t r = kytkimet();
+        pk.lisaa(r);
+        if (askel(syotteeksi(r), false)) lopeta("a seed's match ended early");
+    }
+    t.ruutuja = pk.ruutuja();
+    t.ruudut = pk.valmis();
+    t.l = loppu_nyt();
+    peli_loppu();
+    palautus();
+    return kirjoita(t);
+}
+
+void tee_siemenet(const char *minne) {
+    struct s {
+        int w, h, pelaajat, ennen, ruutuja;
+    };
+    int n = 0;
+    for (const s &x : {s{640, 480, 2, 0, 90}, s{800, 600, 4, 400, 130}, s{1024, 768, 3, 250, 70}}) {
+        std::vector<std::uint8_t> d = siemen(x.w, x.h, x.pelaajat, x.ennen, x.ruutuja);
+        std::string nimi = std::string(minne) + "/alkutila" + std::to_string(++n) + ".ktl";
+        std::ofstream f(nimi, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char *>(d.data()), static_cast<std::streamsize>(d.size()));
+        std::printf("%s: %zu bytes\n", nimi.c_str(), d.size());
+    }
+    std::exit(0);
+}
+
 void kokeile(const std::uint8_t *p, std::size_t n) {
     tallenne t;
     const std::uint64_t sormenjalki = 0;  // the committed seeds' own
@@ -114,12 +178,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
         std::string kohde = std::string(ajo) + "/" + nimi;
         if (symlink(kohde.c_str(), (kansio + "/" + nimi).c_str()) != 0) lopeta("cannot link sk.dat or l.pcx");
     }
+    const char *siemenet = std::getenv("KAARTO_TALLENNE_SIEMENET");
+    std::string minne = siemenet ? std::string(siemenet) : "";
     if (chdir(kansio.c_str()) != 0) lopeta("cannot enter the scratch folder");
     std::atexit(siivoa);
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) lopeta("install_allegro failed");
     kaarto::platform::kayta_paatonta();
     kaarto::alusta_tila();
     if (kaarto::kaynnistys() != 0) lopeta("start-up failed with sk.dat and l.pcx in place");
+    if (!minne.empty()) tee_siemenet(minne.c_str());
     return 0;
 }
 
