@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps bench pilots verkko-matriisi verkko-kesto verkko-ydin clean golden-update install uninstall
+.PHONY: run test build deps bench pilots verkko-matriisi verkko-matriisi-udp verkko-kesto verkko-ydin clean golden-update install uninstall
 
 deps:
 	@./scripts/install-deps.sh
@@ -43,6 +43,12 @@ verkko-kesto: build
 
 verkko-matriisi: build
 	@$(BUILD)/kaarto_verkkoajo --matriisi --ottelu $(BUILD)/run
+
+# The same matrix through the real transport: each machine a process with
+# ENet on 127.0.0.1 through the test relay, 3600 frames in real time, eight
+# runs side by side (about fifteen minutes).
+verkko-matriisi-udp: build
+	@$(BUILD)/kaarto_verkkoajo --matriisi --udp --rinnakkain 8 --ottelu $(BUILD)/run
 
 # The same figures through the kernel's own network path: network namespaces
 # joined by a virtual switch and a delaying wire, nftables for loss (as root;

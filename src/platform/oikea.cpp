@@ -270,7 +270,9 @@ struct real_platform final : sisainen::toteutus {
         ruutu = 0;
     }
 
-    void tahti() override {
+    void tahti() override { tahti(nullptr, nullptr, 0); }
+
+    void tahti(void (*valilla)(void *), void *tieto, int vali_ms) override {
         timespec nyt;
         clock_gettime(CLOCK_MONOTONIC, &nyt);
         ruutu++;
@@ -298,9 +300,21 @@ struct real_platform final : sisainen::toteutus {
         } else {
             _xwin_handle_input();
         }
-        const timespec t{static_cast<time_t>(maara / 1000000000LL), static_cast<long>(maara % 1000000000LL)};
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+        auto nuku = [](long long asti) {
+            const timespec t{static_cast<time_t>(asti / 1000000000LL), static_cast<long>(asti % 1000000000LL)};
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+            }
+        };
+        if (valilla && vali_ms > 0) {
+            for (;;) {
+                clock_gettime(CLOCK_MONOTONIC, &nyt);
+                const long long seuraava = ns(nyt) + vali_ms * 1000000LL;
+                if (seuraava >= maara) break;
+                nuku(seuraava);
+                valilla(tieto);
+            }
         }
+        nuku(maara);
         if (aanet) taustasaie(true);
     }
 

@@ -122,6 +122,11 @@ void tahti() {
     nyt().tahti();
 }
 
+void tahti(void (*valilla)(void *), void *tieto, int vali_ms) {
+    tilasto.tahteja++;
+    nyt().tahti(valilla, tieto, vali_ms);
+}
+
 namespace {
 bool mykistys = false;
 }

@@ -73,6 +73,9 @@ void viive(int ms);
 // which sleeps once, until the frame's deadline.
 void tahti_alkaa();
 void tahti();
+// The same, calling valilla(tieto) every vali_ms milliseconds while it waits
+// for the deadline: a network host passes switches on as they come.
+void tahti(void (*valilla)(void *), void *tieto, int vali_ms);
 
 // ---- sound
 

@@ -25,6 +25,9 @@ struct toteutus {
     virtual void viive(int ms) = 0;
     virtual void tahti_alkaa() = 0;
     virtual void tahti() = 0;
+    // The same sleep, calling valilla every vali_ms meanwhile (the headless
+    // twin has no sleep: it calls nothing).
+    virtual void tahti(void (*)(void *), void *, int) { tahti(); }
     virtual void soita_naytetta(SAMPLE *spl, int vol, int pan, int freq, int loop) = 0;
     virtual void lopeta_naytetta(SAMPLE *spl) = 0;
     virtual void soita_musiikkia(MIDI *midi, int loop) = 0;

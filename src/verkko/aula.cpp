@@ -1,6 +1,8 @@
 // The lobby of a network match (see aula.h).
 #include "verkko/aula.h"
 
+#include "verkko/istunto.h"
+
 #include <algorithm>
 
 #include "state/pelaajat.h"
@@ -163,6 +165,7 @@ void aula_isanta::muut_siirtyvat(const std::string &nimi) {
 }
 
 void aula_isanta::paivita(std::int64_t nyt_ms) {
+    if (tila_ == aulan_tila::KUITATAAN && kysytty_ms_ < 0) kysytty_ms_ = nyt_ms;
     tapahtuma t;
     while (tila_ != aulan_tila::ALKANUT && k_.kysele(t)) {
         switch (t.laji) {
@@ -184,8 +187,11 @@ void aula_isanta::paivita(std::int64_t nyt_ms) {
                 // From a joined machine only its acknowledgement counts here.
                 kuittaus q;
                 if (tila_ == aulan_tila::KUITATAAN && pura(t.data.data(), t.data.size(), q)) {
-                    if (q.sopimus == tiiviste_) l->kuittasi = true;
-                    else {
+                    if (q.sopimus == tiiviste_) {
+                        // The settings' round trip: what the input delay is chosen by.
+                        if (!l->kuittasi) l->kierto_ms = static_cast<int>(nyt_ms - kysytty_ms_);
+                        l->kuittasi = true;
+                    } else {
                         const std::string nimi = l->nimi;
                         torju(t.vertainen, torjunnan_syy::VIALLINEN, nimi);
                         muut_siirtyvat(nimi);
@@ -208,7 +214,18 @@ void aula_isanta::paivita(std::int64_t nyt_ms) {
     if (tila_ != aulan_tila::KUITATAAN) return;
     for (const liittyja &l : liittyjat_)
         if (l.kone && !l.kuittasi) return;
-    // Everyone holds the same settings and seats: start.
+    // Everyone holds the same settings and seats: start, with the delay asked
+    // for, or more when the round trips of the settings need it.
+    std::vector<int> kierrot;
+    for (const liittyja &l : liittyjat_)
+        if (l.kone) {
+            // A lost try of the settings makes their round trip look long;
+            // ENet's own estimate starts high and comes down slowly: the
+            // shorter of the two.
+            const int enet = k_.kiertoaika_ms(l.vertainen);
+            kierrot.push_back(l.kierto_ms >= 0 ? std::min(l.kierto_ms, enet) : enet);
+        }
+    viive_ = sopiva_viive(viive_, kierrot);
     sopimus_v_ = ottelun_sopimus{};
     sopimus_v_.asetukset = asetukset_;
     sopimus_v_.paikat = taulu_;
@@ -226,7 +243,7 @@ void aula_isanta::paivita(std::int64_t nyt_ms) {
     viestit_.push_back("Ottelu alkaa.");
 }
 
-bool aula_isanta::aloita(int viive) {
+bool aula_isanta::aloita(int viive, std::int64_t nyt_ms) {
     if (tila_ != aulan_tila::ODOTTAA) return false;
     bool ketaan = false;
     for (const liittyja &l : liittyjat_) ketaan = ketaan || l.kone != 0;
@@ -234,7 +251,9 @@ bool aula_isanta::aloita(int viive) {
         viestit_.push_back("Kukaan ei ole vielä liittynyt.");
         return false;
     }
+    // The least delay: the start may give more (paivita).
     viive_ = std::clamp(viive, 0, VIIVE_MAX);
+    kysytty_ms_ = nyt_ms;
     tiiviste_ = sopimuksen_tiiviste(asetukset_, taulu_);
     tavut a = koodaa(asetukset_), t = koodaa(taulu_);
     for (liittyja &l : liittyjat_) {

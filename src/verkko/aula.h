@@ -69,9 +69,12 @@ class aula_isanta {
     aula_isanta(kuljetus &k, const kone_tiedot &oma, const paikka suunnitelma[PAIKKOJA], const asetukset &a);
 
     void paivita(std::int64_t nyt_ms);
-    // Sends the settings for acknowledgement; false (with a message) when no
-    // machine has joined or it is not waiting. Seats still free stay empty.
-    bool aloita(int viive);
+    // Sends the settings for acknowledgement. The input delay is viive, or
+    // more when the round trips of the settings to their acknowledgements need
+    // it (sopiva_viive); nyt_ms: the time now, as paivita has it (-1: the
+    // next paivita's). False (with a message) when no machine has joined or it
+    // is not waiting. Seats still free stay empty.
+    bool aloita(int viive, std::int64_t nyt_ms = -1);
 
     aulan_tila tila() const { return tila_; }
     const paikkataulu &paikat() const { return taulu_; }
@@ -94,6 +97,7 @@ class aula_isanta {
         std::string nimi;
         int paikkoja = 0;
         bool kuittasi = false;
+        int kierto_ms = -1;  // from the settings sent to their acknowledgement
     };
     void tervehdys_tuli(int vertainen, const tapahtuma &t);
     void torju(int vertainen, torjunnan_syy syy, const std::string &nimi);
@@ -111,6 +115,7 @@ class aula_isanta {
     paikkataulu taulu_;
     aulan_tila tila_ = aulan_tila::ODOTTAA;
     int viive_ = 2;
+    std::int64_t kysytty_ms_ = -1;  // when the settings went
     std::uint64_t tiiviste_ = 0;
     std::vector<liittyja> liittyjat_;
     std::vector<katsoja> katsojat_;

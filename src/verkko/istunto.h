@@ -18,6 +18,14 @@
 // seats again from that frame. When the host goes (or is silent for
 // HILJAISUUS_MAX_MS) every other machine ends the match.
 //
+// A match ends at a frame every machine agrees on: Esc on a machine offers
+// the first frame it has sent no switches for, the rules' end offers the
+// frame after the one that ended it (every machine finds that one itself),
+// and the earliest offer is the end. Every machine plays and confirms the
+// frames before it and no more, tells the others when it has, and ends when
+// they have told it too (or after LOPETUS_MAX_RUUTUJA ticks), so every
+// machine's recording of one match is the same.
+//
 // Spectators (host only) get a snapshot of a confirmed state and then the
 // confirmed frames' switches; the host never waits for them and takes
 // nothing from them.
@@ -61,6 +69,8 @@ constexpr int HILJAISUUS_MAX_MS = 5000;
 // Silence after which the host gives a machine's seats to the computer pilot
 // (its seats are guessed until then).
 constexpr int LENTAJAAN_MS = 1000;
+// Ticks a machine waits at the end for the others to confirm the last frames.
+constexpr int LOPETUS_MAX_RUUTUJA = 180;
 // What one link may spend on inputs and hashes, UDP payload plus every header.
 constexpr int TAVUJA_SEKUNNISSA = 3700;
 // The level the host's computer pilot flies a gone machine's seats at.
@@ -85,7 +95,17 @@ class peli_rajapinta {
     // sends states).
     virtual void vie(int ruutu, tavut &t) = 0;
     virtual bool tuo(int ruutu, const tavut &t) = 0;
+    // Whether the rules end the match after frame ruutu as it was last played.
+    virtual bool paattyy(int) const { return false; }
 };
+
+// The input delay for a match: the least that keeps guesses inside
+// ENNUSTE_MAX frames on the slowest path between two players' machines
+// (through the host, two links), with a margin for the sender's and the
+// receiver's ticks and for each link's jitter and a lost packet;
+// never below vahimmainen nor above VIIVE_MAX. kierrot_ms: the round trip of
+// each other machine's link to the host.
+int sopiva_viive(int vahimmainen, const std::vector<int> &kierrot_ms);
 
 struct istunnon_asetukset {
     int kone = 0;                // this machine, 0 the host
@@ -124,6 +144,7 @@ struct istunnon_loppu {
     bool loppui = false;
     lopetuksen_syy syy = lopetuksen_syy::PELAAJA_LOPETTI;
     int kone = -1;  // the machine that ended it, when known
+    int ruutu = -1; // the agreed end: frames before it were played and confirmed
 };
 
 class istunto {
@@ -162,8 +183,21 @@ class istunto {
     // Host: the spectators watching now.
     int katsojia() const { return static_cast<int>(katsojat_.size()); }
 
-    // Ends the match for every machine (Esc here).
+    // Not the host, its link gone: goes on over another link to the host
+    // (another address: a transport of its own, whose peer isannan_vertainen
+    // is the host, connecting now; -1: the first peer that connects on it).
+    // Once connected it says hello with `oma` (this machine's name and the
+    // join word, asking for its seats); the host gives a machine that is gone
+    // its seats back when the name and the word are the same, and it returns
+    // as it would over its old link. The transport must outlive the session.
+    void uusi_yhteys(kuljetus &k, int isannan_vertainen, const kone_tiedot &oma);
+
+    // Ends the match for every machine (Esc here) at the first frame this
+    // machine has not sent switches for, or earlier if another machine
+    // offered that. The session then plays on to it; loppu() says when done.
     void lopeta(lopetuksen_syy syy = lopetuksen_syy::PELAAJA_LOPETTI);
+    // The end is agreed and the last frames are being played (-1: not ending).
+    int loppuruutu() const { return loppuruutu_; }
 
     int nykyinen() const { return f_; }        // the next frame to play
     int vahvistettu() const { return c_; }     // the first frame not all known
@@ -176,6 +210,9 @@ class istunto {
     // Not the host: the host has not been heard for LENTAJAAN_MS, so this
     // machine's seats are flown by the host's computer pilot until it is back.
     bool yhteys_poissa() const;
+    // Not the host: how long the host has been silent since it was last
+    // heard in the match (-1: not heard yet, or its new link not connected).
+    int isannan_hiljaisuus_ms() const;
 
    private:
     struct tarkistus {
@@ -195,6 +232,7 @@ class istunto {
         bool poissa = false;
         bool irti = false;
         int luovutus = -1;
+        bool valmis = false;  // it has confirmed every frame before the end
     };
 
     void lue_viestit();
@@ -211,6 +249,11 @@ class istunto {
     void laheta_katsojille(bool kaikki = false);  // kaikki: the last short batch too
     void laheta_lopetus(lopetuksen_syy syy, int ohita_kone);
     void paata(lopetuksen_syy syy, int kone);
+    // An offer of the end: this machine's own (kone == a_.kone), or one that came.
+    void tarjoa_loppu(int ruutu, lopetuksen_syy syy, int kone);
+    void laheta_loppu(bool valmis);
+    void lopettele();  // at the end of a tick while ending
+    int omien_raja() const;  // frames below it have this machine's switches (and the pilot's)
     void hylkaa_tila();
     void seuraa_poissaoloja();           // host
     void lentajalle(vertaistieto &v);    // host
@@ -219,13 +262,14 @@ class istunto {
     void ota_paluu(const paluu &p);      // not the host
     void kerro_vaihto(int ruutu, int paikka, bool tietokone);  // host: to everyone
     void ota_vaihto(const paikanvaihto &v);                    // not the host
+    vertaistieto *palaava(const tervehdys &h);                 // host: a gone machine this hello is
     void kirjoita_omat(const ruudun_kytkimet &omat);
 
     std::uint8_t syote(int paikka, int ruutu) const;  // known or guessed
     int tunnettu_min() const;                         // frames below it are known for all seats
     vertaistieto *koneen(int kone);
 
-    kuljetus &k_;
+    kuljetus *k_;
     peli_rajapinta &p_;
     istunnon_asetukset a_;
     koukut h_;
@@ -234,6 +278,10 @@ class istunto {
     std::uint8_t lentajan_ = 0;  // host: seats the computer pilot flies
     std::array<int, PAIKKOJA> luovutus_{};  // host: frame a piloted seat goes back from, -1 not yet
     std::vector<paikanvaihto> vaihdot_;     // every seat change so far, as the host told it
+    // Not the host, over a new link: the hello to say once it connects, and
+    // the ticks since the link was taken (for a link that never connects).
+    tavut paluutervehdys_;
+    int uuden_tikit_ = -1;
     bool kiinni_ = false;        // after a return: playing known frames without drawing
     int f_ = 0;                  // the state held is the one before frame f_
     int c_ = 0;                  // every switch of frames below c_ is known
@@ -274,6 +322,14 @@ class istunto {
     int skipista_ = 0;
     istunnon_tilastot t_;
     istunnon_loppu loppu_;
+    // The agreed end (-1 none), why and by whom, ticks spent ending, whether
+    // this machine told it has confirmed all, and whether the host has.
+    int loppuruutu_ = -1;
+    lopetuksen_syy lopun_syy_ = lopetuksen_syy::PELAAJA_LOPETTI;
+    int lopun_kone_ = -1;
+    int lopputikkeja_ = 0;
+    bool valmis_kerrottu_ = false;
+    bool isanta_valmis_ = false;
 };
 
 }  // namespace kaarto::verkko

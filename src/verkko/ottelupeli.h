@@ -31,7 +31,7 @@ class ottelupeli : public peli_rajapinta {
     bool tuo(int ruutu, const tavut &t) override;
 
     // Whether the rules end the match after frame ruutu, as it was last played.
-    bool paattyy(int ruutu) const { return ohi_[static_cast<std::size_t>(ruutu % RENGAS)]; }
+    bool paattyy(int ruutu) const override { return ohi_[static_cast<std::size_t>(ruutu % RENGAS)]; }
     // Never draw, whatever the session asks (the headless runner).
     bool piirra = true;
     // A planted fault: one bit of the state flips after this frame, each time

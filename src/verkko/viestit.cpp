@@ -473,6 +473,7 @@ tavut koodaa(const lopetus &v) {
     kirjoittaja k(laji::LOPETUS);
     k.u8(static_cast<std::uint8_t>(v.syy));
     k.u32(v.ruutu);
+    k.u8(v.valmis ? 1 : 0);
     return k.valmis();
 }
 
@@ -480,11 +481,13 @@ bool pura(const std::uint8_t *p, std::size_t n, lopetus &v) {
     lukija l(p, n, laji::LOPETUS);
     std::uint8_t syy = l.u8();
     std::uint32_t ruutu = l.u32();
+    std::uint8_t valmis = l.u8();
     l.vaadi(syy >= static_cast<std::uint8_t>(lopetuksen_syy::PELAAJA_LOPETTI) &&
-            syy <= static_cast<std::uint8_t>(lopetuksen_syy::VIALLINEN_TILA) && ruutu < RUUTU_MAX);
+            syy <= static_cast<std::uint8_t>(lopetuksen_syy::VIALLINEN_TILA) && ruutu < RUUTU_MAX && valmis <= 1);
     if (!l.loppu()) return false;
     v.syy = static_cast<lopetuksen_syy>(syy);
     v.ruutu = ruutu;
+    v.valmis = valmis == 1;
     return true;
 }
 

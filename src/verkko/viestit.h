@@ -227,9 +227,13 @@ enum class lopetuksen_syy : std::uint8_t {
     EPATAHTI,             // the machines' states parted and could not be mended
     VIALLINEN_TILA,       // the host sent a state the match cannot be in
 };
+// The match ends before frame `ruutu`: every machine plays and confirms the
+// frames before it and no more, so every machine's recording is the same.
+// valmis: the sender has confirmed every one of them (and needs nothing more).
 struct lopetus {
     lopetuksen_syy syy = lopetuksen_syy::PELAAJA_LOPETTI;
     std::uint32_t ruutu = 0;
+    bool valmis = false;
 };
 
 tavut koodaa(const tervehdys &v);

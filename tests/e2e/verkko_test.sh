@@ -4,9 +4,9 @@
 # (--liity) through the relay. Each flies its own seat with player 1's keys,
 # held on both in turn (each game's window focused for its keys); both give
 # the same join word, which neither console shows. Then Esc on
-# the host ends the match on both, the joiner saying why. Both machines'
-# recordings, played by the replay tool, are the same match frame for frame
-# as far as the shorter goes, with both seats' switches in it.
+# the host ends the match on both, the joiner saying why. Both machines
+# agree on the last frame, so their recordings are the same file byte for
+# byte, and the replay tool plays it with both seats' switches in it.
 . "$(dirname "$0")/lib.sh"
 e2e_init verkko
 e2e_start_x 1400x600x24
@@ -99,10 +99,11 @@ e2e_check "Esc on the host ends the match on both machines" ended
 e2e_check "the host ends it without a message of its own" bash -c "! grep -q 'Ottelu päättyi' '$HOST.stderr'"
 e2e_check "the joiner is told why" grep -q "Ottelu päättyi: pelaaja lopetti." "$JOIN.stderr"
 
-# The two recordings: the same frames, states and switches, as far as the shorter goes.
+# The two recordings: one file, byte for byte.
 A=$(ls "$HOST"/tallenteet/*.ktl 2>/dev/null | head -1)
 B=$(ls "$JOIN"/tallenteet/*.ktl 2>/dev/null | head -1)
 e2e_check "both machines recorded the match" test -s "$A" -a -s "$B"
+e2e_check "both machines' recordings are byte for byte the same" cmp "$A" "$B"
 "$REPLAY" --kytkimet --tallenne "$A" "$KAARTO_RUN_DIR" >"$E2E_TMP/a.txt" 2>"$E2E_TMP/a.err"
 ra=$?
 "$REPLAY" --kytkimet --tallenne "$B" "$KAARTO_RUN_DIR" >"$E2E_TMP/b.txt" 2>"$E2E_TMP/b.err"
@@ -113,7 +114,7 @@ n=$(( na < nb ? na : nb ))
 e2e_log "recorded frames: host $na, joiner $nb"
 e2e_check "the recordings hold the match's frames (over 300)" test "$n" -gt 300
 e2e_check "the recordings are the same match, frame for frame" \
-    cmp <(grep '^f=' "$E2E_TMP/a.txt" | head -n "$n") <(grep '^f=' "$E2E_TMP/b.txt" | head -n "$n")
+    cmp <(grep '^f=' "$E2E_TMP/a.txt") <(grep '^f=' "$E2E_TMP/b.txt")
 e2e_check "player 1's held keys (the host's) are in it" grep -q ' ka=[01]*1' "$E2E_TMP/a.txt"
 e2e_check "player 2's held keys (the joiner's) are in it" grep -q ' kb=[01]*1' "$E2E_TMP/a.txt"
 e2e_check "the join word is on neither console" bash -c "! grep -q kuutamo '$HOST.stdout' '$HOST.stderr' '$JOIN.stdout' '$JOIN.stderr'"

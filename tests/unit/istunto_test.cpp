@@ -5,6 +5,8 @@
 // session ends cleanly on Esc or a lost link.
 #include <malloc.h>
 
+#include <climits>
+
 #include "istunto_apu.h"
 
 namespace kaarto::verkko {
@@ -288,6 +290,95 @@ TEST(Istunto, EscOnAnyMachineEndsItForAllAndALinkGoneFiveSecondsEndsItCleanly) {
     }
 }
 
+// However a match ends, every machine plays and confirms the same frames,
+// exactly up to one agreed end, so that every machine's recording is the same.
+TEST(Istunto, EveryMachineConfirmsExactlyUpToOneAgreedLastFrame) {
+    const struct {
+        const char *nimi;
+        int koneita;
+        linkin_ehdot e;
+        std::vector<int> esc;  // machines that press Esc at tick 300
+        int viimeinen;         // the rules end it after this frame (-1: no)
+        lopetuksen_syy syy;
+        bool hiljaa = false;   // nothing from the host reaches the others for a while after Esc
+    } taulu[] = {
+        {"esc toisella, katoaa", 3, {40, 10, 0.05, 0.02, 0.05}, {2}, -1, lopetuksen_syy::PELAAJA_LOPETTI},
+        {"esc isannalla", 2, {60, 10, 0.05, 0, 0}, {0}, -1, lopetuksen_syy::PELAAJA_LOPETTI},
+        // The host has every frame first, and goes on sending until the others have them too.
+        {"esc isannalla, isanta ei kuulu", 3, {30, 5, 0, 0, 0}, {0}, -1, lopetuksen_syy::PELAAJA_LOPETTI, true},
+        {"esc toisella, kolmannes katoaa", 3, {30, 5, 0.35, 0, 0}, {1}, -1, lopetuksen_syy::PELAAJA_LOPETTI},
+        {"esc kahdella yhta aikaa", 4, {70, 10, 0.05, 0.02, 0.02}, {1, 3}, -1, lopetuksen_syy::PELAAJA_LOPETTI},
+        {"saannot paattavat", 4, {50, 10, 0.05, 0, 0.02}, {}, 250, lopetuksen_syy::OTTELU_PAATTYI},
+        // Esc offers two frames past where it is; the rules end it one frame after it.
+        {"esc ja saannot ristiin", 3, {50, 10, 0.01, 0, 0}, {1}, 300, lopetuksen_syy::OTTELU_PAATTYI},
+    };
+    for (const auto &l : taulu) {
+        SCOPED_TRACE(l.nimi);
+        koneet k(l.koneita, 70, l.e);
+        for (auto &p : k.peli) p.viimeinen = l.viimeinen;
+        k.aja(300);
+        // What each machine had sent of its own seat when it pressed Esc.
+        int raja = INT_MAX;
+        for (int m : l.esc) {
+            raja = std::min(raja, k.istunnot[static_cast<std::size_t>(m)]->nykyinen() + 2);
+            k.istunnot[static_cast<std::size_t>(m)]->lopeta();
+        }
+        if (l.hiljaa) {
+            linkin_ehdot kaikki_katoaa = l.e;
+            kaikki_katoaa.katoaa = 1;
+            for (int i = 1; i < l.koneita; i++) k.verkko.aseta(k.kone[0], k.kone[static_cast<std::size_t>(i)], kaikki_katoaa);
+            k.aja(30);
+            for (int i = 1; i < l.koneita; i++) k.verkko.aseta(k.kone[0], k.kone[static_cast<std::size_t>(i)], l.e);
+        }
+        // Well inside the time a machine waits for the others at the end.
+        k.aja(LOPETUS_MAX_RUUTUJA / 2);
+        const int loppu = k.istunnot[0]->loppu().ruutu;
+        const int odotettu = l.viimeinen >= 0 ? std::min(l.viimeinen + 1, raja) : raja;
+        EXPECT_EQ(loppu, odotettu);
+        auto totuus = koe::yksin(loppu, 2, k.siemen, l.koneita);
+        for (int i = 0; i < l.koneita; i++) {
+            SCOPED_TRACE(i);
+            const istunto &s = *k.istunnot[static_cast<std::size_t>(i)];
+            EXPECT_TRUE(s.loppu().loppui);
+            EXPECT_EQ(s.loppu().syy, l.syy);
+            EXPECT_EQ(s.loppu().ruutu, loppu);
+            // Every frame before the end once, none after it, each as one machine alone plays it.
+            const auto &h = k.vahvistetut[static_cast<std::size_t>(i)];
+            ASSERT_EQ(static_cast<int>(h.size()), loppu);
+            EXPECT_EQ(h.rbegin()->first, loppu - 1);
+            for (const auto &[r, v] : h) ASSERT_EQ(v, totuus.at(r)) << "ruutu " << r;
+            EXPECT_EQ(s.tilastot().epatahteja, 0u);
+        }
+        EXPECT_EQ(k.vahvistetut[0], k.vahvistetut[static_cast<std::size_t>(l.koneita - 1)]);
+    }
+}
+
+// The delay asked for is the least; a slow path between two players'
+// machines (one link to the host, or two through it) gets what keeps guesses
+// inside eight frames, up to the most there is.
+TEST(Istunto, TheInputDelayGrowsWithTheSlowestPathBetweenTwoPlayers) {
+    const struct {
+        int vahimmainen;
+        std::vector<int> kierrot;
+        int viive;
+    } taulu[] = {
+        {2, {}, 2},
+        {0, {0, 0, 0}, 0},
+        {2, {100}, 2},          // 50 ms one way
+        {2, {230}, 2},          // 115 ms: 7 frames, inside the guesses with the margin
+        {2, {250}, 3},          // 125 ms: 8 frames
+        {2, {150, 150}, 5},     // 150 ms through the host, two links' margin
+        {1, {280, 40, 40}, 6},  // the slowest two: 160 ms
+        {2, {100, 100, 40}, 2}, // the slowest two: 100 ms
+        {2, {500, 500}, VIIVE_MAX},
+        {5, {20, 20}, 5},
+    };
+    for (const auto &t : taulu) {
+        SCOPED_TRACE(t.kierrot.size());
+        EXPECT_EQ(sopiva_viive(t.vahimmainen, t.kierrot), t.viive);
+    }
+}
+
 TEST(Istunto, ADroppedMachineIsFlownByThePilotAfterOneSecondAndTakesItsSeatBackOnReturn) {
     const struct {
         const char *nimi;
@@ -390,6 +481,92 @@ TEST(Istunto, ALongMatchHoldsItsMemory) {
     std::size_t jalkeen = mallinfo2().uordblks;
     EXPECT_LT(jalkeen, ennen + 64 * 1024) << ennen << " -> " << jalkeen;
     EXPECT_GT(k.istunnot[3]->vahvistettu(), 6000);
+}
+
+}  // namespace
+}  // namespace kaarto::verkko
+
+namespace kaarto::verkko {
+namespace {
+
+// A machine whose link is gone comes back from another address (a link of
+// its own to the host) with its name and the join word: it gets its seats
+// back as over its old link, with every frame it missed. Strangers from new
+// addresses asking for seats (another name, or the name with a wrong word)
+// are turned away and the computer pilot keeps the seat.
+TEST(Istunto, AMachineBackFromAnotherAddressGetsItsSeatsBackAndAStrangerDoesNot) {
+    paikkataulu t;
+    t.koneita = 3;
+    t.nimi[0] = "isanta", t.nimi[1] = "aino", t.nimi[2] = "ville";
+    for (int s = 0; s < 3; s++) t.paikat[s] = {paikan_laji::IHMINEN, static_cast<std::uint8_t>(s)};
+    const linkin_ehdot e{30, 5, 0.01, 0, 0};
+    koneet k(3, 91, e, 2, &t);
+    k.lentaja = [](int s, int r) { return koe::kaavan_kytkimet(s, r, 555); };
+    k.aja(300);
+    k.verkko.katko(k.kone[0], k.kone[2], true);
+    k.aja(90);
+    ASSERT_EQ(k.istunnot[0]->lentajan_paikat(), 0b100);
+
+    // A new address joined to the host.
+    auto uusi_osoite = [&](int &vertainen) {
+        const int x = k.verkko.kone();
+        k.verkko.aseta(x, k.kone[0], e);
+        k.verkko.aseta(k.kone[0], x, e);
+        vertainen = k.verkko.yhdista(x, k.kone[0]);
+        return x;
+    };
+    const struct {
+        const char *nimi;
+        kone_tiedot tiedot;
+        torjunnan_syy syy;
+    } vieraat[] = {
+        {"another name", {"koe", 1, "vieras", "sana"}, torjunnan_syy::JO_ALKANUT},
+        {"the name, a wrong word", {"koe", 1, "ville", "arvaus"}, torjunnan_syy::VAARA_SANA},
+    };
+    for (const auto &v : vieraat) {
+        SCOPED_TRACE(v.nimi);
+        int pv = -1;
+        kuljetus &kv = k.verkko.paate(uusi_osoite(pv));
+        k.aja(10);
+        tervehdys h;
+        h.versio = v.tiedot.versio, h.sormenjalki = v.tiedot.sormenjalki, h.nimi = v.tiedot.nimi, h.sana = v.tiedot.sana;
+        h.paikkoja = 1;
+        tavut m = koodaa(h);
+        ASSERT_TRUE(kv.laheta(pv, m.data(), m.size(), true));
+        k.aja(30);
+        bool torjuttu = false, katkesi = false;
+        for (tapahtuma ta; kv.kysele(ta);) {
+            torjunta q;
+            if (ta.laji == tapahtuma::VIESTI && pura(ta.data.data(), ta.data.size(), q)) torjuttu = q.syy == v.syy;
+            katkesi = katkesi || ta.laji == tapahtuma::KATKESI;
+        }
+        EXPECT_TRUE(torjuttu);
+        EXPECT_TRUE(katkesi);
+        EXPECT_EQ(k.istunnot[0]->lentajan_paikat(), 0b100) << "the seat stays the pilot's";
+    }
+
+    int pv = -1;
+    const int x = uusi_osoite(pv);
+    const std::int64_t alkoi = k.verkko.nyt_ms();
+    k.istunnot[2]->uusi_yhteys(k.verkko.paate(x), pv, kone_tiedot{"koe", 1, "ville", "sana"});
+    k.aja(300);
+    for (const auto &s : k.istunnot) EXPECT_FALSE(s->loppu().loppui);
+    EXPECT_EQ(k.istunnot[0]->lentajan_paikat(), 0);
+    ASSERT_EQ(k.vaihdot.size(), 2u);
+    EXPECT_LE(k.vaihdot[1].ms - alkoi, 3000) << "back in " << k.vaihdot[1].ms - alkoi << " ms";
+    EXPECT_EQ(k.istunnot[2]->tilastot().paluita, 1u);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(k.kuullut[static_cast<std::size_t>(i)], k.kuullut[0]) << "machine " << i;
+    // Its own switches again after the agreed frame, and every frame the
+    // host confirmed, the missed ones too, with the host's hashes.
+    const auto &omat = k.vahvistetut[2];
+    ASSERT_FALSE(omat.empty());
+    EXPECT_EQ(omat.rbegin()->first + 1, static_cast<int>(omat.size()));
+    EXPECT_GT(static_cast<int>(omat.size()), k.vaihdot[1].ruutu + 100);
+    for (const auto &[r, h] : omat) {
+        if (r >= k.istunnot[0]->vahvistettu()) break;
+        ASSERT_EQ(h, k.vahvistetut[0].at(r)) << "ruutu " << r;
+    }
+    EXPECT_EQ(k.istunnot[2]->tilastot().epatahteja, 0u);
 }
 
 }  // namespace

@@ -125,9 +125,10 @@ TEST(Viestit, JokainenLajiPalaaSamana) {
     tauko ta = kierros(tauko{false, 9});
     EXPECT_FALSE(ta.paalla);
     EXPECT_EQ(ta.ruutu, 9u);
-    lopetus l = kierros(lopetus{lopetuksen_syy::EPATAHTI, 3600});
+    lopetus l = kierros(lopetus{lopetuksen_syy::EPATAHTI, 3600, true});
     EXPECT_EQ(l.syy, lopetuksen_syy::EPATAHTI);
     EXPECT_EQ(l.ruutu, 3600u);
+    EXPECT_TRUE(l.valmis);
     paluu pa = kierros(paluu{100, 100 + PALUU_RUUTUJA_MAX, 0b1000, std::vector<std::uint8_t>(PALUU_RUUTUJA_MAX, 7), {4, 5}});
     EXPECT_EQ(pa.luovutus - pa.ruutu, static_cast<std::uint32_t>(PALUU_RUUTUJA_MAX));
     EXPECT_EQ(pa.kytkimet, std::vector<std::uint8_t>(PALUU_RUUTUJA_MAX, 7));
@@ -253,6 +254,7 @@ TEST(Viestit, KenttaRajojenUlkopuoleltaTorjutaan) {
         {"tilannekuva yli rajan", koodaa(tilannekuva{1, {7}}), 7, 0x07},
         {"tauko 2", koodaa(tauko{true, 1}), 1, 2},
         {"lopetus syy 7", koodaa(lopetus{lopetuksen_syy::VIALLINEN_TILA, 1}), 1, 7},
+        {"lopetus valmis 2", koodaa(lopetus{lopetuksen_syy::VIALLINEN_TILA, 1}), 6, 2},
         // paluu: kind, frame 4, handback 4, mask, switches (2 frames x 2 seats), size 4, data
         {"paluu luovutus ennen ruutua", koodaa(paluu{10, 12, 0b0011, {1, 2, 3, 4}, {9}}), 5, 9},
         {"paluu tyhja maski", koodaa(paluu{10, 12, 0b0011, {1, 2, 3, 4}, {9}}), 9, 0},

@@ -33,6 +33,8 @@ class lelupeli : public peli_rajapinta {
     // each time that frame is played (again too), as a rule that differs on
     // one machine would.
     int vika_ruutu = -1;
+    // The rules end the match after this frame (-1: never).
+    int viimeinen = -1;
     // Every state from another machine is one this game cannot be in.
     bool torju_tuodut = false;
 
@@ -59,6 +61,7 @@ class lelupeli : public peli_rajapinta {
         d.resize(sizeof(lelu_tila));
         std::memcpy(d.data(), &paikat[r % RENGAS], sizeof(lelu_tila));
     }
+    bool paattyy(int r) const override { return r == viimeinen; }
     bool tuo(int r, const tavut &d) override {
         if (torju_tuodut || d.size() != sizeof(lelu_tila)) return false;
         std::memcpy(&paikat[r % RENGAS], d.data(), sizeof(lelu_tila));

@@ -10,7 +10,13 @@
 // a person's); without it a small stand-in game. With --matriisi and --lyhyt
 // the status is 1 when a run misses a bar.
 #include <allegro.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,8 +29,10 @@
 #include "kesto.h"
 #include "koeottelu.h"
 #include "koneisto.h"
+#include "udpajo.h"
 #include "lentajat/lentajat.h"
 #include "match/match.h"
+#include "match/sormenjalki.h"
 #include "match/tilannekuva.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -112,6 +120,7 @@ struct ottelukoneet {
 };
 
 std::string datakansio;       // --ottelu: sk.dat and l.pcx
+std::string oma_kansio;       // the run's own folder, removed at exit
 std::string raporttikansio;   // --raportit: where the difference reports go
 
 struct tulos {
@@ -130,6 +139,13 @@ struct tulos {
     int raportteja = 0;
     bool raportit_pitavat = true;
     bool korjaus_pitaa = true;     // after the repair, equal again
+    // Through the real transport: the delay agreed in the lobby, confirmed
+    // hashes compared between machines and how many were equal, and whether
+    // every machine's recording is the same file.
+    int viive = -1;
+    std::uint64_t verrattu = 0, yhtasuuret = 0;
+    bool tallenteet_samat = true;
+    bool kesken = false;           // a machine did not finish (or could not start)
 };
 
 tulos aja(const ehdot &e) {
@@ -273,6 +289,136 @@ tulos aja(const ehdot &e) {
     return t;
 }
 
+std::string releohjelma;  // kaarto_rele beside this program
+int ajoja = 0;            // runs so far, for their folders
+bool pida = false;        // --pida: each run's folder stays
+
+void aloita_udp(int n, unsigned siemen) { aloita_ottelu(n, siemen); }
+
+std::vector<std::uint8_t> tiedosto(const std::string &nimi) {
+    std::ifstream f(nimi, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+void poista_kansio(const std::string &kansio) {
+    std::string k = "rm -rf '" + kansio + "'";
+    if (std::system(k.c_str()) != 0) std::fprintf(stderr, "kaarto_verkkoajo: %s jäi\n", kansio.c_str());
+}
+
+// One match through ENet on 127.0.0.1 and the relay, each machine a process.
+tulos aja_udp(const ehdot &e) {
+    tulos t;
+    const std::string kansio = oma_kansio + "/ajo-" + std::to_string(getpid()) + "-" + std::to_string(ajoja++);
+    mkdir(kansio.c_str(), 0755);
+    kaarto::verkko::udp::ajon_ehdot u;
+    u.koneita = e.koneita;
+    u.kierto_ms = e.kierto_ms;
+    u.heilunta_ms = e.heilunta_ms;
+    u.katoaa = e.katoaa;
+    u.ruutuja = e.ruutuja;
+    u.viive = e.viive;
+    u.siemen = static_cast<unsigned>(e.siemen);
+    u.vikakone = e.vikakone;
+    u.vikaruutu = e.vikaruutu;
+    std::string virhe;
+    double sekunteja = 0;
+    if (!kaarto::verkko::udp::aja(u, aloita_udp, kansio, releohjelma, t.ulos, t.sisaan, sekunteja, virhe)) {
+        std::fprintf(stderr, "kaarto_verkkoajo: %s\n", virhe.c_str());
+        t.kesken = true;
+    }
+    std::vector<kaarto::verkko::udp::koneen_tulos> koneet(static_cast<std::size_t>(e.koneita));
+    std::vector<std::map<int, std::uint64_t>> tiivisteet(static_cast<std::size_t>(e.koneita));
+    std::vector<int> pituudet;
+    std::vector<std::uint8_t> ensimmainen;
+    for (int i = 0; i < e.koneita; i++) {
+        const std::string alku = kansio + "/kone-" + std::to_string(i);
+        std::vector<std::uint8_t> b = tiedosto(alku + ".tulos");
+        kaarto::verkko::udp::koneen_tulos &k = koneet[static_cast<std::size_t>(i)];
+        if (b.size() != sizeof k) {
+            t.kesken = true;
+            continue;
+        }
+        std::memcpy(&k, b.data(), sizeof k);
+        t.kesken = t.kesken || !k.loppui;
+        double pelattu = static_cast<double>(k.ruutuja + k.odotuksia + k.tahdistuksia);
+        if (pelattu > 0) {
+            t.odotuksia = std::max(t.odotuksia, k.odotuksia / pelattu);
+            t.tahdistuksia = std::max(t.tahdistuksia, k.tahdistuksia / pelattu);
+        }
+        t.kelauksia += k.kelauksia;
+        for (int n = 0; n < 33; n++) pituudet.insert(pituudet.end(), static_cast<std::size_t>(k.kelauspituus[n]), n);
+        t.kierto_ms = std::max(t.kierto_ms, k.kiertoaika_ms);
+        t.viive = std::max(t.viive, k.viive);
+        t.vahvistettuja = i == 0 ? k.vahvistettu : std::min(t.vahvistettuja, k.vahvistettu);
+        std::ifstream h(alku + ".tiivisteet");
+        int r;
+        std::string arvo;
+        while (h >> r >> arvo) tiivisteet[static_cast<std::size_t>(i)][r] = std::stoull(arvo, nullptr, 16);
+        std::vector<std::uint8_t> ktl = tiedosto(alku + ".ktl");
+        if (ktl.empty() || (i > 0 && ktl != ensimmainen)) t.tallenteet_samat = false;
+        if (i == 0) ensimmainen = ktl;
+    }
+    std::sort(pituudet.begin(), pituudet.end());
+    if (!pituudet.empty()) {
+        t.mediaani = pituudet[pituudet.size() / 2];
+        t.pahin = pituudet.back();
+    }
+    // Bytes a second over the relay's whole run (the lobby's few messages
+    // and the end's are spread over their own time, not over the match's).
+    if (sekunteja > 0) {
+        t.ulos /= sekunteja;
+        t.sisaan /= sekunteja;
+    }
+    // Every confirmed frame's hash against the host's; with a planted fault,
+    // those from the last repair on.
+    int korjaus = -1;
+    for (int i = 1; i < e.koneita; i++) korjaus = std::max(korjaus, koneet[static_cast<std::size_t>(i)].korjaus);
+    for (int i = 1; i < e.koneita; i++)
+        for (const auto &[r, h] : tiivisteet[static_cast<std::size_t>(i)]) {
+            auto o = tiivisteet[0].find(r);
+            if (o == tiivisteet[0].end()) continue;
+            t.verrattu++;
+            bool sama = o->second == h;
+            if (sama) t.yhtasuuret++;
+            if (e.vikakone < 0) t.samat = t.samat && sama;
+            else if (r >= korjaus) t.korjaus_pitaa = t.korjaus_pitaa && sama;
+        }
+    if (e.vikakone < 0) t.samat = t.samat && t.tallenteet_samat && t.verrattu > 0;
+    if (e.vikakone >= 0) {
+        int loytyi = -1;
+        bool kaikki = true;
+        for (const auto &k : koneet) {
+            if (k.epatahti < 0) kaikki = false;
+            else loytyi = std::max(loytyi, k.epatahti_nyt - e.vikaruutu);
+        }
+        t.loytyi = kaikki ? loytyi : -1;
+        t.korjattu = korjaus >= 0 ? korjaus - e.vikaruutu : -1;
+        t.korjaus_pitaa = t.korjaus_pitaa && korjaus >= 0;
+        // Each machine's report replayed headless: the faulty machine's ends
+        // elsewhere than it recorded, every other machine's exactly there.
+        for (int i = 0; i < e.koneita; i++) {
+            const auto &k = koneet[static_cast<std::size_t>(i)];
+            if (k.epatahti < 0) continue;
+            std::vector<std::uint8_t> b = tiedosto(kansio + "/epatahti-" + std::to_string(k.epatahti) + "-kone" +
+                                                   std::to_string(i) + ".ktl");
+            kaarto::tallenne::tallenne luettu;
+            std::string syy = kaarto::tallenne::lue(b.data(), b.size(), kaarto::sormenjalki(), luettu);
+            if (!syy.empty()) {
+                std::fprintf(stderr, "kaarto_verkkoajo: %s\n", syy.c_str());
+                t.raportit_pitavat = false;
+                continue;
+            }
+            t.raportteja++;
+            bool sama = toista(luettu, e.koneita, static_cast<unsigned>(e.siemen)) == luettu.l.tiiviste;
+            if (sama == (i == e.vikakone)) t.raportit_pitavat = false;
+        }
+        if (t.raportteja < e.koneita) t.raportit_pitavat = false;
+    }
+    if (pida) std::fprintf(stderr, "kaarto_verkkoajo: ajon kansio %s\n", kansio.c_str());
+    else poista_kansio(kansio);
+    return t;
+}
+
 // The round trip of the path one player's switches take to another's
 // machine: with more than two machines the host passes them on, two links.
 int polku_ms(const ehdot &e) { return e.koneita > 2 ? 2 * e.kierto_ms : e.kierto_ms; }
@@ -287,6 +433,8 @@ std::string puutteet(const ehdot &e, const tulos &t) {
     if (polku <= 150 && e.katoaa <= 0.01 && t.odotuksia > 0) p += " odotti";
     if (polku <= 250 && t.odotuksia >= 0.02) p += " odotuksia-yli-2%";
     if (t.ulos > 4000 || t.sisaan > 4000) p += " yli-4kB/s";
+    if (t.kesken) p += " kesken";
+    if (!t.tallenteet_samat) p += " eri-tallenteet";
     if (e.vikakone >= 0) {
         if (t.loytyi < 0 || t.loytyi > 60) p += " vika-ei-loytynyt-60-ruudussa";
         if (t.korjattu < 0 || !t.korjaus_pitaa) p += " vika-ei-korjautunut";
@@ -296,8 +444,9 @@ std::string puutteet(const ehdot &e, const tulos &t) {
 }
 
 void otsikko() {
-    std::printf("%-7s %-6s %-6s %-6s %-6s %-9s %-9s %-8s %-12s %-10s %-10s %-10s %s\n", "koneita", "kierto", "polku", "katoaa", "samat",
-                "odotuksia", "tahdistus", "kelauks.", "uudelleen", "ulos B/s", "sisaan B/s", "vika", "puutteet");
+    std::printf("%-7s %-6s %-6s %-6s %-5s %-6s %-11s %-9s %-9s %-9s %-8s %-9s %-9s %-9s %-8s %s\n", "koneita", "kierto", "polku",
+                "katoaa", "viive", "samat", "tiivisteet", "tallenteet", "odotuksia", "tahdistus", "kelauks.", "uudelleen",
+                "ulos B/s", "sisaan B/s", "vika", "puutteet");
 }
 
 void rivi(const ehdot &e, const tulos &t, const std::string &puute) {
@@ -305,8 +454,12 @@ void rivi(const ehdot &e, const tulos &t, const std::string &puute) {
     if (e.vikakone >= 0) std::snprintf(vika, sizeof vika, "%d/%d", t.loytyi, t.korjattu);
     char uudelleen[32];
     std::snprintf(uudelleen, sizeof uudelleen, "%d/%d", t.mediaani, t.pahin);
-    std::printf("%-7d %-6d %-6d %-6.0f %-6s %-9.2f %-9.2f %-8llu %-12s %-10.0f %-10.0f %-10s %s\n", e.koneita, e.kierto_ms,
-                polku_ms(e), e.katoaa * 100, t.samat ? "kylla" : "EI", t.odotuksia * 100, t.tahdistuksia * 100,
+    char tiivisteet[32] = "-";
+    if (t.verrattu) std::snprintf(tiivisteet, sizeof tiivisteet, "%llu/%llu", static_cast<unsigned long long>(t.verrattu),
+                                  static_cast<unsigned long long>(t.yhtasuuret));
+    std::printf("%-7d %-6d %-6d %-6.0f %-5d %-6s %-11s %-10s %-9.2f %-9.2f %-8llu %-9s %-9.0f %-10.0f %-8s %s\n", e.koneita,
+                e.kierto_ms, polku_ms(e), e.katoaa * 100, t.viive >= 0 ? t.viive : e.viive, t.samat ? "kylla" : "EI",
+                tiivisteet, t.tallenteet_samat ? "samat" : "EI", t.odotuksia * 100, t.tahdistuksia * 100,
                 static_cast<unsigned long long>(t.kelauksia), uudelleen, t.ulos, t.sisaan, vika,
                 puute.empty() ? "-" : puute.c_str() + 1);
     std::fflush(stdout);
@@ -357,7 +510,98 @@ int matriisi(const std::vector<int> &koneita, const std::vector<int> &kierrot, c
     return virheita ? 1 : 0;
 }
 
-std::string oma_kansio;  // the run's own folder, removed at exit
+// The matrix through the real transport: runs side by side, each in a
+// process of its own (and its machines in theirs), rows printed in order.
+int matriisi_udp(const std::vector<int> &koneita, const std::vector<int> &kierrot, const std::vector<double> &katoa,
+                 int ruutuja, std::uint64_t siemen, bool viat, int rinnakkain) {
+    std::vector<ehdot> ajot;
+    for (int n : koneita)
+        for (int kierto : kierrot)
+            for (double k : katoa)
+                // Past two machines: the round trip between two players'
+                // machines (each link half of it), then each link's.
+                for (int linkki : n > 2 ? std::vector<int>{kierto / 2, kierto} : std::vector<int>{kierto}) {
+                    // The same link twice (a half of one is another's whole) runs once.
+                    bool jo = false;
+                    for (const ehdot &m : ajot) jo = jo || (m.koneita == n && m.kierto_ms == linkki && m.katoaa == k);
+                    if (jo) continue;
+                    ehdot e;
+                    e.koneita = n;
+                    e.kierto_ms = linkki;
+                    e.katoaa = k;
+                    e.ruutuja = ruutuja;
+                    e.siemen = siemen + static_cast<std::uint64_t>(n * 1000 + linkki * 10) + static_cast<std::uint64_t>(k * 100);
+                    ajot.push_back(e);
+                }
+    if (viat)
+        for (int n : koneita) {
+            ehdot e;
+            e.koneita = n;
+            e.kierto_ms = n > 2 ? 50 : 100;
+            e.katoaa = 0.01;
+            e.ruutuja = ruutuja;
+            e.siemen = siemen + 77 + static_cast<std::uint64_t>(n);
+            e.vikakone = n - 1;
+            e.vikaruutu = ruutuja / 3;
+            ajot.push_back(e);
+        }
+    std::printf("%d ruutua, ENet osoitteessa 127.0.0.1 valittajan kautta, kukin kone oma prosessinsa, %d ajoa rinnakkain; "
+                "kierto = kunkin koneen linkin kiertoaika isantaan (+-10 ms heiluntaa kumpaankin suuntaan); "
+                "polku = pahin kiertoaika kahden pelaajan koneen valilla (yli kahdella koneella isannan kautta, kaksi linkkia); "
+                "viive = aulassa sovittu syoteviive; tiivisteet = verrattuja/samoja vahvistettuja ruutuja; "
+                "odotuksia ja tahdistus: pahimman koneen osuus ruuduista (%%); uudelleen: kerralla uudelleen pelatut "
+                "ruudut, mediaani/pahin; ulos/sisaan: vilkkaimman linkin tavut sekunnissa isantaan/isannalta valittajan "
+                "laskemina koko ajon ajalta, UDP-data ja otsakkeet; vika: ruutuja yhden bitin viasta loytymiseen/korjaukseen\n",
+                ruutuja, rinnakkain);
+    otsikko();
+    std::fflush(stdout);
+    struct kaynnissa {
+        pid_t pid;
+        int putki;
+    };
+    std::map<std::size_t, kaynnissa> kaynnissa_;
+    std::map<std::size_t, tulos> valmiit;
+    std::size_t seuraava = 0, tulostettu = 0;
+    int virheita = 0;
+    while (tulostettu < ajot.size()) {
+        while (seuraava < ajot.size() && static_cast<int>(kaynnissa_.size()) < rinnakkain) {
+            int p[2];
+            if (pipe(p) != 0) return 2;
+            std::fflush(stdout);
+            pid_t c = fork();
+            if (c == 0) {
+                close(p[0]);
+                tulos t = aja_udp(ajot[seuraava]);
+                if (write(p[1], &t, sizeof t) != sizeof t) _exit(1);
+                _exit(0);
+            }
+            close(p[1]);
+            kaynnissa_[seuraava++] = {c, p[0]};
+        }
+        int tila = 0;
+        pid_t c = wait(&tila);
+        for (auto i = kaynnissa_.begin(); i != kaynnissa_.end(); ++i) {
+            if (i->second.pid != c) continue;
+            tulos t;
+            t.kesken = true;
+            if (read(i->second.putki, &t, sizeof t) != sizeof t) t.kesken = true;
+            close(i->second.putki);
+            valmiit[i->first] = t;
+            kaynnissa_.erase(i);
+            break;
+        }
+        while (valmiit.count(tulostettu)) {
+            const ehdot &e = ajot[tulostettu];
+            const tulos &t = valmiit[tulostettu];
+            std::string p = puutteet(e, t);
+            rivi(e, t, p);
+            if (!p.empty()) virheita++;
+            tulostettu++;
+        }
+    }
+    if (virheita) std::printf("%d ajoa ei tayttanyt rajoja\n", virheita);
+    return virheita ? 1 : 0;
+}
 
 void siivoa() {
     if (oma_kansio.empty()) return;
@@ -399,6 +643,10 @@ const char *const KAYTTO =
     "       kaarto_verkkoajo --matriisi [--ruutuja N] [--siemen N]\n"
     "       kaarto_verkkoajo --lyhyt\n"
     "       kaarto_verkkoajo --kesto MINUUTTEJA [--siemen N]\n"
+    "  --ottelu DATADIR: the real match (else a stand-in game); --udp (with --ottelu):\n"
+    "  each machine a process with ENet on 127.0.0.1 through kaarto_rele, in real\n"
+    "  time, --rinnakkain N runs side by side (default 6), instead of the loopback twin;\n"
+    "  --pida keeps each run's folder (recordings, hashes, reports, the relay's counts).\n"
     "--kierto: each machine's round trip to the host; --heilunta: jitter each way;\n"
     "--katoaa: loss each way; --vika KONE:RUUTU flips one bit of that machine's\n"
     "state after that frame. --kesto: the soak (4 machines, 8 spectators, 150 ms,\n"
@@ -417,7 +665,8 @@ bool luku(const char *s, long lo, long hi, long &arvo) {
 
 int main(int argc, char **argv) {
     ehdot e;
-    bool koko = false, lyhyt = false;
+    bool koko = false, lyhyt = false, udp = false;
+    int rinnakkain = 6;
     int kesto = 0;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
@@ -435,6 +684,9 @@ int main(int argc, char **argv) {
             return 0;
         }
         if (a == "--matriisi") koko = true;
+        else if (a == "--udp") udp = true;
+        else if (a == "--pida") pida = true;
+        else if (a == "--rinnakkain") rinnakkain = arvo(1, 32);
         else if (a == "--ottelu" && i + 1 < argc) datakansio = argv[++i];
         else if (a == "--raportit" && i + 1 < argc) raporttikansio = argv[++i];
         else if (a == "--lyhyt") lyhyt = true;
@@ -460,9 +712,23 @@ int main(int argc, char **argv) {
     }
     if (kesto) return kaarto::verkko::koe::kestoajo(kesto, e.siemen);
     if (!datakansio.empty() && !valmistele_ottelu()) return 2;
+    if (udp) {
+        if (datakansio.empty()) {
+            std::fputs("kaarto_verkkoajo: --udp needs --ottelu DATADIR\n", stderr);
+            return 2;
+        }
+        char itse[4096];
+        ssize_t n = readlink("/proc/self/exe", itse, sizeof itse - 1);
+        if (n <= 0) return 2;
+        itse[n] = '\0';
+        releohjelma = std::string(itse);
+        releohjelma = releohjelma.substr(0, releohjelma.rfind('/') + 1) + "kaarto_rele";
+        if (koko) return matriisi_udp({2, 3, 4}, {0, 50, 100, 150, 250}, {0, 0.01, 0.05}, e.ruutuja, e.siemen, true, rinnakkain);
+        if (lyhyt) return matriisi_udp({2, 3}, {100}, {0.01}, 300, 1, false, rinnakkain);
+    }
     if (koko) return matriisi({2, 3, 4}, {0, 50, 100, 150, 250}, {0, 0.01, 0.05}, e.ruutuja, e.siemen, true);
     if (lyhyt) return matriisi({2, 4}, {0, 50, 100}, {0.01, 0.05}, 1200, 1, true);
-    tulos t = aja(e);
+    tulos t = udp ? aja_udp(e) : aja(e);
     otsikko();
     std::string p = puutteet(e, t);
     rivi(e, t, p);
