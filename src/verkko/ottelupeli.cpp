@@ -46,7 +46,10 @@ void ottelupeli::askel(int ruutu, const ruudun_kytkimet &k, bool nayta) {
         kaarto::tallenna(t);
         std::uint64_t b;
         std::memcpy(&b, &t.kone[0].paikkax, sizeof b);
-        b ^= 1;
+        // A bit well above the lowest: a flip of the last one can be rounded
+        // away by the next step of the flight, and a fault that heals itself
+        // would never be found.
+        b ^= 1ull << 20;
         std::memcpy(&t.kone[0].paikkax, &b, sizeof b);
         kaarto::palauta(t);
     }
