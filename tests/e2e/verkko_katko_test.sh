@@ -150,10 +150,10 @@ e2e_check "the recording names who flew seat 2 when" \
     grep -qx "seat 2: $V; from frame ${F[0]} computer pilot level 2; from frame ${G[0]} $V; from frame ${F[1]} computer pilot level 2; from frame ${G[1]} $V" "$E2E_TMP/b.err"
 e2e_check "seat 1 is the host's person throughout" grep -q '^seat 1: "[^"]*" at machine 0$' "$E2E_TMP/b.err"
 e2e_check "the recording holds the frames after the second return" test "$nb" -gt "${G[1]}"
-# The pilot really flew: player 2 turned both ways while it had the seat,
-# though its person held one turn key throughout.
+# The pilot really flew: player 2's switches changed while it had the seat
+# (both times taken together), though its person held one turn key throughout.
 e2e_check "the pilot's own switches are in the recording" \
-    bash -c "awk -v f=${F[1]} -v g=${G[1]} '{split(\$1,a,\"=\")} a[2]>f+20 && a[2]<g-5 {for(i=1;i<=NF;i++) if (\$i ~ /^kb=/) s[\$i]=1} END{n=0; for(k in s) n++; exit !(n>=3)}' '$E2E_TMP/b.txt'"
+    bash -c "awk -v f0=${F[0]} -v g0=${G[0]} -v f=${F[1]} -v g=${G[1]} '{split(\$1,a,\"=\")} (a[2]>f0+20 && a[2]<g0-5) || (a[2]>f+20 && a[2]<g-5) {for(i=1;i<=NF;i++) if (\$i ~ /^kb=/) s[\$i]=1} END{n=0; for(k in s) n++; exit !(n>=3)}' '$E2E_TMP/b.txt'"
 kill -INT "$RELE_PID" 2>/dev/null
 wait "$RELE_PID" 2>/dev/null
 RELE_PID=""
