@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -306,10 +307,17 @@ void tasot_takaisin(const int (&entiset_tasot)[PELAAJIA_MAX]) {
     for (int i = 0; i < PELAAJIA_MAX; i++) lentajat::aseta(i, entiset_tasot[i]);
 }
 
+// A joiner that has heard nothing from the host this long tries a new link
+// (from another address) while the old one may yet come back.
+constexpr int UUSI_YHTEYS_MS = 2000;
+
 // The match of an agreed lobby, through the session; the exit status. On the
-// host, `oma` checks spectators' hellos and `katsojat` are those the lobby took.
+// host, `oma` checks hellos (spectators', and a machine's back from another
+// address) and `katsojat` are those the lobby took; on a joiner, `oma` is
+// said again over a new link to the host, which `uusi_linkki` opens.
 int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s, const kone_tiedot &oma,
-                 const std::vector<aula_isanta::katsoja> &katsojat = {}) {
+                 const std::vector<aula_isanta::katsoja> &katsojat = {},
+                 const std::function<std::unique_ptr<kuljetus>()> &uusi_linkki = nullptr) {
     int entiset_tasot[PELAAJIA_MAX];
     if (!valmista_ottelu(s.asetukset, s.paikat, entiset_tasot)) {
         tasot_takaisin(entiset_tasot);
@@ -328,6 +336,9 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s, const kone_tiedot &oma,
         a.katsojille = &oma;
         a.katsojan_alku = {koodaa(s.paikat), koodaa(s.asetukset)};
     }
+    std::unique_ptr<kuljetus> uusi;  // a joiner's new link: outlives the session, which may use it
+    std::vector<std::unique_ptr<kuljetus>> vanhat;
+    bool yritetty = false;
     istunto::koukut koukut;
     koukut.vahvistettu = [&](int r, const ruudun_kytkimet &kk, std::uint64_t hh) { tallenne_.vahvistettu(r, kk, hh); };
     koukut.epatahti = [&](int r) {
@@ -401,8 +412,22 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s, const kone_tiedot &oma,
             nayta_ylarivi(ylarivi, poissa ? "YHTEYS ISÄNTÄÄN KATKESI: ISÄNNÄN TIETOKONE LENTÄÄ PUOLESTASI" : "");
             ylla = poissa;
         }
+        // Silent long: a new link, once each time the host falls silent.
+        if (!poissa) yritetty = false;
+        if (uusi_linkki && poissa && !yritetty && !ist.loppu().loppui && ist.isannan_hiljaisuus_ms() > UUSI_YHTEYS_MS) {
+            yritetty = true;
+            if (std::unique_ptr<kuljetus> u = uusi_linkki()) {
+                std::printf("kaarto: uusi yhteys isäntään\n");
+                std::fflush(stdout);
+                ist.uusi_yhteys(*u, -1, oma);
+                // The old one stays until the session is done with it.
+                vanhat.push_back(std::move(uusi));
+                uusi = std::move(u);
+            }
+        }
         if (key[KEY_F1]) snapshot();
-        k.vie();
+        kuljetus &linkki = uusi ? *uusi : k;
+        linkki.vie();
         // The host passes each machine's switches on as they come, not at its next frame.
         if (s.oma_kone == 0) platform::tahti([](void *i) { static_cast<istunto *>(i)->kuuntele(); }, &ist, KUUNTELUVALI_MS);
         else platform::tahti();
@@ -411,7 +436,7 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s, const kone_tiedot &oma,
     // The window closed: the others are told, the host's leaving ends it for all.
     if (!ist.loppu().loppui) {
         ist.lopeta(s.oma_kone == 0 ? lopetuksen_syy::ISANTA_LOPETTI : lopetuksen_syy::PELAAJA_LOPETTI);
-        k.vie();
+        (uusi ? *uusi : k).vie();
     }
     if (rivi) destroy_bitmap(rivi);
     if (ylarivi) destroy_bitmap(ylarivi);
@@ -463,7 +488,12 @@ int liity_otteluun(const verkkovalinnat &v, const kone_tiedot &oma, std::string 
     aula_liittyja aula(*k, oma, 1);
     std::vector<std::string> rivit = {"ISÄNTÄ: " + lisat::lainaus(v.osoite, 60) + ":" + std::to_string(v.portti)};
     if (!odota_alkua(aula, false, rivit, v.viive)) return 0;
-    return pelaa_ottelu(*k, aula.sopimus(), oma);
+    return pelaa_ottelu(*k, aula.sopimus(), oma, {}, [&v] {
+        std::string syy;
+        std::unique_ptr<kuljetus> u = liity(v.osoite, v.portti, syy);
+        if (!u) std::fprintf(stderr, "kaarto: %s\n", syy.c_str());
+        return u;
+    });
 }
 
 // A spectator's match is set up only when its settings come, after the

@@ -140,7 +140,9 @@ class enet_kuljetus : public kuljetus {
         // ENet's own time moves only with acknowledgements, which wait out
         // its resends' back-off after a cut: any datagram counts.
         const enet_uint32 nyt = enet_time_get(), kuultu = tila(p)->kuultu;
-        const bool myohemmin = kuultu && static_cast<std::int32_t>(kuultu - p->lastReceiveTime) > 0;
+        // A new peer's ENet time is 0 until its first acknowledgement.
+        const bool myohemmin =
+            kuultu && (p->lastReceiveTime == 0 || static_cast<std::int32_t>(kuultu - p->lastReceiveTime) > 0);
         const enet_uint32 viimeksi = myohemmin ? kuultu : p->lastReceiveTime;
         return static_cast<int>(static_cast<enet_uint32>(nyt - viimeksi) & 0x7fffffff);
     }
@@ -210,6 +212,7 @@ class enet_kuljetus : public kuljetus {
         int id = seuraava_++;
         vertaistila &t = tilat_[id];
         t.id = id;
+        t.kuultu = enet_time_get();  // a new peer's silence counts from now
         p->data = &t;
         return id;
     }
@@ -238,10 +241,12 @@ class enet_kuljetus : public kuljetus {
                     enet_peer_timeout(e.peer, 0, AIKARAJA_MS, AIKARAJA_MS);
                     ota(e.peer);
                 }
+                tila(e.peer)->kuultu = enet_time_get();
                 jono_.push_back(tapahtuma{tapahtuma::YHDISTYI, tila(e.peer)->id, {}});
                 return;
             case ENET_EVENT_TYPE_RECEIVE: {
                 vertaistila *t = tila(e.peer);
+                if (t) t->kuultu = enet_time_get();
                 bool luotettava = (e.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
                 if (t && !t->oma_katkaisu && e.channelID == LUOTAINKANAVA) {
                     luotaimen(e.peer, t, e.packet->data, e.packet->dataLength);

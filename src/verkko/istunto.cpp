@@ -73,7 +73,7 @@ int istunnon_tilastot::uudelleen_pahin() const {
 }
 
 istunto::istunto(kuljetus &k, peli_rajapinta &p, const istunnon_asetukset &a, koukut h)
-    : k_(k), p_(p), a_(a), h_(std::move(h)) {
+    : k_(&k), p_(p), a_(a), h_(std::move(h)) {
     a_.viive = std::clamp(a_.viive, 0, VIIVE_MAX);
     omat_ = koneen_paikat(a_.paikat, a_.kone);
     for (int m = 0; m < a_.paikat.koneita && m < KONEITA_MAX; m++)
@@ -101,7 +101,16 @@ istunto::istunto(kuljetus &k, peli_rajapinta &p, const istunnon_asetukset &a, ko
 }
 
 bool istunto::yhteys_poissa() const {
-    return a_.kone != 0 && !vertaiset_.empty() && k_.hiljaisuus_ms(vertaiset_[0].vertainen) > LENTAJAAN_MS;
+    if (a_.kone == 0 || vertaiset_.empty()) return false;
+    const int h = isannan_hiljaisuus_ms();
+    // A new link that is not connected yet is not heard either.
+    return h > LENTAJAAN_MS || (h < 0 && uuden_tikit_ >= 0);
+}
+
+int istunto::isannan_hiljaisuus_ms() const {
+    // Before the host is first heard in the match (its set-up may take a while) nothing counts.
+    if (a_.kone == 0 || vertaiset_.empty() || vertaiset_[0].vertainen < 0 || !vertaiset_[0].kuultu) return -1;
+    return k_->hiljaisuus_ms(vertaiset_[0].vertainen);
 }
 
 istunto::vertaistieto *istunto::koneen(int kone) {
@@ -128,10 +137,16 @@ std::uint8_t istunto::syote(int s, int ruutu) const {
 
 void istunto::lue_viestit() {
     tapahtuma t;
-    while (k_.kysele(t)) {
+    while (k_->kysele(t)) {
         int kone = -1;
         for (const vertaistieto &v : vertaiset_)
             if (v.vertainen == t.vertainen) kone = v.kone;
+        // Over a new link whose host peer is not known yet: the first to connect.
+        if (kone < 0 && a_.kone != 0 && uuden_tikit_ >= 0 && vertaiset_[0].vertainen < 0 &&
+            t.laji == tapahtuma::YHDISTYI) {
+            vertaiset_[0].vertainen = t.vertainen;
+            kone = 0;
+        }
         if (kone < 0) {
             auto katsoja = std::find_if(katsojat_.begin(), katsojat_.end(),
                                         [&](const katsojatieto &k) { return k.vertainen == t.vertainen; });
@@ -143,6 +158,14 @@ void istunto::lue_viestit() {
             }
             // Not one of this match's machines: a spectator to be, or a stranger.
             tuntematon(t);
+            continue;
+        }
+        if (t.laji == tapahtuma::YHDISTYI) {
+            // Over a new link: the hello goes once it is connected.
+            if (a_.kone != 0 && !paluutervehdys_.empty()) {
+                k_->laheta(t.vertainen, paluutervehdys_.data(), paluutervehdys_.size(), true);
+                tavut().swap(paluutervehdys_);
+            }
             continue;
         }
         if (t.laji == tapahtuma::KATKESI) {
@@ -254,6 +277,17 @@ void istunto::kasittele(int kone, const std::uint8_t *p, std::size_t n) {
             ota_taydennys(q);
             return;
         }
+        case laji::TERVETULOA:
+            if (a_.kone == 0 || kone != 0) t_.hylattyja++;  // else the host took us back over a new link
+            return;
+        case laji::TORJUNTA:
+            // The host would not take us back over a new link.
+            if (a_.kone == 0 || kone != 0) {
+                t_.hylattyja++;
+            } else if (!loppu_.loppui) {
+                paata(lopetuksen_syy::YHTEYS_KATKESI, 0);
+            }
+            return;
         case laji::TAUKO:
             return;  // a pause belongs to the lobby; in a match the clock goes on
         default:
@@ -345,8 +379,8 @@ void istunto::vertaa(int kone, int ruutu, std::uint64_t arvo) {
         tavut viesti = koodaa(k);
         for (vertaistieto &w : vertaiset_) {
             // Not to a machine that is gone: it gets the state when it is back.
-            if (!w.poissa || w.luovutus >= 0) k_.laheta(w.vertainen, viesti.data(), viesti.size(), true);
-            int kierto = static_cast<int>(k_.kiertoaika_ms(w.vertainen) / RUUTU_MS) + 1;
+            if (!w.poissa || w.luovutus >= 0) k_->laheta(w.vertainen, viesti.data(), viesti.size(), true);
+            int kierto = static_cast<int>(k_->kiertoaika_ms(w.vertainen) / RUUTU_MS) + 1;
             w.korjaus_ruutu = r + ENNUSTE_MAX + VIIVE_MAX + 2 * TARKISTUSVALI + 2 * kierto;
         }
         t_.korjauksia++;
@@ -542,10 +576,10 @@ void istunto::laheta(std::uint8_t koneille) {
         // carried, and the hashes wait with it.
         if (v.luotto < koko) continue;
         v.luotto -= koko;
-        for (const tavut &t : viestit) k_.laheta(v.vertainen, t.data(), t.size(), false);
+        for (const tavut &t : viestit) k_->laheta(v.vertainen, t.data(), t.size(), false);
         v.lahtevat.clear();
     }
-    k_.vie();
+    k_->vie();
 }
 
 void istunto::laheta_lopetus(lopetuksen_syy syy, int ohita_kone) {
@@ -554,11 +588,11 @@ void istunto::laheta_lopetus(lopetuksen_syy syy, int ohita_kone) {
     q.ruutu = static_cast<std::uint32_t>(f_);
     tavut t = koodaa(q);
     for (const vertaistieto &v : vertaiset_)
-        if (v.kone != ohita_kone) k_.laheta(v.vertainen, t.data(), t.size(), true);
+        if (v.kone != ohita_kone) k_->laheta(v.vertainen, t.data(), t.size(), true);
     // Spectators get every confirmed frame, then the end.
     laheta_katsojille(true);
-    for (const katsojatieto &k : katsojat_) k_.laheta(k.vertainen, t.data(), t.size(), true);
-    k_.vie();
+    for (const katsojatieto &k : katsojat_) k_->laheta(k.vertainen, t.data(), t.size(), true);
+    k_->vie();
 }
 
 void istunto::paata(lopetuksen_syy syy, int kone) {
@@ -615,8 +649,8 @@ void istunto::laheta_loppu(bool valmis) {
     q.valmis = valmis;
     tavut t = koodaa(q);
     for (const vertaistieto &v : vertaiset_)
-        if (!v.irti) k_.laheta(v.vertainen, t.data(), t.size(), true);
-    k_.vie();
+        if (!v.irti) k_->laheta(v.vertainen, t.data(), t.size(), true);
+    k_->vie();
 }
 
 void istunto::lopettele() {
@@ -640,8 +674,8 @@ void istunto::lopettele() {
         q.syy = lopun_syy_;
         q.ruutu = static_cast<std::uint32_t>(loppuruutu_);
         tavut t = koodaa(q);
-        for (const katsojatieto &k : katsojat_) k_.laheta(k.vertainen, t.data(), t.size(), true);
-        k_.vie();
+        for (const katsojatieto &k : katsojat_) k_->laheta(k.vertainen, t.data(), t.size(), true);
+        k_->vie();
     }
     paata(lopun_syy_, lopun_kone_);
 }
@@ -662,7 +696,7 @@ void istunto::kirjoita_omat(const ruudun_kytkimet &omat) {
 
 void istunto::seuraa_poissaoloja() {
     for (vertaistieto &v : vertaiset_) {
-        int hiljaa = v.irti ? INT_MAX : k_.hiljaisuus_ms(v.vertainen);
+        int hiljaa = v.irti ? INT_MAX : k_->hiljaisuus_ms(v.vertainen);
         if (!v.poissa && hiljaa > LENTAJAAN_MS) lentajalle(v);
         else if (v.poissa && v.luovutus < 0 && !v.irti && hiljaa < LENTAJAAN_MS / 4) palauta_kone(v);
     }
@@ -702,7 +736,7 @@ void istunto::palauta_kone(vertaistieto &v) {
     int s0 = 0;
     while (!(maski >> s0 & 1)) s0++;
     // Far enough ahead for the message to reach it and for it to play up to it.
-    int kierto = std::min(static_cast<int>(k_.kiertoaika_ms(v.vertainen) / RUUTU_MS) + 1, PALUU_RUUTUJA_MAX);
+    int kierto = std::min(static_cast<int>(k_->kiertoaika_ms(v.vertainen) / RUUTU_MS) + 1, PALUU_RUUTUJA_MAX);
     int h = std::min(std::max(tunnettu_[s0], f_ + a_.viive + 1 + kierto + ENNUSTE_MAX), r + PALUU_RUUTUJA_MAX);
     h = std::max(h, tunnettu_[s0]);
     if (h - r > PALUU_RUUTUJA_MAX) return;  // not yet: the pilot's own run is longer than one message
@@ -724,7 +758,7 @@ void istunto::palauta_kone(vertaistieto &v) {
     // be lost); it takes each once.
     for (const paikanvaihto &pv : vaihdot_) {
         tavut t = koodaa(pv);
-        k_.laheta(v.vertainen, t.data(), t.size(), true);
+        k_->laheta(v.vertainen, t.data(), t.size(), true);
     }
     // The confirmed frames it may have missed, for its recording.
     for (int g = std::max({0, r - (MENNEITA - SYOTE_RUUTUJA_MAX), v_ - MENNEITA + 1}); g < r;) {
@@ -735,12 +769,12 @@ void istunto::palauta_kone(vertaistieto &v) {
             td.tiivisteet.push_back(katsottava_tiiviste_[menneen(g)]);
         }
         tavut t = koodaa(td);
-        k_.laheta(v.vertainen, t.data(), t.size(), true);
+        k_->laheta(v.vertainen, t.data(), t.size(), true);
     }
     p_.vie(r, q.data);
     tavut viesti = koodaa(q);
-    k_.laheta(v.vertainen, viesti.data(), viesti.size(), true);
-    k_.vie();
+    k_->laheta(v.vertainen, viesti.data(), viesti.size(), true);
+    k_->vie();
     v.luovutus = h;
     v.kuittaus = static_cast<std::uint32_t>(r);
     v.lahtevat.clear();
@@ -792,12 +826,40 @@ void istunto::ota_paluu(const paluu &q) {
 void istunto::ota_taydennys(const taydennys &q) {
     for (std::size_t i = 0; i < q.ruudut.size(); i++) {
         const int g = static_cast<int>(q.ensimmainen + i);
-        if (g != v_) continue;
+        // Frames it confirmed itself may have been played otherwise by
+        // the host (its own switches for frames the pilot flew): taken anew.
+        if (g > v_) continue;
         ruudun_kytkimet k{};
         for (int s = 0; s < PAIKKOJA; s++) k[static_cast<std::size_t>(s)] = (q.ruudut[i] >> (4 * s)) & 0x0f;
         if (h_.vahvistettu) h_.vahvistettu(g, k, q.tiivisteet[i]);
-        v_ = g + 1;
+        v_ = std::max(v_, g + 1);
     }
+}
+
+// The machine a hello from a new address is: its name and its seats' count
+// (the word is checked with the hello). It may not be known to be gone yet:
+// it knows its old link is dead before the host does. One coming back over
+// its old link already is left to it.
+istunto::vertaistieto *istunto::palaava(const tervehdys &h) {
+    for (vertaistieto &v : vertaiset_)
+        if (v.luovutus < 0 && a_.paikat.nimi[v.kone] == h.nimi && h.paikkoja == bitteja(koneen_paikat(a_.paikat, v.kone)))
+            return &v;
+    return nullptr;
+}
+
+void istunto::uusi_yhteys(kuljetus &k, int isannan_vertainen, const kone_tiedot &oma) {
+    if (a_.kone == 0 || loppu_.loppui) return;
+    k_ = &k;
+    vertaiset_[0].vertainen = isannan_vertainen;
+    vertaiset_[0].kuultu = false;
+    tervehdys h;
+    h.versio = oma.versio;
+    h.sormenjalki = oma.sormenjalki;
+    h.nimi = puhdista_nimi(oma.nimi);
+    h.sana = oma.sana;
+    h.paikkoja = static_cast<std::uint8_t>(bitteja(omat_));
+    paluutervehdys_ = koodaa(h);
+    uuden_tikit_ = 0;
 }
 
 void istunto::kerro_vaihto(int ruutu, int paikka, bool tietokone) {
@@ -813,7 +875,7 @@ void istunto::kerro_vaihto(int ruutu, int paikka, bool tietokone) {
     // would hold back the ones after it there; it hears them all when back
     // (one coming back, luovutus set, hears it now).
     for (const vertaistieto &v : vertaiset_)
-        if (!v.poissa || v.luovutus >= 0) k_.laheta(v.vertainen, t.data(), t.size(), true);
+        if (!v.poissa || v.luovutus >= 0) k_->laheta(v.vertainen, t.data(), t.size(), true);
 }
 
 void istunto::ota_vaihto(const paikanvaihto &q) {
@@ -838,7 +900,7 @@ void istunto::tuntematon(const tapahtuma &t) {
         const bool tilaa = a_.kone == 0 && a_.katsojille &&
                            tuntemattomat_.size() + katsojat_.size() < static_cast<std::size_t>(KATSOJIA_MAX);
         if (tilaa && odottaa == tuntemattomat_.end()) tuntemattomat_.push_back({t.vertainen, f_});
-        else k_.katkaise(t.vertainen);
+        else k_->katkaise(t.vertainen);
         return;
     }
     const bool tilaa = a_.kone == 0 && a_.katsojille &&
@@ -853,7 +915,26 @@ void istunto::tuntematon(const tapahtuma &t) {
     if (t.laji != tapahtuma::VIESTI) return;
     tervehdys h;
     torjunnan_syy syy = torjunnan_syy::EI_PAIKKOJA;
-    bool kelpaa = tervehdys_kelpaa(t.data, *a_.katsojille, h, syy) && h.paikkoja == 0;
+    bool kelpaa = tervehdys_kelpaa(t.data, *a_.katsojille, h, syy);
+    if (kelpaa && h.paikkoja > 0) {
+        // A machine of the match back from another address: the same name
+        // and join word, asking for its own seats.
+        if (vertaistieto *v = palaava(h)) {
+            // Its seats go to the pilot until it is back, as for a silent link.
+            if (!v->poissa) lentajalle(*v);
+            if (!v->irti) k_->katkaise(v->vertainen);
+            v->vertainen = t.vertainen;
+            v->irti = false;
+            v->kuultu = true;
+            v->lahtevat.clear();
+            tervetuloa q;
+            q.kone = static_cast<std::uint8_t>(v->kone);
+            tavut vt = koodaa(q);
+            k_->laheta(t.vertainen, vt.data(), vt.size(), true);
+            return;
+        }
+        kelpaa = false;
+    }
     if (!kelpaa) {
         // One that asks for seats has come too late for them.
         if (syy == torjunnan_syy::EI_PAIKKOJA && h.paikkoja > 0) syy = torjunnan_syy::JO_ALKANUT;
@@ -862,18 +943,18 @@ void istunto::tuntematon(const tapahtuma &t) {
         q.syy = syy;
         q.versio = a_.katsojille->versio;
         tavut v = koodaa(q);
-        k_.laheta(t.vertainen, v.data(), v.size(), true);
-        k_.katkaise(t.vertainen);
+        k_->laheta(t.vertainen, v.data(), v.size(), true);
+        k_->katkaise(t.vertainen);
         return;
     }
     ota_katsoja(t.vertainen);
 }
 
 void istunto::ota_katsoja(int vertainen) {
-    if (a_.kone != 0 || katsojat_.size() >= static_cast<std::size_t>(KATSOJIA_MAX)) return k_.katkaise(vertainen);
+    if (a_.kone != 0 || katsojat_.size() >= static_cast<std::size_t>(KATSOJIA_MAX)) return k_->katkaise(vertainen);
     tavut v = koodaa(katsojaksi{});
-    k_.laheta(vertainen, v.data(), v.size(), true);
-    for (const tavut &m : a_.katsojan_alku) k_.laheta(vertainen, m.data(), m.size(), true);
+    k_->laheta(vertainen, v.data(), v.size(), true);
+    for (const tavut &m : a_.katsojan_alku) k_->laheta(vertainen, m.data(), m.size(), true);
     katsojat_.push_back({vertainen, -1});
 }
 
@@ -891,7 +972,7 @@ void istunto::laheta_katsojille(bool kaikki) {
             q.ruutu = static_cast<std::uint32_t>(r);
             p_.vie(r, q.data);
             tavut t = koodaa(q);
-            k_.laheta(k.vertainen, t.data(), t.size(), true);
+            k_->laheta(k.vertainen, t.data(), t.size(), true);
             k.seuraava = r;
         }
         // Never more than the ring holds: a spectator that could not keep up
@@ -904,7 +985,7 @@ void istunto::laheta_katsojille(bool kaikki) {
             for (int r = k.seuraava; r < loppu; r++) q.ruudut.push_back(katsottava_[menneen(r)]);
             q.tiiviste_jalkeen = katsottava_tiiviste_[menneen(loppu - 1)];
             tavut t = koodaa(q);
-            k_.laheta(k.vertainen, t.data(), t.size(), true);
+            k_->laheta(k.vertainen, t.data(), t.size(), true);
             k.seuraava = loppu;
         }
     }
@@ -928,6 +1009,7 @@ void istunto::kuuntele() {
 
 bool istunto::ruutu(const ruudun_kytkimet &omat) {
     if (loppu_.loppui) return false;
+    if (uuden_tikit_ >= 0) uuden_tikit_++;
     lue_viestit();
     if (loppu_.loppui) return false;
     if (a_.kone == 0) seuraa_poissaoloja();
@@ -935,7 +1017,10 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
     // moment does not stay on the line.
     t_.kiertoaika_ms = 0;
     for (vertaistieto &v : vertaiset_) {
-        if (a_.kone != 0 && k_.hiljaisuus_ms(v.vertainen) > HILJAISUUS_MAX_MS) {
+        int hiljaa = k_->hiljaisuus_ms(v.vertainen);
+        // A new link not connected yet counts from when it was taken.
+        if (a_.kone != 0 && uuden_tikit_ >= 0 && hiljaa < 0) hiljaa = uuden_tikit_ * RUUTU_MS;
+        if (a_.kone != 0 && hiljaa > HILJAISUUS_MAX_MS) {
             if (loppuruutu_ >= 0 && v_ >= loppuruutu_) {
                 paata(lopun_syy_, lopun_kone_);
                 return false;
@@ -944,7 +1029,7 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
             paata(lopetuksen_syy::YHTEYS_KATKESI, v.kone);
             return false;
         }
-        if (!v.poissa) t_.kiertoaika_ms = std::max(t_.kiertoaika_ms, k_.kiertoaika_ms(v.vertainen));
+        if (!v.poissa) t_.kiertoaika_ms = std::max(t_.kiertoaika_ms, k_->kiertoaika_ms(v.vertainen));
     }
     for (vertaistieto &v : vertaiset_)
         v.luotto = std::min(v.luotto + TAVUJA_SEKUNNISSA / 60.0, 3.0 * TAVUJA_SEKUNNISSA / 60.0);
@@ -990,13 +1075,13 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
         const int aika = TERVEHDYS_AIKA_MS * 60 / 1000;
         for (std::size_t i = 0; i < tuntemattomat_.size();)
             if (f_ - tuntemattomat_[i].second > aika) {
-                k_.katkaise(tuntemattomat_[i].first);
+                k_->katkaise(tuntemattomat_[i].first);
                 tuntemattomat_.erase(tuntemattomat_.begin() + static_cast<std::ptrdiff_t>(i));
             } else {
                 i++;
             }
         laheta_katsojille();
-        k_.vie();
+        k_->vie();
     }
     return pelattu;
 }

@@ -184,6 +184,15 @@ class istunto {
     // Host: the spectators watching now.
     int katsojia() const { return static_cast<int>(katsojat_.size()); }
 
+    // Not the host, its link gone: goes on over another link to the host
+    // (another address: a transport of its own, whose peer isannan_vertainen
+    // is the host, connecting now; -1: the first peer that connects on it).
+    // Once connected it says hello with `oma` (this machine's name and the
+    // join word, asking for its seats); the host gives a machine that is gone
+    // its seats back when the name and the word are the same, and it returns
+    // as it would over its old link. The transport must outlive the session.
+    void uusi_yhteys(kuljetus &k, int isannan_vertainen, const kone_tiedot &oma);
+
     // Ends the match for every machine (Esc here) at the first frame this
     // machine has not sent switches for, or earlier if another machine
     // offered that. The session then plays on to it; loppu() says when done.
@@ -202,6 +211,9 @@ class istunto {
     // Not the host: the host has not been heard for LENTAJAAN_MS, so this
     // machine's seats are flown by the host's computer pilot until it is back.
     bool yhteys_poissa() const;
+    // Not the host: how long the host has been silent since it was last
+    // heard in the match (-1: not heard yet, or its new link not connected).
+    int isannan_hiljaisuus_ms() const;
 
    private:
     struct tarkistus {
@@ -251,13 +263,14 @@ class istunto {
     void ota_paluu(const paluu &p);      // not the host
     void kerro_vaihto(int ruutu, int paikka, bool tietokone);  // host: to everyone
     void ota_vaihto(const paikanvaihto &v);                    // not the host
+    vertaistieto *palaava(const tervehdys &h);                 // host: a gone machine this hello is
     void kirjoita_omat(const ruudun_kytkimet &omat);
 
     std::uint8_t syote(int paikka, int ruutu) const;  // known or guessed
     int tunnettu_min() const;                         // frames below it are known for all seats
     vertaistieto *koneen(int kone);
 
-    kuljetus &k_;
+    kuljetus *k_;
     peli_rajapinta &p_;
     istunnon_asetukset a_;
     koukut h_;
@@ -266,6 +279,10 @@ class istunto {
     std::uint8_t lentajan_ = 0;  // host: seats the computer pilot flies
     std::array<int, PAIKKOJA> luovutus_{};  // host: frame a piloted seat goes back from, -1 not yet
     std::vector<paikanvaihto> vaihdot_;     // every seat change so far, as the host told it
+    // Not the host, over a new link: the hello to say once it connects, and
+    // the ticks since the link was taken (for a link that never connects).
+    tavut paluutervehdys_;
+    int uuden_tikit_ = -1;
     bool kiinni_ = false;        // after a return: playing known frames without drawing
     int f_ = 0;                  // the state held is the one before frame f_
     int c_ = 0;                  // every switch of frames below c_ is known

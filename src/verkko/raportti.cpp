@@ -19,6 +19,7 @@ void verkkotallenne::vahvistettu(int ruutu, const ruudun_kytkimet &k, std::uint6
         ruudut_.push_back(tallenteen_ruutu(k));
         tiivisteet_.push_back(tiiviste_jalkeen);
     } else {
+        ruudut_[static_cast<std::size_t>(ruutu)] = tallenteen_ruutu(k);
         tiivisteet_[static_cast<std::size_t>(ruutu)] = tiiviste_jalkeen;
     }
 }

@@ -19,8 +19,9 @@ class verkkotallenne {
     explicit verkkotallenne(const tallenne::otsake &o) : o_(o) {}
 
     // The session's confirmed-frame hook. Frames come in order; after the
-    // host's snapshot those from it come again with the same switches, and
-    // only their hashes are taken anew.
+    // host's snapshot those from it come again, and after a return from a
+    // lost link those the host played otherwise: a frame that comes again is
+    // taken anew.
     void vahvistettu(int ruutu, const ruudun_kytkimet &k, std::uint64_t tiiviste_jalkeen);
 
     // The session's seat-change hook: from frame ruutu seat paikka is flown

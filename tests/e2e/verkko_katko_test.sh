@@ -1,18 +1,20 @@
 #!/bin/bash
 # A network match of two real game binaries through the test relay, whose
-# link from the joiner is cut for three seconds mid-match: after a second the
+# links from the joiner are cut twice mid-match. Each time, after a second the
 # host's computer pilot flies the joiner's seat (both consoles say from which
-# frame, the joiner's screen says so), and when the link is back the joiner
-# plays up and flies its seat again. Then the host is killed: the joiner ends
-# the match with a message once the host has been silent five seconds, and
-# keeps its recording up to there, which plays and names who flew the
-# joiner's seat when.
+# frame; the joiner's screen says so). The first cut is short: the same link
+# comes back, and the joiner plays up and flies its seat again. The second
+# lasts: the joiner opens a new link (another address, a client of its own on
+# the relay) with its name, and the host gives it its seat back. Then the host
+# is killed: the joiner ends the match with a message once the host has been
+# silent five seconds, and keeps its recording up to there, which plays and
+# names who flew the joiner's seat when.
 . "$(dirname "$0")/lib.sh"
 e2e_init verkko_katko
 e2e_start_x 1400x600x24
 REPLAY="$KAARTO_BUILD_DIR/kaarto_replay"
 RELE="$KAARTO_BUILD_DIR/kaarto_rele"
-CUT_AT=12 CUT_FOR=3
+CUT_AT=12 CUT_FOR=1.5 CUT2_AT=20
 
 HOST="$E2E_TMP/isanta" JOIN="$E2E_TMP/liittyja"
 for d in "$HOST" "$JOIN"; do
@@ -55,7 +57,7 @@ HOST_WIN=$(top_windows)
 HOST_PID=$E2E_GAME_PID
 
 "$RELE" --kuuntele 0 --portti-tiedosto "$E2E_TMP/releportti" --isanta "127.0.0.1:$PORT" \
-    --viive 25 --siemen 3 --katko "$CUT_AT:$CUT_FOR:1" --kesto 120 >"$E2E_TMP/rele.out" 2>&1 &
+    --viive 25 --siemen 3 --katko "$CUT_AT:$CUT_FOR" --katko "$CUT2_AT:300:1" --kesto 120 >"$E2E_TMP/rele.out" 2>&1 &
 RELE_PID=$!
 e2e_wait_file "$E2E_TMP/releportti" 10
 RELE_T0=$(date +%s.%N)
@@ -86,26 +88,43 @@ wait_line() {  # FILE PATTERN SECONDS
     for i in $(seq 1 $(( $3 * 10 ))); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
     return 1
 }
+n_lines() { grep -c "$2" "$1" 2>/dev/null; }
+wait_lines() {  # FILE PATTERN COUNT SECONDS
+    local i
+    for i in $(seq 1 $(( $4 * 10 ))); do [ "$(n_lines "$1" "$2")" -ge "$3" ] && return 0; sleep 0.1; done
+    return 1
+}
 e2e_check "the host's computer pilot takes the joiner's seat" \
     wait_line "$HOST.stdout" "pelaaja 2: tietokone lentää ruudusta" $(( CUT_AT + 20 ))
 e2e_check "the joiner is told its link to the host is gone" \
     wait_line "$JOIN.stdout" "yhteys isäntään katkesi: isännän tietokone lentää puolestasi" 5
-sleep 0.5
+sleep 0.3
 xwd -silent -root | convert xwd:- "$E2E_SHOTS/katko.png"
-e2e_check "the joiner takes its seat back within 3 s of the link's return" \
-    wait_line "$HOST.stdout" "pelaaja 2: ihminen lentää taas ruudusta" $(( CUT_FOR + 4 ))
-e2e_log "back $(since_relay) s after the relay started (cut $CUT_AT..$(( CUT_AT + CUT_FOR )))"
+e2e_check "the same link back: the joiner takes its seat back" \
+    wait_line "$HOST.stdout" "pelaaja 2: ihminen lentää taas ruudusta" 5
+e2e_log "back $(since_relay) s after the relay started (cut $CUT_AT s for $CUT_FOR s)"
 e2e_check "the joiner hears the host again" wait_line "$JOIN.stdout" "isäntä kuuluu taas" 3
 e2e_check "the host told the joiner of both seat changes" \
     bash -c "grep -q 'pelaaja 2: tietokone lentää ruudusta' '$JOIN.stdout' && $(declare -f wait_line); wait_line '$JOIN.stdout' 'pelaaja 2: ihminen lentää taas ruudusta' 3"
+e2e_check "over its old link" bash -c "! grep -q 'uusi yhteys' '$JOIN.stdout'"
+
+# The second cut lasts: a new link from another address.
+e2e_check "the second cut: the pilot takes the seat again" \
+    wait_lines "$HOST.stdout" "pelaaja 2: tietokone lentää ruudusta" 2 $(( CUT2_AT + 20 ))
+e2e_check "the joiner opens a new link to the host" wait_line "$JOIN.stdout" "uusi yhteys isäntään" 5
+uusi=$(since_relay)
+e2e_check "the joiner is back over the new link within 3 s" \
+    wait_lines "$HOST.stdout" "pelaaja 2: ihminen lentää taas ruudusta" 2 3
+e2e_log "new link $uusi s, back $(since_relay) s after the relay started"
+e2e_check "the joiner hears of the change too" wait_lines "$JOIN.stdout" "pelaaja 2: ihminen lentää taas ruudusta" 2 3
 sleep 2
 xdotool keyup Right
 xdotool keydown Shift_R; sleep 0.3; xdotool keyup Shift_R
 sleep 1
-e2e_check "both play on after the return" \
+e2e_check "both play on after the returns" \
     bash -c "kill -0 $JOIN_PID && kill -0 $HOST_PID && ! grep -q 'päättyi' '$JOIN.stdout' '$HOST.stdout'"
 e2e_check "the host keeps hearing the joiner after the return" \
-    bash -c "! grep -q 'pelaaja 2: tietokone lentää ruudusta' <(grep -A9 'ihminen lentää taas' '$HOST.stdout')"
+    test "$(n_lines "$HOST.stdout" 'pelaaja 2: tietokone lentää ruudusta')" = 2
 
 # The host goes without a word.
 kill -9 "$HOST_PID" 2>/dev/null
@@ -124,14 +143,19 @@ e2e_check "the joiner kept its recording" test -s "$B"
 e2e_check "the joiner's recording plays to its recorded end" test $? = 0
 nb=$(grep -c '^f=' "$E2E_TMP/b.txt")
 e2e_log "recorded frames: joiner $nb; $(grep '^seat' "$E2E_TMP/b.err" | tr '\n' '|')"
-F=$(sed -n 's/.*pelaaja 2: tietokone lentää ruudusta \([0-9]*\).*/\1/p' "$HOST.stdout" | head -1)
-G=$(sed -n 's/.*pelaaja 2: ihminen lentää taas ruudusta \([0-9]*\).*/\1/p' "$HOST.stdout" | head -1)
+F=($(sed -n 's/.*pelaaja 2: tietokone lentää ruudusta \([0-9]*\).*/\1/p' "$HOST.stdout"))
+G=($(sed -n 's/.*pelaaja 2: ihminen lentää taas ruudusta \([0-9]*\).*/\1/p' "$HOST.stdout"))
+V='"Vaino" at machine 1'
 e2e_check "the recording names who flew seat 2 when" \
-    grep -q "^seat 2: \"Vaino\" at machine 1; from frame $F computer pilot level 2; from frame $G \"Vaino\" at machine 1$" "$E2E_TMP/b.err"
+    grep -qx "seat 2: $V; from frame ${F[0]} computer pilot level 2; from frame ${G[0]} $V; from frame ${F[1]} computer pilot level 2; from frame ${G[1]} $V" "$E2E_TMP/b.err"
 e2e_check "seat 1 is the host's person throughout" grep -q '^seat 1: "[^"]*" at machine 0$' "$E2E_TMP/b.err"
-e2e_check "the recording holds the frames after the return" test "$nb" -gt "$G"
-# The pilot really flew: player 2 turned while it had the seat, though its
-# person held one turn key throughout.
+e2e_check "the recording holds the frames after the second return" test "$nb" -gt "${G[1]}"
+# The pilot really flew: player 2 turned both ways while it had the seat,
+# though its person held one turn key throughout.
 e2e_check "the pilot's own switches are in the recording" \
-    bash -c "awk -v f=$F -v g=$G '{split(\$1,a,\"=\")} a[2]>f+30 && a[2]<g-10 {for(i=1;i<=NF;i++) if (\$i ~ /^kb=/) s[\$i]=1} END{n=0; for(k in s) n++; exit !(n>=3)}' '$E2E_TMP/b.txt'"
+    bash -c "awk -v f=${F[1]} -v g=${G[1]} '{split(\$1,a,\"=\")} a[2]>f+20 && a[2]<g-5 {for(i=1;i<=NF;i++) if (\$i ~ /^kb=/) s[\$i]=1} END{n=0; for(k in s) n++; exit !(n>=3)}' '$E2E_TMP/b.txt'"
+kill -INT "$RELE_PID" 2>/dev/null
+wait "$RELE_PID" 2>/dev/null
+RELE_PID=""
+e2e_check "the relay saw the joiner from a second address" grep -q '^rele: asiakas 2 ' "$E2E_TMP/rele.out"
 e2e_finish

@@ -485,3 +485,89 @@ TEST(Istunto, ALongMatchHoldsItsMemory) {
 
 }  // namespace
 }  // namespace kaarto::verkko
+
+namespace kaarto::verkko {
+namespace {
+
+// A machine whose link is gone comes back from another address (a link of
+// its own to the host) with its name and the join word: it gets its seats
+// back as over its old link, with every frame it missed. Strangers from new
+// addresses asking for seats (another name, or the name with a wrong word)
+// are turned away and the computer pilot keeps the seat.
+TEST(Istunto, AMachineBackFromAnotherAddressGetsItsSeatsBackAndAStrangerDoesNot) {
+    paikkataulu t;
+    t.koneita = 3;
+    t.nimi[0] = "isanta", t.nimi[1] = "aino", t.nimi[2] = "ville";
+    for (int s = 0; s < 3; s++) t.paikat[s] = {paikan_laji::IHMINEN, static_cast<std::uint8_t>(s)};
+    const linkin_ehdot e{30, 5, 0.01, 0, 0};
+    koneet k(3, 91, e, 2, &t);
+    k.lentaja = [](int s, int r) { return koe::kaavan_kytkimet(s, r, 555); };
+    k.aja(300);
+    k.verkko.katko(k.kone[0], k.kone[2], true);
+    k.aja(90);
+    ASSERT_EQ(k.istunnot[0]->lentajan_paikat(), 0b100);
+
+    // A new address joined to the host.
+    auto uusi_osoite = [&](int &vertainen) {
+        const int x = k.verkko.kone();
+        k.verkko.aseta(x, k.kone[0], e);
+        k.verkko.aseta(k.kone[0], x, e);
+        vertainen = k.verkko.yhdista(x, k.kone[0]);
+        return x;
+    };
+    const struct {
+        const char *nimi;
+        kone_tiedot tiedot;
+        torjunnan_syy syy;
+    } vieraat[] = {
+        {"another name", {"koe", 1, "vieras", "sana"}, torjunnan_syy::JO_ALKANUT},
+        {"the name, a wrong word", {"koe", 1, "ville", "arvaus"}, torjunnan_syy::VAARA_SANA},
+    };
+    for (const auto &v : vieraat) {
+        SCOPED_TRACE(v.nimi);
+        int pv = -1;
+        kuljetus &kv = k.verkko.paate(uusi_osoite(pv));
+        k.aja(10);
+        tervehdys h;
+        h.versio = v.tiedot.versio, h.sormenjalki = v.tiedot.sormenjalki, h.nimi = v.tiedot.nimi, h.sana = v.tiedot.sana;
+        h.paikkoja = 1;
+        tavut m = koodaa(h);
+        ASSERT_TRUE(kv.laheta(pv, m.data(), m.size(), true));
+        k.aja(30);
+        bool torjuttu = false, katkesi = false;
+        for (tapahtuma ta; kv.kysele(ta);) {
+            torjunta q;
+            if (ta.laji == tapahtuma::VIESTI && pura(ta.data.data(), ta.data.size(), q)) torjuttu = q.syy == v.syy;
+            katkesi = katkesi || ta.laji == tapahtuma::KATKESI;
+        }
+        EXPECT_TRUE(torjuttu);
+        EXPECT_TRUE(katkesi);
+        EXPECT_EQ(k.istunnot[0]->lentajan_paikat(), 0b100) << "the seat stays the pilot's";
+    }
+
+    int pv = -1;
+    const int x = uusi_osoite(pv);
+    const std::int64_t alkoi = k.verkko.nyt_ms();
+    k.istunnot[2]->uusi_yhteys(k.verkko.paate(x), pv, kone_tiedot{"koe", 1, "ville", "sana"});
+    k.aja(300);
+    for (const auto &s : k.istunnot) EXPECT_FALSE(s->loppu().loppui);
+    EXPECT_EQ(k.istunnot[0]->lentajan_paikat(), 0);
+    ASSERT_EQ(k.vaihdot.size(), 2u);
+    EXPECT_LE(k.vaihdot[1].ms - alkoi, 3000) << "back in " << k.vaihdot[1].ms - alkoi << " ms";
+    EXPECT_EQ(k.istunnot[2]->tilastot().paluita, 1u);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(k.kuullut[static_cast<std::size_t>(i)], k.kuullut[0]) << "machine " << i;
+    // Its own switches again after the agreed frame, and every frame the
+    // host confirmed, the missed ones too, with the host's hashes.
+    const auto &omat = k.vahvistetut[2];
+    ASSERT_FALSE(omat.empty());
+    EXPECT_EQ(omat.rbegin()->first + 1, static_cast<int>(omat.size()));
+    EXPECT_GT(static_cast<int>(omat.size()), k.vaihdot[1].ruutu + 100);
+    for (const auto &[r, h] : omat) {
+        if (r >= k.istunnot[0]->vahvistettu()) break;
+        ASSERT_EQ(h, k.vahvistetut[0].at(r)) << "ruutu " << r;
+    }
+    EXPECT_EQ(k.istunnot[2]->tilastot().epatahteja, 0u);
+}
+
+}  // namespace
+}  // namespace kaarto::verkko
