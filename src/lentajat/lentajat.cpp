@@ -4,9 +4,13 @@
 // aims where its shots meet the target once in range (or heads for the bonus
 // bomb when that is worth more), fires when a shot fired now would pass through
 // the target's hit box, and overrides all of that when the pull-out from the
-// next step would touch the ground band or the top edge. Lower levels see the
-// others late, aim with an error and fire looser; the hardest varies its
-// approach; the adaptive level moves between them to keep the score close.
+// next step would touch the ground band or the top edge. With no plane to
+// fight it shoots down an enemy parachutist, whose plane then comes back
+// sooner; locked in a circle beside another plane it flies straight out.
+// Lower levels steer on a late sight, aim with an error and fire looser, and
+// the easiest is slow to turn for a plane on its tail; the hardest opens each
+// match and varies its approach from its own draws; the adaptive level moves
+// between them to keep the score close.
 #include "lentajat/lentajat.h"
 
 #include <algorithm>
@@ -21,7 +25,7 @@ namespace kaarto::lentajat {
 namespace {
 
 struct tasoarvot {
-    double viive;         // frames late the pilot sees the other planes
+    double viive;         // frames late the pilot steers on what it saw of the other planes
     double virhe;         // width of the aim error, heading units
     double virhevali;     // frames between new aim errors
     double tulivara;      // fires when a shot passes this close to the hit box (px)
@@ -29,13 +33,15 @@ struct tasoarvot {
     double ennakko;       // share of the lead taken when steering
     double vara;          // clearance kept from the ground band and the top edge (px)
     double vaihtelu;      // how far its approach varies (0: never)
+    double takaa;         // share of frames it turns toward a plane behind its wings whose
+                          // nose is on it (1: every frame)
 };
 
 // Levels 1..3; the adaptive level blends between them.
 const tasoarvot TASOT[3] = {
-    {6, 10.0, 30, 6.0, 6.0, 0.5, 16.0, 0.0},
-    {3, 6.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0},
-    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0},
+    {0, 8.0, 20, 15.0, 12.0, 0.7, 16.0, 0.0, 0.3},
+    {2, 5.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0, 1.0},
+    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0, 1.0},
 };
 
 // The pilots' own generator (splitmix64): never the C library's.
@@ -74,6 +80,14 @@ struct pampulahavainto {
     long nahtyna = 0;
 };
 pampulahavainto pampulanakyma;
+
+// The parachutists seen this frame, alive and on the screen: shooting one
+// brings its plane back sooner, so a pilot with no plane to fight does it.
+struct varjohavainto {
+    bool nakyvissa = false;
+    double x = 0, y = 0;  // the parachute's corner
+};
+varjohavainto varjot[PELAAJIA_MAX];
 constexpr int PAMPULAN_IKA = 500;
 
 struct muisti {
@@ -91,6 +105,11 @@ struct muisti {
     double taito = 2.0;
     long viimeksi_pudotti = 0;  // frame of its last score
     int pisteet = 0;
+    int kierroksella = 0;     // frames it has turned one way without a break
+    int suoraan = 0;          // frames left of flying straight out of a circle
+    int kierto_suunta = 0;
+    double kaantovara = 0.0;  // the count of its slow turns
+    long alku = -1;           // the hardest level: frames it holds its course at the start
 };
 muisti muistit[PELAAJIA_MAX];
 
@@ -235,6 +254,9 @@ void katso() {
             h.nakyvissa = false;
         }
         nyt[j] = h;
+        const bool ilmassa = hyp[j] == 1 && k.lentajaelossa == 1 && k.hyppyy < platform::korkeus();
+        varjot[j] = {ilmassa && !pilvessa(k.hyppyx + 10.0, k.hyppyy + 15.0, 10.0, 15.0),
+                     static_cast<double>(k.hyppyx), static_cast<double>(k.hyppyy)};
     }
     nahty++;
 
@@ -249,19 +271,6 @@ void katso() {
     }
 }
 
-// The other plane as the pilot sees it: `viive` frames late, carried forward
-// along its heading to now (from its last sight when it is hidden).
-havainto nakyma(int j, int viive) {
-    long n = std::max(0L, nahty - 1 - viive);
-    havainto h = historia[n % HISTORIA][j];
-    if (!h.nakyvissa) return h;
-    long myohassa = nahty - 1 - n;
-    const liiketaulu &t = liike();
-    h.x += t.c[h.suunta] * h.v / 2.0 * myohassa;
-    h.y += t.s[h.suunta] * h.v / 2.0 * myohassa;
-    return h;
-}
-
 // Heading change of plane j in the last frame it was seen, within a turn rate.
 int kaantyminen(int j, int viive) {
     long n = nahty - 1 - viive;
@@ -274,13 +283,38 @@ int kaantyminen(int j, int viive) {
     return std::abs(dh) <= 13 ? dh : 0;
 }
 
+// The other plane as the pilot sees it: `viive` frames late, carried forward
+// along its heading to now (from its last sight when it is hidden).
+havainto nakyma(int j, int viive) {
+    long n = std::max(0L, nahty - 1 - viive);
+    havainto h = historia[n % HISTORIA][j];
+    if (!h.nakyvissa) return h;
+    const long myohassa = nahty - 1 - n;
+    const int dh = kaantyminen(j, viive);
+    const liiketaulu &t = liike();
+    int suunta = h.suunta;
+    for (long m = 0; m < myohassa; m++) {
+        suunta = indeksi(suunta + dh);
+        h.x += t.c[suunta] * h.v / 2.0;
+        h.y += t.s[suunta] * h.v / 2.0;
+    }
+    h.suunta = suunta;
+    return h;
+}
+
 // A shot's path is judged over its range, but never longer than this: a range
 // from a hand-edited file must not make a frame slow.
 constexpr int ARVIO_MAX = 400;
 
 // How close a shot fired now at heading h comes to plane j's hit box over its
 // life, judged against j's seen path (with its turn when `dh` is given).
-double ohi(const pelaaja &k, int h, const havainto &m, int dh, int W, int H) {
+// A target's hit box around its corner (x, y): a plane's, a parachutist's.
+struct laatikko {
+    double x0, x1, y0, y1;
+};
+constexpr laatikko KONEEN{-10.0, 20.0, 0.0, 8.0}, VARJON{0.0, 20.0, 0.0, 30.0};
+
+double ohi(const pelaaja &k, int h, const havainto &m, int dh, int W, int H, const laatikko &b = KONEEN) {
     const liiketaulu &t = liike();
     double px = k.paikkax + 10.0, py = k.paikkay + 5.0;
     const double vs = k.ammusnopeus;
@@ -296,9 +330,9 @@ double ohi(const pelaaja &k, int h, const havainto &m, int dh, int W, int H) {
         }
         tx += t.c[th] * m.v / 2.0;
         ty += t.s[th] * m.v / 2.0;
-        // Distance to the box tx-10..tx+20, ty..ty+8 (0 inside).
-        double ex = std::max({tx - 10.0 - px, 0.0, px - (tx + 20.0)});
-        double ey = std::max({ty - py, 0.0, py - (ty + 8.0)});
+        // Distance to the box (0 inside).
+        double ex = std::max({tx + b.x0 - px, 0.0, px - (tx + b.x1)});
+        double ey = std::max({ty + b.y0 - py, 0.0, py - (ty + b.y1)});
         paras = std::min(paras, std::max(ex, ey));
         if (paras == 0.0) break;
         if (tx > W + 9) tx = -10.0;
@@ -354,11 +388,12 @@ tasoarvot arvot(int i) {
     return {sekoita(a.viive, b.viive, osa),         sekoita(a.virhe, b.virhe, osa),
             sekoita(a.virhevali, b.virhevali, osa), sekoita(a.tulivara, b.tulivara, osa),
             sekoita(a.suihku, b.suihku, osa),       sekoita(a.ennakko, b.ennakko, osa),
-            sekoita(a.vara, b.vara, osa),           0.0};
+            sekoita(a.vara, b.vara, osa),           0.0,
+            sekoita(a.takaa, b.takaa, osa)};
 }
 
 // The adaptive level, once a frame: behind it sharpens, ahead it eases, and
-// well ahead it holds its fire for a while. Only the score line and its own
+// well ahead of a player who scores it holds its fire for a while. Only the score line and its own
 // scores move it, so a match replays the same.
 constexpr double SOPEUTUMINEN = 1.0 / 600;  // level units a frame
 constexpr long PIDATYS = 600;                // frames it may hold its fire after a score
@@ -375,7 +410,9 @@ bool sopeudu(int i) {
     const double tavoite = std::clamp(2.0 - ero_pisteissa, 1.0, 3.0);
     if (mu.taito < tavoite) mu.taito = std::min(tavoite, mu.taito + SOPEUTUMINEN);
     if (mu.taito > tavoite) mu.taito = std::max(tavoite, mu.taito - SOPEUTUMINEN);
-    return ero_pisteissa >= 3 && nahty - mu.viimeksi_pudotti < PIDATYS;
+    // Holding fire waits for a player who scores; one who never does would
+    // only make the match endless.
+    return paras > 0 && ero_pisteissa >= 3 && nahty - mu.viimeksi_pudotti < PIDATYS;
 }
 
 void uusi_virhe(muisti &mu, const tasoarvot &ta) {
@@ -494,14 +531,38 @@ bool kohti_pampulaa(const pelaaja &k, double kohteen_matka, int W, double &halu)
     return true;
 }
 
-// Nothing to chase: level flight to the right at a height; the hardest level
-// waits where planes come back (at the left edge, heading right, 30..250 px
-// down), the others at the middle.
+// The nearest enemy parachutist seen: the heading to meet it as it comes down.
+bool kohti_varjoa(int i, int W, double &halu, havainto &varjo) {
+    const pelaaja &k = kone[i];
+    double paras = 1e18;
+    for (int j = 0; j < PELAAJIA_MAX; j++) {
+        if (j == i || !mukana(j, pelaajia) || !varjot[j].nakyvissa) continue;
+        const double dx = lyhyin(varjot[j].x + 10.0 - (k.paikkax + 10.0), W);
+        const double dy = varjot[j].y + 15.0 - (k.paikkay + 5.0);
+        const double d = std::hypot(dx, dy);
+        if (d >= paras) continue;
+        paras = d;
+        double aika;
+        halu = tapaaminen(dx, dy, 0.0, 1.0, std::max(0.5, k.nopeus / 2.0), aika);
+        varjo = havainto{varjot[j].x, varjot[j].y, 2.0, 64, false, true};
+    }
+    return paras < 1e18;
+}
+
+// Nothing to chase: level flight to the right at the height where planes
+// come back (at the left edge, heading right, 30..279 px down).
+constexpr double PALUUKORKEUS = 155.0;
 double vaakalento(const pelaaja &k, double korkeus) {
     const bool oikealle = liike().c[indeksi(k.suunta)] >= 0;
     const double nousu = std::clamp((korkeus - k.paikkay) / 4.0, -16.0, 16.0);
     return oikealle ? nousu : 64.0 + (k.paikkay > korkeus ? 128.0 : 0.0);
 }
+
+// Nearer than this a plane ends the hardest level's opening.
+constexpr double AVAUSMATKA = 200.0;
+
+// Frames it flies straight out of a circle it has been locked in.
+constexpr int SUORAAN = 40;
 
 // The pull-out from one step of this turn must clear the ground band and the top edge.
 ohjaus ulosveto(const pelaaja &k, ohjaus ohj, double vara, int H) {
@@ -524,7 +585,7 @@ ohjaus ulosveto(const pelaaja &k, ohjaus ohj, double vara, int H) {
 bool tulitus(int i, int h1, const havainto nahdyt[], const tasoarvot &ta, int W, int H) {
     for (int j = 0; j < PELAAJIA_MAX; j++) {
         if (j == i || !mukana(j, pelaajia) || !nahdyt[j].maali) continue;
-        const int dh = kaantyminen(j, static_cast<int>(ta.viive));
+        const int dh = kaantyminen(j, 0);
         if (ohi(kone[i], h1, nahdyt[j], dh, W, H) <= ta.tulivara) return true;
         if (ta.suihku > 0) {
             const pelaaja &k = kone[i];
@@ -547,18 +608,58 @@ void lenna(int i, kytkimet &kyt) {
     havainto nahdyt[PELAAJIA_MAX];
     for (int j = 0; j < PELAAJIA_MAX; j++)
         if (j != i && mukana(j, pelaajia)) nahdyt[j] = nakyma(j, static_cast<int>(ta.viive + 0.5));
+    // It steers on a late sight but fires on what it sees now.
+    havainto nahdyt_nyt[PELAAJIA_MAX];
+    for (int j = 0; j < PELAAJIA_MAX; j++)
+        if (j != i && mukana(j, pelaajia)) nahdyt_nyt[j] = nakyma(j, 0);
     const int kohde = valitse_kohde(i, nahdyt, W);
     uusi_lahestyminen(mu, ta, kohde != mu.kohde);
     mu.kohde = kohde;
 
     double halu = 0, matka = 1e9;
     if (kohde >= 0) halu = kohti_kohdetta(i, kohde, nahdyt[kohde], ta, W, matka);
-    if (!kohti_pampulaa(k, matka, W, halu) && kohde < 0) halu = vaakalento(k, ta.vaihtelu > 0 ? 140.0 : H / 2.0);
+    havainto varjo{};
+    const bool pampulalle = kohti_pampulaa(k, matka, W, halu);
+    const bool varjolle = !pampulalle && kohde < 0 && kohti_varjoa(i, W, halu, varjo);
+    if (!pampulalle && !varjolle && kohde < 0) halu = vaakalento(k, PALUUKORKEUS);
     halu += mu.virhe;
 
-    const ohjaus ohj = ulosveto(k, kohti(indeksi(k.suunta), halu, k.kaantyvyys), ta.vara, H);
+    ohjaus halu_ohj = kohti(indeksi(k.suunta), halu, k.kaantyvyys);
+    // Slow to turn for a plane behind its wings that comes at it: the easy
+    // level lets one on its tail stay there.
+    if (kohde >= 0) {
+        const double dx = lyhyin(nahdyt[kohde].x - k.paikkax, W), dy = nahdyt[kohde].y - k.paikkay;
+        const bool takana = std::fabs(ero(kulma(dx, dy), indeksi(k.suunta))) > 64.0 &&
+                            std::fabs(ero(kulma(-dx, -dy), nahdyt[kohde].suunta)) < 70.0;
+        mu.kaantovara += takana ? ta.takaa : 1.0;
+        if (mu.kaantovara >= 1.0)
+            mu.kaantovara -= 1.0;
+        else
+            halu_ohj = ohjaus{};
+    }
+    // The hardest level opens each match its own way: it holds its course
+    // for a drawn while before it turns to a plane still far off.
+    if (ta.vaihtelu > 0 && mu.alku < 0) mu.alku = static_cast<long>(mu.sat.tasan() * 90.0 * ta.vaihtelu);
+    if (nahty <= mu.alku && matka > AVAUSMATKA) halu_ohj = ohjaus{};
+    // Two planes turning at one rate side by side can circle for ever without
+    // a hit: after a full circle one way it flies straight for a while.
+    if (mu.suoraan > 0) {
+        mu.suoraan--;
+        halu_ohj = ohjaus{};
+    } else {
+        const int suunta = halu_ohj.plus == halu_ohj.miinus ? 0 : halu_ohj.plus ? 1 : -1;
+        mu.kierroksella = suunta != 0 && suunta == mu.kierto_suunta ? mu.kierroksella + 1 : 0;
+        mu.kierto_suunta = suunta;
+        const int kierros = static_cast<int>(KIERROS / std::max(1, std::abs(k.kaantyvyys))) + 10;
+        if (mu.kierroksella > kierros) {
+            mu.kierroksella = 0;
+            mu.suoraan = SUORAAN;
+        }
+    }
+    const ohjaus ohj = ulosveto(k, halu_ohj, ta.vara, H);
     const int h1 = kaanna(indeksi(k.suunta), ohj.miinus, ohj.plus, k.kaantyvyys);
-    const bool tuli = !pidattaa && tulitus(i, h1, nahdyt, ta, W, H);
+    const bool tuli = !pidattaa && (varjolle ? ohi(k, h1, varjo, 0, W, H, VARJON) <= ta.tulivara
+                                             : tulitus(i, h1, nahdyt_nyt, ta, W, H));
 
     kyt.miinus = ohj.miinus;
     kyt.plus = ohj.plus;
@@ -589,6 +690,7 @@ void alusta(std::uint64_t siemen) {
         sijaisten_kytkimet[i] = kytkimet{};
     }
     pampulanakyma = pampulahavainto{};
+    for (varjohavainto &v : varjot) v = varjohavainto{};
     generaattori alku{siemen};
     const std::uint64_t pohja = alku.seuraava();
     for (int i = 0; i < PELAAJIA_MAX; i++) {

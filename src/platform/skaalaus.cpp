@@ -1,5 +1,9 @@
 #include "platform/skaalaus.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -100,6 +104,40 @@ void rivit(const kopio &k) {
     }
 }
 
+// The first column where rows a and b of n pixels differ, and one past the
+// last (they are known to differ somewhere), 16 pixels at a time.
+#ifdef __SSE2__
+inline unsigned samat(const unsigned char *a, const unsigned char *b) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(a)),
+                                                                  _mm_loadu_si128(reinterpret_cast<const __m128i *>(b)))));
+}
+#endif
+
+void erot(const unsigned char *a, const unsigned char *b, int n, int &l, int &r) {
+    l = 0;
+    r = n;
+#ifdef __SSE2__
+    while (l + 16 <= n) {
+        const unsigned m = samat(a + l, b + l);
+        if (m != 0xFFFFu) {
+            l += __builtin_ctz(~m);
+            break;
+        }
+        l += 16;
+    }
+    while (r - 16 >= l) {
+        const unsigned m = samat(a + r - 16, b + r - 16);
+        if (m != 0xFFFFu) {
+            r -= __builtin_clz(~m << 16);
+            break;
+        }
+        r -= 16;
+    }
+#endif
+    while (a[l] == b[l]) l++;
+    while (a[r - 1] == b[r - 1]) r--;
+}
+
 }  // namespace
 
 sijoitus skaalaa(BITMAP *src, int sx, int sy, int dx, int dy, int w, int h, int lw, int lh,
@@ -169,9 +207,8 @@ std::vector<sijoitus> muuttuneet(BITMAP *src, int sx, int sy, BITMAP *varjo, int
             sulje(y);
             continue;
         }
-        int l = 0, r = w;
-        while (a[l] == b[l]) l++;
-        while (a[r - 1] == b[r - 1]) r--;
+        int l, r;
+        erot(a, b, w, l, r);
         if (alku < 0) alku = y;
         vasen = std::min(vasen, l);
         oikea = std::max(oikea, r);

@@ -740,6 +740,59 @@ TEST_F(Lentajat, NeverChaseOrShootAWreck) {
     EXPECT_NE(a.suunta, 0) << "turning toward the live plane";
 }
 
+// Nothing left to fight but a parachutist coming down: at every level the
+// pilot goes for him and shoots him, so that his plane comes back sooner.
+// With a live plane about it leaves him be (the wreck test above).
+TEST_F(Lentajat, ShootTheParachutistWhenNoPlaneIsLeftToFight) {
+    for (int taso : {1, 2, 3}) {
+        SCOPED_TRACE(::testing::Message() << "level " << taso);
+        kaynnista_tyhjana();
+        ottelu({taso, 0}, 71);
+        hiljainen_taivas();
+        sijoita(0, 100, 300, 0);
+        sijoita(1, 420, 150, 0);
+        b.energia = 0;  // shot down: its pilot bails out in the next frame
+        int n = 0;
+        for (; n < 600 && b.lentajaelossa == 1; n++) peli_ruutu();
+        EXPECT_EQ(hyp[1], 1) << "still coming down";
+        EXPECT_EQ(b.lentajaelossa, 0) << "the parachutist should have been shot, " << n << " frames";
+        lopeta_ottelu();
+    }
+}
+
+// Beside a plane that holds one turn key for ever the pilot does not circle
+// with it for good: within a few circles it flies straight for a while, and
+// it never turns one way for much more than one full circle.
+TEST_F(Lentajat, FlyOutOfACircleBesideAPlaneThatCirclesForEver) {
+    for (int taso : {1, 2, 3}) {
+        SCOPED_TRACE(::testing::Message() << "level " << taso);
+        kaynnista_tyhjana();
+        ottelu({taso, 0}, 73, 800, 600);
+        hiljainen_taivas();
+        sijoita(0, 400, 300, 64);
+        sijoita(1, 440, 300, 64);
+        b.energia = 100000;  // stays in the air however often it is hit
+        a.energia = 100000;
+        koe::koelentaja kiertaja('k', 1, 73);
+        int pisin = 0, samaan = 0, suunta = 0, suoraan = 0, pisin_suora = 0;
+        for (int n = 0; n < 1200; n++) {
+            irrota_napit();
+            kiertaja.ohjaa();
+            peli_ruutu();
+            const int nyt = kytkin[0].plus == kytkin[0].miinus ? 0 : kytkin[0].plus ? 1 : -1;
+            samaan = nyt != 0 && nyt == suunta ? samaan + 1 : 1;
+            suoraan = nyt == 0 ? suoraan + 1 : 0;
+            suunta = nyt;
+            if (nyt != 0) pisin = std::max(pisin, samaan);
+            pisin_suora = std::max(pisin_suora, suoraan);
+        }
+        const int kierros = 255 / a.kaantyvyys;
+        EXPECT_LE(pisin, kierros + 12) << "frames turning one way without a break";
+        EXPECT_GE(pisin_suora, 30) << "a straight stretch out of the circle";
+        lopeta_ottelu();
+    }
+}
+
 // Hand-edited settings: a negative or zero turn rate, a range of a million
 // frames. The pilot still turns the way it means to and still judges its
 // shots (over a bounded part of the range).

@@ -261,6 +261,27 @@ TEST_F(Skaalaus, OnlyTheBandsOfRowsThatDifferFromTheShadowAreFound) {
     destroy_bitmap(varjo);
 }
 
+TEST_F(Skaalaus, ABandIsAsWideAsItsFirstAndLastDifferingColumnWhereverTheyLie) {
+    // Rows of several widths (whole pieces of 16 and not): two differing
+    // pixels at every pair of columns, one row apart, and one alone.
+    int eri = 0;
+    for (int w : {1, 15, 16, 17, 47, 64, 100}) {
+        BITMAP *src = ruudukko(w, 2);
+        BITMAP *varjo = create_bitmap_ex(8, w, 2);
+        for (int l = 0; l < w; l++)
+            for (int r = l; r < w; r++) {
+                blit(src, varjo, 0, 0, 0, 0, w, 2);
+                varjo->line[0][l] ^= 1;
+                varjo->line[1][r] ^= 2;
+                const std::vector<sijoitus> k = platform::muuttuneet(src, 0, 0, varjo, 0, 0, w, 2);
+                if ((k.size() != 1 || k[0].x != l || k[0].w != r - l + 1 || k[0].y != 0 || k[0].h != 2) && ++eri <= 5)
+                    ADD_FAILURE() << "width " << w << ", columns " << l << " and " << r;
+            }
+        destroy_bitmap(src);
+        destroy_bitmap(varjo);
+    }
+}
+
 TEST_F(Skaalaus, APartShownElsewhereIsComparedWhereItLandsAndClipped) {
     // A 4x3 part of src from (1, 1) shown at (6, 0) of a 8x4 shadow: only
     // columns 6..7 of the shadow exist for it.

@@ -99,6 +99,12 @@ inline int kestoajo(int minuutteja, std::uint64_t siemen) {
     int katkaistu = -1;
     std::int64_t korjattu_ms = 0;
     std::size_t vaihtoja = 0;
+    // Seat changes the host made, and how many each machine heard (and how
+    // many of those differed from the host's).
+    std::vector<koneisto::kuultu_vaihto> tehdyt;
+    tehdyt.reserve(static_cast<std::size_t>(4 * minuutteja * (KONEITA - 1)));
+    std::vector<std::size_t> kuultuja(m.kuullut.size(), 0);
+    std::size_t vaarin = 0;
     for (int tikki = 0; tikki < minuutteja * MINUUTTI; tikki++) {
         if (tikki == MINUUTTI / 2)
             for (int i = KATSOJIA / 2; i < KATSOJIA; i++) liity(i);
@@ -124,6 +130,16 @@ inline int kestoajo(int minuutteja, std::uint64_t siemen) {
             m.vaihdot.clear();
             vaihtoja = 0;
         }
+        // Each machine's changes heard, as the host made them: matched in
+        // order as they come, and let go.
+        for (std::size_t i = 1; i < m.kuullut.size(); i++) {
+            auto &k = m.kuullut[i];
+            for (std::size_t j = 0; j < k.size(); j++, kuultuja[i]++)
+                if (kuultuja[i] >= tehdyt.size() || !(k[j] == tehdyt[kuultuja[i]])) vaarin++;
+            k.clear();
+        }
+        tehdyt.insert(tehdyt.end(), m.kuullut[0].begin(), m.kuullut[0].end());
+        m.kuullut[0].clear();
     }
     std::size_t muisti_lopussa = mallinfo2().uordblks;
     bool loppui = false;
@@ -150,9 +166,16 @@ inline int kestoajo(int minuutteja, std::uint64_t siemen) {
     for (long p : paluut) std::printf(" %ld", p);
     std::printf("\n  muisti minuutin kohdalla %zu, lopussa %zu tavua\n", muisti_alussa, muisti_lopussa);
     std::printf("  katsojan kaista enintaan %.0f tavua sekunnissa\n", kaista);
+    std::printf("  paikanvaihtoja isannalla %zu, kuultu:", tehdyt.size());
+    bool kaikki_kuulivat = vaarin == 0 && !tehdyt.empty();
+    for (std::size_t i = 1; i < kuultuja.size(); i++) {
+        std::printf(" %zu", kuultuja[i]);
+        kaikki_kuulivat = kaikki_kuulivat && kuultuja[i] == tehdyt.size();
+    }
+    std::printf(", eri %zu\n", vaarin);
     bool ok = eri == 0 && verrattu > 0 && !loppui && pahin >= 0 && pahin <= 3000 &&
               static_cast<int>(paluut.size()) == minuutteja &&
-              (minuutteja < 2 || muisti_lopussa <= muisti_alussa + 64 * 1024);
+              (minuutteja < 2 || muisti_lopussa <= muisti_alussa + 64 * 1024) && kaikki_kuulivat;
     for (std::size_t i = 0; i < m.istunnot.size(); i++)
         if (m.istunnot[i]->loppu().loppui)
             std::printf("  kone %zu loppui (%d) ruudulla %d\n", i, static_cast<int>(m.istunnot[i]->loppu().syy),
