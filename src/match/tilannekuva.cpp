@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "match/match.h"
+#include "settings/rajat.h"
 #include "state/kulmat.h"
 
 namespace kaarto {
@@ -123,12 +125,15 @@ bool valilla(long long v, long long ala, long long yla) { return v >= ala && v <
 bool lahella(double v, double ala, double yla) { return std::isfinite(v) && v >= ala && v <= yla; }
 bool lippu(int v) { return v == 0 || v == 1; }
 
-bool kelpo_kone(const pelaaja &k, const pelaaja &a, int W) {
-    // Fixed from the launch on.
-    if (k.nopeusaset != a.nopeusaset || k.perusenergia != a.perusenergia || k.peruskaantyvyys != a.peruskaantyvyys ||
-        k.konetyyppi != a.konetyyppi || k.peruskantomatka != a.peruskantomatka || k.jakopisteet != a.jakopisteet ||
-        k.perusnopeus != a.perusnopeus)
-        return false;
+// The values a record keeps from the launch on.
+bool samat_kiinteat(const pelaaja &k, const pelaaja &a) {
+    return k.nopeusaset == a.nopeusaset && k.perusenergia == a.perusenergia &&
+           k.peruskaantyvyys == a.peruskaantyvyys && k.konetyyppi == a.konetyyppi &&
+           k.peruskantomatka == a.peruskantomatka && k.jakopisteet == a.jakopisteet && k.perusnopeus == a.perusnopeus;
+}
+
+// A record's changing values, bounded by its own kept ones.
+bool kelpo_kone(const pelaaja &k, int W) {
     const long long E = k.perusenergia, K = k.peruskaantyvyys, R = k.peruskantomatka;
     // Hits take up to 4 a shot below 0 within a frame (the frame's start
     // clamps to 0); bombs give the base energy or 1.
@@ -152,18 +157,29 @@ bool kelpo_kone(const pelaaja &k, const pelaaja &a, int W) {
     return true;
 }
 
-}  // namespace
+// The settings the rules read.
+bool samat_asetukset(const tilannekuva &t, const tilannekuva &a) {
+    return t.pelaajia == a.pelaajia && t.gmoodi == a.gmoodi && t.aanet == a.aanet && t.loppupist == a.loppupist &&
+           t.bonusko == a.bonusko && t.pilvia == a.pilvia && t.pilvlapi == a.pilvlapi && t.lapimaara == a.lapimaara;
+}
 
-bool kelpaa(const tilannekuva &t, const tilannekuva &alku, int W, int H) {
+// What the launch made and no frame changes: the clouds (their bitmaps are
+// made from them), the bomb's unused word and the size of its step (only
+// ever turned round).
+bool samat_pilvet_ja_pommi(const tilannekuva &t, const tilannekuva &a) {
+    return std::memcmp(t.pilv, a.pilv, sizeof t.pilv) == 0 && t.o[0] == a.o[0] &&
+           std::abs(static_cast<long long>(t.o[6])) == std::abs(static_cast<long long>(a.o[6])) &&
+           std::abs(static_cast<long long>(t.o[7])) == std::abs(static_cast<long long>(a.o[7]));
+}
+
+// Every index, counter and flag where the rules keep it, every position a
+// finite number near the field, the records bounded by their own kept values.
+bool rajoissa(const tilannekuva &t, int W, int H) {
     if (W <= 0 || H <= 0) return false;
-    if (t.pelaajia != alku.pelaajia || t.gmoodi != alku.gmoodi || t.aanet != alku.aanet ||
-        t.loppupist != alku.loppupist || t.bonusko != alku.bonusko || t.pilvia != alku.pilvia ||
-        t.pilvlapi != alku.pilvlapi || t.lapimaara != alku.lapimaara)
-        return false;
-    // The clouds' bitmaps are made from them at the launch.
-    if (std::memcmp(t.pilv, alku.pilv, sizeof t.pilv) != 0) return false;
+    // Tables of the players and their sounds hold four; the screen modes are three.
+    if (!valilla(t.pelaajia, 2, PELAAJIA_MAX) || !valilla(t.gmoodi, 1, 3) || !lippu(t.aanet)) return false;
     for (int i = 0; i < PELAAJIA_MAX; i++) {
-        if (!kelpo_kone(t.kone[i], alku.kone[i], W)) return false;
+        if (!kelpo_kone(t.kone[i], W)) return false;
         if (!lippu(t.hyp[i]) || !valilla(t.hv[i], 0, 5) || !valilla(t.hs[i], 0, 10) || !lippu(t.soit[i]) ||
             !lippu(t.ampuu[i]) || !lippu(t.voitti[i]))
             return false;
@@ -179,11 +195,10 @@ bool kelpaa(const tilannekuva &t, const tilannekuva &alku, int W, int H) {
                 return false;
         }
     }
-    // The bomb: type 0..9, life 500 frames, its step only ever turned round.
+    // The bomb: type 0..9, life 500 frames.
     const int *o = t.o;
-    if (o[0] != alku.o[0] || !valilla(o[1], -W, 2LL * W) || !valilla(o[2], -H, 2LL * H) || !valilla(o[3], 0, 9) ||
-        !valilla(o[4], -1, 500) || !lippu(o[5]) || std::abs(static_cast<long long>(o[6])) != std::abs(static_cast<long long>(alku.o[6])) ||
-        std::abs(static_cast<long long>(o[7])) != std::abs(static_cast<long long>(alku.o[7])))
+    if (!valilla(o[1], -W, 2LL * W) || !valilla(o[2], -H, 2LL * H) || !valilla(o[3], 0, 9) || !valilla(o[4], -1, 500) ||
+        !lippu(o[5]))
         return false;
     if (!valilla(t.bonussuunta, 0, 255) || !valilla(t.s, 0, SAVUJA)) return false;
     if (!valilla(t.kunpeliloppuu, -LASKURI_MAX, 350) || !lippu(t.iloasoi) || !lippu(t.loppu)) return false;
@@ -191,6 +206,48 @@ bool kelpaa(const tilannekuva &t, const tilannekuva &alku, int W, int H) {
     const arpoja &g = t.arpa;
     if (g.etu >= 31 || g.taka >= 31 || (g.etu + 31 - g.taka) % 31 != 3) return false;
     return true;
+}
+
+// A settings value within what the settings file's loader keeps it to.
+bool asetuksen_rajoissa(long long v, int n, long long lisa = 0) {
+    const asetusraja r = asetusarvon_raja(n);
+    return valilla(v, r.ala, r.yla + lisa);
+}
+
+}  // namespace
+
+bool kelpaa(const tilannekuva &t, const tilannekuva &alku, int W, int H) {
+    if (!samat_asetukset(t, alku) || !samat_pilvet_ja_pommi(t, alku)) return false;
+    for (int i = 0; i < PELAAJIA_MAX; i++)
+        if (!samat_kiinteat(t.kone[i], alku.kone[i])) return false;
+    return rajoissa(t, W, H);
+}
+
+bool kelpaa_alkuna(const tilannekuva &t, const tilannekuva &laukaistu, const ottelun_asetukset &a, int W, int H) {
+    // The launch took its settings from a (held to the loader's bounds).
+    if (!samat_asetukset(t, laukaistu) || !samat_pilvet_ja_pommi(t, laukaistu)) return false;
+    const int yleiset[] = {t.gmoodi, t.pelaajia, t.bonusko, t.aanet, t.loppupist, t.pilvlapi, t.lapimaara, t.pilvia};
+    int n = 0;
+    for (int v : yleiset) {
+        if (v != a.arvot[n]) return false;
+        n++;
+    }
+    if (t.gmoodi != a.gmoodi || t.aanet != a.aanet) return false;
+    int bk = 0, bn = 0;
+    resoluutiobonus(W, bk, bn);
+    for (const pelaaja &k : t.kone) {
+        // The settings values as they stood when the state was taken: the
+        // launch has given the turn its screen bonus and the range its 16.
+        const int arvot[] = {k.energia, k.konetyyppi, k.nopeusaset, k.kaantyvyys, k.kantomatka, k.jakopisteet};
+        const int lisa[] = {0, 0, 0, bk, 16, 0};
+        const int energia = n;
+        for (int j = 0; j < 6; j++, n++)
+            if (arvot[j] != a.arvot[n] || !asetuksen_rajoissa(arvot[j], n, lisa[j])) return false;
+        if (!asetuksen_rajoissa(k.perusenergia, energia) || !asetuksen_rajoissa(k.perusnopeus, energia + 2, bn) ||
+            !asetuksen_rajoissa(k.peruskaantyvyys, energia + 3, bk) || !asetuksen_rajoissa(k.peruskantomatka, energia + 4))
+            return false;
+    }
+    return rajoissa(t, W, H);
 }
 
 std::uint64_t tiiviste(const tilannekuva &t) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "match/ottelun_asetukset.h"
 #include "state/arpa.h"
 #include "state/state.h"
 
@@ -53,6 +54,17 @@ void palauta(const tilannekuva &t);
 // every position is a finite number near the field. A state from elsewhere
 // (another machine) is checked with it before it is restored.
 bool kelpaa(const tilannekuva &t, const tilannekuva &alku, int leveys, int korkeus);
+
+// Whether t can be the state before the first frame of a recorded match of
+// settings a on a leveys x korkeus field, launched here as laukaistu: the
+// same index, counter, flag and field rules as kelpaa(). The settings in t and
+// its records' settings values (taken with the state, at the same moment)
+// equal a's; the kept values the launch's screen bonus and a match before
+// have moved lie within the settings' bounds, as a fresh launch's need not;
+// the clouds and the bomb's step equal the launch's, as their pictures and
+// the rules were made from them.
+bool kelpaa_alkuna(const tilannekuva &t, const tilannekuva &laukaistu, const ottelun_asetukset &a, int leveys,
+                   int korkeus);
 
 // 64-bit FNV-1a over the snapshot's bytes.
 std::uint64_t tiiviste(const tilannekuva &t);

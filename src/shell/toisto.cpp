@@ -62,9 +62,10 @@ int toista(const tallenne::tallenne &t) {
     }
     laukaisu();
     peli_alku();
-    if (!tallenne::palauta_alkutila(t.o)) {
+    const std::string syy = tallenne::palauta_alkutila(t.o);
+    if (!syy.empty()) {
         peli_loppu();
-        std::fprintf(stderr, "kaarto: tallenteen ottelu ei ala tässä pelissä samoin kuin tallennettaessa\n");
+        std::fprintf(stderr, "kaarto: tallennetta ei voi toistaa: %s\n", syy.c_str());
         return 1;
     }
 

@@ -20,6 +20,7 @@ namespace {
 int valittu = 1;         // 1 play, 2 settings, 3 quit
 bool poistu = false;
 bool paletti_asetettu = false;  // clear = the menu palette is still to be faded in
+bool v_ennen = true;            // KEY_V after the last menu frame
 
 struct valikkorivi {
     int vasen_x, oikea_x, y;
@@ -39,6 +40,7 @@ void valikko_alusta() {
     valittu = 1;
     poistu = false;
     paletti_asetettu = false;
+    v_ennen = true;
 }
 
 void laukaisu() {
@@ -95,6 +97,8 @@ bool valikkoruutu() {
         platform::soita_musiikkia(musiikki(MUSIIKKI), 1);
         soiko = 1;
     }
+    // Sampled before a match or the settings can run in this frame.
+    const bool v_painettu = key[KEY_V];
     if (painettu(KEY_UP) && valittu > 1) valittu--;
     if (painettu(KEY_DOWN) && valittu < 3) valittu++;
     if (painettu(KEY_ENTER) || key[KEY_SPACE]) {
@@ -103,9 +107,9 @@ bool valikkoruutu() {
         else poistu = true;
     }
     // V, a key the menu leaves alone, opens the network screen (its picture
-    // shows the key); a held V opens it once.
-    static bool v_ennen = true;
-    if (key[KEY_V] && !v_ennen) verkkoruutu();
+    // shows the key): only a press in the menu, never player 3's fire key
+    // still held from a match or a V held on.
+    if (v_painettu && key[KEY_V] && !v_ennen) verkkoruutu();
     v_ennen = key[KEY_V];
     const valikkorivi &r = rivit[valittu - 1];
     piirra_osoittimet(r.vasen_x, r.oikea_x, r.y);

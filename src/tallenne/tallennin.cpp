@@ -102,13 +102,24 @@ void ota_otsake(const otsake &o) {
     ota_asetukset(a);
 }
 
-bool palauta_alkutila(const otsake &o) {
-    if (o.alkutila.size() != sizeof(tilannekuva)) return false;
-    static tilannekuva k;  // large for the stack of a test thread
+std::string palauta_alkutila(const otsake &o) {
+    if (o.alkutila.size() != sizeof(tilannekuva)) return "alkutila ei ole tämän pelin ottelun tila";
+    static tilannekuva k, laukaistu;  // large for the stack of a test thread
     std::memcpy(&k, o.alkutila.data(), sizeof k);
-    if (tiiviste(k) != o.alku) return false;
+    if (tiiviste(k) != o.alku) return "alkutila ei täsmää tiivisteeseensä";
+    // Checked whole before any of it is restored: a file may carry a right
+    // hash over any bytes.
+    tallenna(laukaistu);
+    ottelun_asetukset a;
+    for (int i = 0; i < ASETUKSIA; i++) a.arvot[i] = o.arvot[i];
+    a.gmoodi = o.gmoodi;
+    a.aanet = o.aanet;
+    a.siemen = o.siemen;
+    if (!kelpaa_alkuna(k, laukaistu, a, o.leveys, o.korkeus))
+        return "alkutila ei voi olla tallenteen asetusten ottelun alku";
     palauta(k);
-    return tilan_tiiviste() == o.alku;
+    if (tilan_tiiviste() != o.alku) return "alkutila ei palaudu tässä pelissä samaksi";
+    return "";
 }
 
 std::uint16_t tarkistus_nyt() { return static_cast<std::uint16_t>(tilan_tiiviste()); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "match/match.h"
 #include "tallenne/muoto.h"
@@ -23,9 +24,11 @@ bool sama_loppu(const loppu &a, const loppu &b);
 // Puts a recording's settings, sound setting and seed into the game, before
 // its mode is set and its match launched.
 void ota_otsake(const otsake &o);
-// After the launch and set-up of the match: puts the state it started from
-// in place. False when the recording's state is not this build's.
-bool palauta_alkutila(const otsake &o);
+// After the launch and set-up of the match at the recording's screen size:
+// checks the state it started from whole and puts it in place. Empty when
+// done; otherwise a Finnish phrase of why not (a state the check refuses is
+// never restored).
+std::string palauta_alkutila(const otsake &o);
 // The checkpoint the state now gives.
 std::uint16_t tarkistus_nyt();
 

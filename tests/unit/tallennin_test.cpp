@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 
 #include "kiinnike.h"
@@ -13,6 +15,7 @@
 #include "lisat/komentorivi.h"
 #include "lisat/lisat.h"
 #include "match/tilannekuva.h"
+#include "settings/rajat.h"
 #include "shell/shell.h"
 #include "state/pelaajat.h"
 #include "match/sormenjalki.h"
@@ -115,7 +118,7 @@ TEST_F(Tallennin, AMatchPlayedAgainFromItsFileGoesAsItWent) {
     ASSERT_EQ(platform::aseta_tila(t.o.leveys, t.o.korkeus), 0);
     laukaisu();
     peli_alku();
-    ASSERT_TRUE(tallenne::palauta_alkutila(t.o));
+    ASSERT_EQ(tallenne::palauta_alkutila(t.o), "");
     EXPECT_EQ(ammukset[2][4].kaytossa, 1) << "the shot left from the match before";
     tallenne::purkaja p(t.ruudut, t.ruutuja);
     std::uint32_t n = 0;
@@ -128,6 +131,86 @@ TEST_F(Tallennin, AMatchPlayedAgainFromItsFileGoesAsItWent) {
     }
     EXPECT_TRUE(tallenne::sama_loppu(tallenne::loppu_nyt(), t.l));
     lopeta_ottelu();
+}
+
+// A file may carry a right hash over any bytes of its start state: each of
+// these is made so and refused before any of it is restored.
+TEST_F(Tallennin, AStartStateThatNoMatchCanHaveIsRefusedBeforeItIsRestored) {
+    pelaa_tallentaen(30);
+    const auto tiedostot = kansiossa();
+    ASSERT_EQ(tiedostot.size(), 1u);
+    tallenne::tallenne alkuperainen;
+    ASSERT_EQ(tallenne::lue_tiedosto(tiedostot[0], sormenjalki(), alkuperainen), "");
+    ASSERT_EQ(alkuperainen.o.alkutila.size(), sizeof(tilannekuva));
+
+    const std::string EI_VOI = "alkutila ei voi olla tallenteen asetusten ottelun alku";
+    using muutos = void (*)(tilannekuva &, tallenne::otsake &);
+    struct tapaus {
+        const char *mika;
+        muutos muuta;
+        std::string syy;
+    };
+    const tapaus tapaukset[] = {
+        {"as recorded", [](tilannekuva &, tallenne::otsake &) {}, ""},
+        {"a heading past 255", [](tilannekuva &k, tallenne::otsake &) { k.kone[0].suunta = 300; }, EI_VOI},
+        {"a shot's heading past 257", [](tilannekuva &k, tallenne::otsake &) { k.ammukset[1][0].suunta = 258; }, EI_VOI},
+        {"a shot's heading below -3", [](tilannekuva &k, tallenne::otsake &) { k.ammukset[2][4].suunta = -4; }, EI_VOI},
+        {"the next shot past the table",
+         [](tilannekuva &k, tallenne::otsake &) { k.kone[3].ammuspaikka = AMMUKSIA; }, EI_VOI},
+        {"the smoke's next slot past the table", [](tilannekuva &k, tallenne::otsake &) { k.s = SAVUJA + 1; }, EI_VOI},
+        {"the generator's place past its ring", [](tilannekuva &k, tallenne::otsake &) { k.arpa.etu = 31; }, EI_VOI},
+        {"the generator's places not three apart",
+         [](tilannekuva &k, tallenne::otsake &) { k.arpa.taka = (k.arpa.taka + 1) % 31; }, EI_VOI},
+        {"a position that is no number", [](tilannekuva &k, tallenne::otsake &) { k.kone[2].paikkax = std::numeric_limits<double>::quiet_NaN(); }, EI_VOI},
+        {"smoke far off the field", [](tilannekuva &k, tallenne::otsake &) { k.savu[1][0].y = 1e12; }, EI_VOI},
+        {"a shot's flag 2", [](tilannekuva &k, tallenne::otsake &) { k.ammukset[0][3].kaytossa = 2; }, EI_VOI},
+        {"a bomb of type 10", [](tilannekuva &k, tallenne::otsake &) { k.o[3] = 10; }, EI_VOI},
+        {"the bomb's step grown", [](tilannekuva &k, tallenne::otsake &) { k.o[6] = 2; }, EI_VOI},
+        {"a cloud moved", [](tilannekuva &k, tallenne::otsake &) { k.pilv[0].x += 1; }, EI_VOI},
+        {"five players in the state and the settings",
+         [](tilannekuva &k, tallenne::otsake &o) { k.pelaajia = o.arvot[1] = 5; }, EI_VOI},
+        {"players other than the settings'", [](tilannekuva &k, tallenne::otsake &) { k.pelaajia = 2; }, EI_VOI},
+        {"a screen mode other than the recording's", [](tilannekuva &k, tallenne::otsake &) { k.gmoodi = 3; }, EI_VOI},
+        {"a plane type other than the settings'",
+         [](tilannekuva &k, tallenne::otsake &) { k.kone[1].konetyyppi ^= 1; }, EI_VOI},
+        {"a kept speed past the settings' bound",
+         [](tilannekuva &k, tallenne::otsake &) { k.kone[0].perusnopeus = LENTORAJA + 3; }, EI_VOI},
+        {"a negative kept turn", [](tilannekuva &k, tallenne::otsake &) { k.kone[2].peruskaantyvyys = -1; }, EI_VOI},
+        {"a turn past the settings' bound in both",
+         [](tilannekuva &k, tallenne::otsake &o) {
+             k.kone[0].kaantyvyys = k.kone[0].peruskaantyvyys = o.arvot[8 + 3] = LENTORAJA + 5;
+         },
+         EI_VOI},
+    };
+    for (const tapaus &c : tapaukset) {
+        SCOPED_TRACE(c.mika);
+        tallenne::otsake o = alkuperainen.o;
+        tilannekuva k;
+        std::memcpy(&k, o.alkutila.data(), sizeof k);
+        c.muuta(k, o);
+        const auto *tavut = reinterpret_cast<const std::uint8_t *>(&k);
+        o.alkutila.assign(tavut, tavut + sizeof k);
+        o.alku = tiiviste(k);
+
+        testi::kaynnista_tyhjana();
+        lentajat::aseta(1, lentajat::IHMINEN);
+        tallenne::ota_otsake(o);
+        ASSERT_EQ(platform::aseta_tila(o.leveys, o.korkeus), 0);
+        laukaisu();
+        peli_alku();
+        const std::uint64_t laukaistu = tilan_tiiviste();
+        EXPECT_EQ(tallenne::palauta_alkutila(o), c.syy);
+        if (c.syy.empty()) EXPECT_EQ(tilan_tiiviste(), o.alku);
+        else EXPECT_EQ(tilan_tiiviste(), laukaistu) << "nothing of a refused state is restored";
+        lopeta_ottelu();
+    }
+
+    // Bytes the hash does not fit, and a state not one snapshot long.
+    tallenne::otsake o = alkuperainen.o;
+    o.alkutila[100] ^= 1;
+    EXPECT_EQ(tallenne::palauta_alkutila(o), "alkutila ei täsmää tiivisteeseensä");
+    o.alkutila.pop_back();
+    EXPECT_EQ(tallenne::palauta_alkutila(o), "alkutila ei ole tämän pelin ottelun tila");
 }
 
 TEST_F(Tallennin, WhereTheRecordingGoes) {

@@ -164,8 +164,9 @@ int toista(const kaarto::tallenne::tallenne &t, bool kytkimet) {
     platform::aseta_tila(t.o.leveys, t.o.korkeus);
     laukaisu();
     peli_alku();
-    if (!tallenne::palauta_alkutila(t.o)) {
-        std::fprintf(stderr, "the recording's match starts otherwise here\n");
+    const std::string syy = tallenne::palauta_alkutila(t.o);
+    if (!syy.empty()) {
+        std::fprintf(stderr, "tallennetta ei voi toistaa: %s\n", syy.c_str());
         return 1;
     }
     tallenne::purkaja p(t.ruudut, t.ruutuja);
