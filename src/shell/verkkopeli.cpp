@@ -330,6 +330,7 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s, const kone_tiedot &oma,
     a.kone = s.oma_kone;
     a.paikat = s.paikat;
     a.viive = s.viive;
+    a.alkuun_ms = s.alkuun_ms;
     for (int i = 0; i < KONEITA_MAX; i++) a.vertainen[i] = s.vertainen[i];
     if (s.oma_kone == 0) {
         a.katsojille = &oma;

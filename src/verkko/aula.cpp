@@ -227,6 +227,7 @@ void aula_isanta::paivita(std::int64_t nyt_ms) {
         }
     viive_ = sopiva_viive(viive_, kierrot);
     sopimus_v_ = ottelun_sopimus{};
+    for (int k : kierrot) sopimus_v_.alkuun_ms = std::max(sopimus_v_.alkuun_ms, k / 2);
     sopimus_v_.asetukset = asetukset_;
     sopimus_v_.paikat = taulu_;
     sopimus_v_.oma_kone = 0;

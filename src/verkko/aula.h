@@ -37,6 +37,9 @@ struct ottelun_sopimus {
     paikkataulu paikat;
     int oma_kone = 0;
     int viive = 2;
+    // Host: half the slowest round trip of the settings. The others start
+    // when the word to start reaches them, so the host starts that much later.
+    int alkuun_ms = 0;
     std::uint64_t tiiviste = 0;
     // The transport's peer number of each machine (-1: this machine or none);
     // on a joined machine only the host's, [0], is set.

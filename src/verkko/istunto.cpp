@@ -96,6 +96,7 @@ istunto::istunto(kuljetus &k, peli_rajapinta &p, const istunnon_asetukset &a, ko
         vertaiset_.push_back(v);
     }
     luovutus_.fill(-1);
+    alkuun_ = static_cast<int>(std::lround(std::clamp(a_.alkuun_ms, 0, 1000) / RUUTU_MS));
     tiivisteet_[lokero(0)] = p_.tiiviste();
 }
 
@@ -1039,6 +1040,8 @@ bool istunto::ruutu(const ruudun_kytkimet &omat) {
     bool pelattu = false;
     if (loppuruutu_ >= 0 && f_ >= loppuruutu_) {
         // Every frame of the match is played: the rest is confirming.
+    } else if (alkuun_ > 0) {
+        alkuun_--;  // the word to start is still on its way to the others
     } else if (tahdista()) {
         t_.tahdistuksia++;
     } else if (f_ + 1 - tunnettu_min() > ENNUSTE_MAX) {

@@ -111,6 +111,7 @@ struct istunnon_asetukset {
     int kone = 0;                // this machine, 0 the host
     paikkataulu paikat;          // whose seats are whose
     int viive = 2;               // input delay in frames, 0..VIIVE_MAX
+    int alkuun_ms = 0;           // the first frame waits this long (ottelun_sopimus)
     // On the host: the peer number of each machine 1..koneita-1 (index by
     // machine). On another machine: vertainen[0] is the host's peer number.
     int vertainen[KONEITA_MAX] = {-1, -1, -1, -1};
@@ -328,6 +329,7 @@ class istunto {
     lopetuksen_syy lopun_syy_ = lopetuksen_syy::PELAAJA_LOPETTI;
     int lopun_kone_ = -1;
     int lopputikkeja_ = 0;
+    int alkuun_ = 0;  // ticks before the first frame
     bool valmis_kerrottu_ = false;
     bool isanta_valmis_ = false;
 };

@@ -44,13 +44,10 @@ void ottelupeli::askel(int ruutu, const ruudun_kytkimet &k, bool nayta) {
     if (ruutu == vika_ruutu) {
         ::kaarto::tilannekuva t;
         kaarto::tallenna(t);
-        std::uint64_t b;
-        std::memcpy(&b, &t.kone[0].paikkax, sizeof b);
-        // A bit well above the lowest: a flip of the last one can be rounded
-        // away by the next step of the flight, and a fault that heals itself
-        // would never be found.
-        b ^= 1ull << 20;
-        std::memcpy(&t.kone[0].paikkax, &b, sizeof b);
+        // A bit of the rules' generator: unlike a plane's position, which a
+        // fall or a new start may put right again, it stays (every later
+        // draw differs), so there is always a difference to find.
+        t.arpa.r[0] ^= 2u;
         kaarto::palauta(t);
     }
 }

@@ -34,8 +34,8 @@ class ottelupeli : public peli_rajapinta {
     bool paattyy(int ruutu) const override { return ohi_[static_cast<std::size_t>(ruutu % RENGAS)]; }
     // Never draw, whatever the session asks (the headless runner).
     bool piirra = true;
-    // A planted fault: one bit of the state flips after this frame, each time
-    // it is played.
+    // A planted fault: one bit of the rules' generator flips after this
+    // frame, each time it is played.
     int vika_ruutu = -1;
 
    private:

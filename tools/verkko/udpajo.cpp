@@ -112,6 +112,7 @@ std::string koneen(const std::string &kansio, int kone, const char *mika) {
     a.kone = sopimus.oma_kone;
     a.paikat = sopimus.paikat;
     a.viive = sopimus.viive;
+    a.alkuun_ms = sopimus.alkuun_ms;
     for (int i = 0; i < KONEITA_MAX; i++) a.vertainen[i] = sopimus.vertainen[i];
     istunto::koukut h;
     istunto *ist = nullptr;
