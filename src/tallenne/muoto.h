@@ -53,6 +53,8 @@
 #include <string>
 #include <vector>
 
+#include "lentajat/lentajat.h"
+
 namespace kaarto::tallenne {
 
 constexpr std::uint16_t MUOTO = 2;
@@ -61,7 +63,8 @@ constexpr int PAIKKOJA = 4;
 constexpr int ASETUKSIA = 32;
 constexpr int RUUDUN_BITIT = 17;
 constexpr std::uint32_t LOPETA_BITTI = 1u << 16;
-constexpr int TASO_MAX = 3;  // 0 = a person, 1..3 = a computer pilot's level
+// 0 = a person, else a computer pilot's level (the adaptive one included)
+constexpr int TASO_MAX = lentajat::TASO_MAX;
 
 // Bounds a reader holds every file to, before anything is allocated.
 constexpr std::size_t KOKO_MAX = 16u << 20;        // whole file

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "lentajat/lentajat.h"
 #include "match/ottelun_asetukset.h"
 
 namespace kaarto::verkko {
@@ -35,7 +36,8 @@ constexpr int SYOTE_RUUTUJA_MAX = 64;
 constexpr std::uint32_t RUUTU_MAX = 1u << 30;
 constexpr std::size_t TILANNEKUVA_MAX = 448 * 1024;
 constexpr int ASETUKSIA = 32;
-constexpr int TASO_MIN = 1, TASO_MAX = 3;
+// A computer pilot seat flies one of the pilots' own levels.
+constexpr int TASO_MIN = lentajat::TASO_MIN, TASO_MAX = lentajat::TASO_MAX;
 
 enum class laji : std::uint8_t {
     TERVEHDYS = 1,

@@ -47,7 +47,7 @@ tallenne malli(const std::vector<std::uint32_t> &rr) {
     t.o.korkeus = 600;
     t.o.alku = 0x0102030405060708ull;
     t.o.alkutila = {7, 0, 9, 0, 0, 0, 0, 5, 0, 0};  // 10 bytes coded
-    t.o.lentajat[1] = 3;
+    t.o.lentajat[1] = lentajat::SOPEUTUVA;  // the highest level a file holds
     pakkaaja p;
     for (std::uint32_t r : rr) p.lisaa(r);
     t.ruutuja = p.ruutuja();
@@ -126,7 +126,7 @@ TEST(Tallenne, AFileReadsBackAsWrittenFrameForFrame) {
             EXPECT_EQ(u.o.istujat[i].nimi, t.o.istujat[i].nimi);
         }
         // Who flew each seat, frame by frame.
-        EXPECT_EQ(lentaja(u.o, 1, 0), 3);
+        EXPECT_EQ(lentaja(u.o, 1, 0), lentajat::SOPEUTUVA);
         ASSERT_EQ(u.o.vaihdot.size(), t.o.vaihdot.size());
         if (t.o.vaihdot.empty()) continue;
         EXPECT_EQ(lentaja(u.o, 2, 9), 0);
@@ -273,7 +273,7 @@ TEST(Tallenne, BadFilesAreRefusedEachWithItsOwnMessage) {
              korjaa_summa(b);
          }),
          "tallenne on vioittunut: alkutila ei kelpaa"},
-        {"a pilot level past the hardest", muutettu([](tallenne &t) { t.o.lentajat[2] = 4; }),
+        {"a pilot level past the hardest", muutettu([](tallenne &t) { t.o.lentajat[2] = TASO_MAX + 1; }),
          "tallenne on vioittunut: pelaajan 3 lentäjä ei kelpaa"},
         {"a seat change for seat 5", muutettu([](tallenne &t) { t.o.vaihdot[1].paikka = 4; }),
          "tallenne on vioittunut: lentäjän vaihto 2 ei kelpaa"},

@@ -229,7 +229,7 @@ TEST(Viestit, KenttaRajojenUlkopuoleltaTorjutaan) {
         {"ihminen koneella 3 kun koneita 3", pa, paikat + 1, 3},
         {"tyhja paikka arvolla", pa, paikat + 2, 0},
         {"tietokone taso 0", pa, paikat + 5, 0},
-        {"tietokone taso 4", pa, paikat + 5, 4},
+        {"tietokone taso yli vaikeimman", pa, paikat + 5, TASO_MAX + 1},
         {"asetus yli rajan", as, 1 + 3, 0x7f},
         // Record 1's speed (value 10) below 0 and past 10000.
         {"nopeus alle 0", as, 1 + 4 * 10 + 3, 0xff},
@@ -265,7 +265,7 @@ TEST(Viestit, KenttaRajojenUlkopuoleltaTorjutaan) {
         {"paluu tyhja tilannekuva", koodaa(paluu{10, 12, 0b0011, {1, 2, 3, 4}, {9}}), 14, 0},
         // paikanvaihto: kind, frame 4, seat, level
         {"paikanvaihto paikka 4", koodaa(paikanvaihto{10, 1, 2}), 5, 4},
-        {"paikanvaihto taso 4", koodaa(paikanvaihto{10, 1, 2}), 6, 4},
+        {"paikanvaihto taso yli vaikeimman", koodaa(paikanvaihto{10, 1, 2}), 6, TASO_MAX + 1},
         {"paikanvaihto ruutu yli rajan", koodaa(paikanvaihto{10, 1, 2}), 4, 0x40},
         // taydennys: kind, frame 4, count, switches, hashes
         {"taydennys ei ruutuja", koodaa(taydennys{60, {1, 2}, {3, 4}}), 5, 0},
