@@ -208,6 +208,9 @@ end=$(( $(date +%s) + 60 ))
 while c1=$(e2e_screenshot credits_1) && read -r y1 fit1 < <(e2e_tool etsi-pysty "$c1" "$SK" 44 68 0 -1679 480) &&
     ! awk -v a="${fit1:-0}" 'BEGIN{exit !(a >= 0.95)}'; do
     [ "$(date +%s)" -le "$end" ] && e2e_running || break
+    # The menu reads the keys once a frame, and a busy machine can let a tap
+    # fall between two frames: tapped again while the menu still shows row 3.
+    menu_look && [ "$(menu_row main "$MENU_LAST")" = 3 ] && e2e_tap Return
     sleep 0.3
 done
 got=$(shot_size "$c1")
