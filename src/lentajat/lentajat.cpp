@@ -35,13 +35,16 @@ struct tasoarvot {
     double vaihtelu;      // how far its approach varies (0: never)
     double takaa;         // share of frames it turns toward a plane behind its wings whose
                           // nose is on it (1: every frame)
+    double ennuste;       // frames it looks ahead to weigh its turns by the hits they deal
+                          // and take (0: never)
+    double varovaisuus;   // how much a hit taken weighs against one dealt, in that look
 };
 
 // Levels 1..3; the adaptive level blends between them.
 const tasoarvot TASOT[3] = {
-    {0, 8.0, 20, 15.0, 12.0, 0.7, 16.0, 0.0, 0.3},
-    {2, 5.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0, 1.0},
-    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0, 1.0},
+    {0, 8.0, 20, 15.0, 12.0, 0.7, 16.0, 0.0, 0.3, 0, 0},
+    {2, 5.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0, 1.0, 0, 0},
+    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0, 1.0, 26, 1.2},
 };
 
 // The pilots' own generator (splitmix64): never the C library's.
@@ -90,6 +93,16 @@ struct varjohavainto {
 varjohavainto varjot[PELAAJIA_MAX];
 constexpr int PAMPULAN_IKA = 500;
 
+// The shots seen in flight: where, which way, and since when (their age is
+// not drawn: it is counted from the first sight).
+struct ammushavainto {
+    bool nakyvissa = false;
+    double x = 0, y = 0;
+    int suunta = 0;
+    long alkaen = 0;
+};
+ammushavainto ammusnakyma[PELAAJIA_MAX][AMMUKSIA];
+
 struct muisti {
     generaattori sat;
     double virhe = 0.0;
@@ -110,6 +123,14 @@ struct muisti {
     int kierto_suunta = 0;
     double kaantovara = 0.0;  // the count of its slow turns
     long alku = -1;           // the hardest level: frames it holds its course at the start
+    long viimeinen_osuma = 0; // the look ahead: frame energy last changed near a target
+    int energiat = 0;         // the sum of its own and its target's energy then
+    long tauko = 0;           // frame until which the look ahead stands aside
+    // How the target has been seen to fly: > 0 turning after this plane
+    // more often than on with its turn.
+    double perassa = 0.0;
+    int mallin_kohde = -1;
+    int odotus_perassa = 9, odotus_suoraan = 9;  // each way's guess of its next turn
 };
 muisti muistit[PELAAJIA_MAX];
 
@@ -258,6 +279,18 @@ void katso() {
         varjot[j] = {ilmassa && !pilvessa(k.hyppyx + 10.0, k.hyppyy + 15.0, 10.0, 15.0),
                      static_cast<double>(k.hyppyx), static_cast<double>(k.hyppyy)};
     }
+    for (int j = 0; j < PELAAJIA_MAX; j++)
+        for (int r = 0; r < AMMUKSIA; r++) {
+            const ammus &am = ammukset[j][r];
+            ammushavainto &ah = ammusnakyma[j][r];
+            if (am.kaytossa != 1) {
+                ah.nakyvissa = false;
+                continue;
+            }
+            if (!ah.nakyvissa) ah.alkaen = nahty;
+            ah.nakyvissa = !pilvessa(am.paikkax, am.paikkay, 0.5, 0.5);
+            ah.x = am.paikkax, ah.y = am.paikkay, ah.suunta = indeksi(am.suunta);
+        }
     nahty++;
 
     pampulahavainto &p = pampulanakyma;
@@ -389,7 +422,8 @@ tasoarvot arvot(int i) {
             sekoita(a.virhevali, b.virhevali, osa), sekoita(a.tulivara, b.tulivara, osa),
             sekoita(a.suihku, b.suihku, osa),       sekoita(a.ennakko, b.ennakko, osa),
             sekoita(a.vara, b.vara, osa),           0.0,
-            sekoita(a.takaa, b.takaa, osa)};
+            sekoita(a.takaa, b.takaa, osa),         sekoita(a.ennuste, b.ennuste, osa),
+            sekoita(a.varovaisuus, b.varovaisuus, osa)};
 }
 
 // The adaptive level, once a frame: behind it sharpens, ahead it eases, and
@@ -561,6 +595,9 @@ double vaakalento(const pelaaja &k, double korkeus) {
 // Nearer than this a plane ends the hardest level's opening.
 constexpr double AVAUSMATKA = 200.0;
 
+// Frames without a hit near its target before the look ahead stands aside.
+constexpr long PATTI = 300;
+
 // Frames it flies straight out of a circle it has been locked in.
 constexpr int SUORAAN = 40;
 
@@ -579,6 +616,158 @@ ohjaus ulosveto(const pelaaja &k, ohjaus ohj, double vara, int H) {
         if (!ohj.miinus && !ohj.plus && t.s[h] < 0) ohj.plus = true;
     }
     return ohj;
+}
+
+// The hardest level's look ahead. Each way to turn in the next frames (one
+// turn held a while, then another) is flown ahead against the target, both
+// firing as often as they can: each hit dealt is worth the share of the
+// target's energy it takes, each hit taken the share of its own, and the
+// turn with the best balance wins. The target flies on with its seen turn,
+// or turns after this plane when that is how it has been seen to fly. Far
+// from any hit every way weighs nothing and the usual steering stays.
+constexpr int ENNUSTE_MAX = 40;
+constexpr int AMMUSVALI = 3;  // a shot every third frame at most
+constexpr int NAHTYJA_AMMUKSIA = AMMUKSIA * PELAAJIA_MAX;
+constexpr int LAUKAUKSIA = ENNUSTE_MAX / AMMUSVALI + 1;
+
+struct ennustettu_ammus {
+    double x, y, dx, dy;  // where it is tested in frame `alku`, and its step
+    int alku, loppu;      // tested in frames alku .. loppu - 1
+};
+
+// Whether (px, py) lies in the hit box of a plane at (x, y).
+bool laatikossa(double px, double py, double x, double y) {
+    return px >= x - 10.0 && px <= x + 20.0 && py >= y && py <= y + 8.0;
+}
+
+// Which way a plane heading h turns to face (dx, dy) away: -1, 0 or 1.
+int kaanto_kohti(int h, double dx, double dy, int r) {
+    const liiketaulu &t = liike();
+    const double risti = t.c[h] * dy - t.s[h] * dx, piste = t.c[h] * dx + t.s[h] * dy;
+    const double kynnys = std::hypot(dx, dy) * std::sin(std::max(1, std::abs(r)) * SUUNTAKERROIN / 2);
+    if (piste > 0 && std::fabs(risti) <= kynnys) return 0;
+    return risti >= 0 ? 1 : -1;
+}
+
+// The target's one-frame turn as it was seen, and as a plane turning after
+// this one would have made it, scored against each other frame by frame.
+void arvioi_malli(int i, int kohde, muisti &mu) {
+    const long n = nahty - 1;
+    if (kohde != mu.mallin_kohde || n < 2) {
+        mu.mallin_kohde = kohde;
+        mu.perassa = 0.0;
+        mu.odotus_perassa = mu.odotus_suoraan = 9;
+    }
+    if (kohde < 0) return;
+    const havainto &nyt = historia[n % HISTORIA][kohde];
+    const int dh = kaantyminen(kohde, 0), merkki = (dh > 0) - (dh < 0);
+    if (mu.odotus_perassa != 9 && nyt.nakyvissa && nyt.maali)
+        mu.perassa = 0.97 * mu.perassa + (merkki == mu.odotus_perassa) - (merkki == mu.odotus_suoraan);
+    const pelaaja &k = kone[i];
+    mu.odotus_perassa = kaanto_kohti(nyt.suunta, k.paikkax - nyt.x, k.paikkay - nyt.y, kone[kohde].kaantyvyys);
+    mu.odotus_suoraan = merkki;
+}
+
+ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarvot &ta, int W, int H) {
+    const pelaaja &k = kone[i], &v = kone[kohde];
+    const muisti &mu = muistit[i];
+    const liiketaulu &t = liike();
+    const int pituus = std::clamp(static_cast<int>(ta.ennuste + 0.5), 0, ENNUSTE_MAX);
+    if (pituus < AMMUSVALI) return oletus;
+    // The target's place, the short way round, relative to this plane.
+    const double ox = k.paikkax, oy = k.paikkay;
+    const double ex0 = ox + lyhyin(m.x - ox, W), ey0 = m.y;
+    const double v_oma = k.nopeus / 2.0, v_sen = m.v / 2.0;
+    // Too far for either to hit the other within the look ahead.
+    const double ulottuma = pituus * (v_oma + v_sen) + std::min(k.kantomatka, ARVIO_MAX) * k.ammusnopeus / 2.0 + 40.0;
+    if (std::hypot(ex0 - ox, ey0 - oy) > ulottuma) return oletus;
+
+    // The shots seen in flight that could meet this plane.
+    ennustettu_ammus nahdyt[NAHTYJA_AMMUKSIA];
+    int nahtyja = 0;
+    for (int j = 0; j < PELAAJIA_MAX; j++) {
+        if (j == i || !mukana(j, pelaajia)) continue;
+        const pelaaja &ampuja = kone[j];
+        const double as = ampuja.ammusnopeus / 2.0;
+        for (int r = 0; r < AMMUKSIA; r++) {
+            const ammushavainto &ah = ammusnakyma[j][r];
+            if (!ah.nakyvissa) continue;
+            const long ika = nahty - ah.alkaen;
+            const int jaljella = static_cast<int>(std::min<long>(pituus, ampuja.kantomatka - ika));
+            if (jaljella <= 0) continue;
+            nahdyt[nahtyja++] = {ox + lyhyin(ah.x - ox, W), ah.y, t.c[ah.suunta] * as, t.s[ah.suunta] * as, 0, jaljella};
+        }
+    }
+
+    const bool perassa = mu.perassa > 0.0;
+    const int sen_kaanto = kaantyminen(kohde, 0), re = v.kaantyvyys;
+    const double oma_energia = std::max(1, k.energia), sen_energia = std::max(1, v.energia);
+    const double osuma_sille = (1.0 + k.muoto) / sen_energia, osuma_minulle = (1.0 + v.muoto) / oma_energia;
+    const int eka_laukaus = k.tulitauko == 0 ? 0 : k.tulitauko == 3 ? 1 : 2;
+    const double as_oma = k.ammusnopeus / 2.0, as_sen = v.ammusnopeus / 2.0;
+    const int oma_elinaika = std::min(k.kantomatka, ARVIO_MAX), sen_elinaika = std::min(v.kantomatka, ARVIO_MAX);
+    const int r = k.kaantyvyys;
+
+    static const int VAIHDOT[] = {3, 10};
+    double paras = -1e18;
+    ohjaus valinta = oletus;
+    for (int eka = -1; eka <= 1; eka++)
+        for (int vaihto : VAIHDOT)
+            for (int toka = -1; toka <= 1; toka++) {
+                if (toka == eka && vaihto != VAIHDOT[0]) continue;  // the same way twice
+                double x = ox, y = oy, ex = ex0, ey = ey0, annettu = 0, saatu = 0, sakko = 0;
+                int h = indeksi(k.suunta), eh = m.suunta;
+                ennustettu_ammus omat[LAUKAUKSIA], sen[LAUKAUKSIA];
+                int omia = 0, senia = 0;
+                for (int n = 0; n < pituus; n++) {
+                    const int c = n < vaihto ? eka : toka;
+                    h = kaanna(h, c < 0, c > 0, r);
+                    if (perassa) {
+                        const int ec = kaanto_kohti(eh, x - ex, y - ey, re);
+                        eh = kaanna(eh, ec < 0, ec > 0, re);
+                    } else {
+                        eh = indeksi(eh + sen_kaanto);
+                    }
+                    if (n >= eka_laukaus && (n - eka_laukaus) % AMMUSVALI == 0 && omia < LAUKAUKSIA)
+                        omat[omia++] = {x + 10.0, y + 5.0, t.c[h] * as_oma, t.s[h] * as_oma, n,
+                                        std::min(pituus, n + oma_elinaika)};
+                    if (n % AMMUSVALI == 0 && senia < LAUKAUKSIA)
+                        sen[senia++] = {ex + 10.0, ey + 5.0, t.c[eh] * as_sen, t.s[eh] * as_sen, n,
+                                        std::min(pituus, n + sen_elinaika)};
+                    x += t.c[h] * v_oma;
+                    y += t.s[h] * v_oma;
+                    ex += t.c[eh] * v_sen;
+                    ey += t.s[eh] * v_sen;
+                    if (y >= H - 20 - ta.vara || y <= ta.vara) {
+                        sakko = 2.0;
+                        break;
+                    }
+                    const double paino = 1.0 - 0.5 * n / pituus;  // the far future is less sure
+                    for (int a = 0; a < omia; a++) {
+                        ennustettu_ammus &am = omat[a];
+                        if (n < am.alku || n >= am.loppu) continue;
+                        const int d = n - am.alku;
+                        if (laatikossa(am.x + d * am.dx, am.y + d * am.dy, ex, ey)) {
+                            annettu += paino * osuma_sille;
+                            am.loppu = n;  // spent
+                        }
+                    }
+                    for (int a = 0; a < senia + nahtyja; a++) {
+                        ennustettu_ammus &am = a < senia ? sen[a] : nahdyt[a - senia];
+                        if (n < am.alku || n >= am.loppu) continue;
+                        const int d = n - am.alku;
+                        if (laatikossa(am.x + d * am.dx, am.y + d * am.dy, x, y)) saatu += paino * osuma_minulle;
+                    }
+                }
+                double arvo = std::min(annettu, 1.0) - ta.varovaisuus * std::min(saatu, 1.0) - sakko;
+                const bool sama = (eka < 0) == oletus.miinus && (eka > 0) == oletus.plus;
+                if (sama) arvo += 1e-6;  // ties keep the usual steering
+                if (arvo > paras) {
+                    paras = arvo;
+                    valinta = ohjaus{eka < 0, eka > 0};
+                }
+            }
+    return valinta;
 }
 
 // Fire while a shot leaving now would meet some enemy plane seen.
@@ -656,6 +845,19 @@ void lenna(int i, kytkimet &kyt) {
             mu.suoraan = SUORAAN;
         }
     }
+    if (ta.ennuste > 0) arvioi_malli(i, kohde, mu);
+    if (ta.ennuste > 0 && kohde >= 0 && !pampulalle && nahty > mu.alku) {
+        // Two planes that each wait for the other to come into their shots
+        // fly on for ever: after a long while without a hit near its target
+        // it steers the usual way for a drawn while.
+        const int energiat = k.energia + kone[kohde].energia;
+        if (energiat != mu.energiat || matka > 300.0) mu.viimeinen_osuma = nahty, mu.energiat = energiat;
+        if (nahty - mu.viimeinen_osuma > PATTI) {
+            mu.tauko = nahty + 60 + static_cast<long>(mu.sat.tasan() * 120.0);
+            mu.viimeinen_osuma = nahty;
+        }
+        if (nahty >= mu.tauko) halu_ohj = ennakoi(i, kohde, nahdyt_nyt[kohde], halu_ohj, ta, W, H);
+    }
     const ohjaus ohj = ulosveto(k, halu_ohj, ta.vara, H);
     const int h1 = kaanna(indeksi(k.suunta), ohj.miinus, ohj.plus, k.kaantyvyys);
     const bool tuli = !pidattaa && (varjolle ? ohi(k, h1, varjo, 0, W, H, VARJON) <= ta.tulivara
@@ -691,6 +893,8 @@ void alusta(std::uint64_t siemen) {
     }
     pampulanakyma = pampulahavainto{};
     for (varjohavainto &v : varjot) v = varjohavainto{};
+    for (auto &taulu : ammusnakyma)
+        for (ammushavainto &ah : taulu) ah = ammushavainto{};
     generaattori alku{siemen};
     const std::uint64_t pohja = alku.seuraava();
     for (int i = 0; i < PELAAJIA_MAX; i++) {
