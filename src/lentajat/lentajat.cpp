@@ -123,14 +123,18 @@ struct muisti {
     int kierto_suunta = 0;
     double kaantovara = 0.0;  // the count of its slow turns
     long alku = -1;           // the hardest level: frames it holds its course at the start
-    long viimeinen_osuma = 0; // the look ahead: frame energy last changed near a target
-    int energiat = 0;         // the sum of its own and its target's energy then
+    long viimeinen_osuma = 0; // the look ahead: frame of its last hit on its target (or of being far)
+    int energiat = 0;         // the target's energy then
     long tauko = 0;           // frame until which the look ahead stands aside
-    // How the target has been seen to fly: > 0 turning after this plane
-    // more often than on with its turn.
+    // How the target has been seen to fly: the share of its turns toward this plane.
     double perassa = 0.0;
     int mallin_kohde = -1;
-    int odotus_perassa = 9, odotus_suoraan = 9;  // each way's guess of its next turn
+    double kohti_n = 0.0, pois_n = 0.0;  // its turns toward this plane and away
+    int odotus_perassa = 9;              // which way it would turn toward this plane
+    // Energy lost and taken near its targets lately (fading): a target that
+    // seldom hits back is feared less.
+    double saatu_n = 0.0, annettu_n = 0.0;
+    int oma_ennen = 0, sen_ennen = 0, vertailtu = -1;
 };
 muisti muistit[PELAAJIA_MAX];
 
@@ -595,8 +599,12 @@ double vaakalento(const pelaaja &k, double korkeus) {
 // Nearer than this a plane ends the hardest level's opening.
 constexpr double AVAUSMATKA = 200.0;
 
-// Frames without a hit near its target before the look ahead stands aside.
-constexpr long PATTI = 300;
+// Below this share of hits taken to hits dealt near a target, it is flown at
+// without the look ahead.
+constexpr double VAARATON = 0.25;
+
+// Frames without a hit on its target before the look ahead stands aside.
+constexpr long PATTI = 100;
 
 // Frames it flies straight out of a circle it has been locked in.
 constexpr int SUORAAN = 40;
@@ -627,6 +635,8 @@ ohjaus ulosveto(const pelaaja &k, ohjaus ohj, double vara, int H) {
 // from any hit every way weighs nothing and the usual steering stays.
 constexpr int ENNUSTE_MAX = 40;
 constexpr int AMMUSVALI = 3;  // a shot every third frame at most
+constexpr double ETUSIJA = 1e-6;  // what the usual steering's way is worth more
+constexpr double PERASSA = 0.55;  // the share of turns toward it above which a target is taken to follow
 constexpr int NAHTYJA_AMMUKSIA = AMMUKSIA * PELAAJIA_MAX;
 constexpr int LAUKAUKSIA = ENNUSTE_MAX / AMMUSVALI + 1;
 
@@ -649,23 +659,32 @@ int kaanto_kohti(int h, double dx, double dy, int r) {
     return risti >= 0 ? 1 : -1;
 }
 
-// The target's one-frame turn as it was seen, and as a plane turning after
-// this one would have made it, scored against each other frame by frame.
+// Whether the target turns after this plane: of the frames it is seen to
+// turn, how many more it turns toward this plane than away (counts that fade).
 void arvioi_malli(int i, int kohde, muisti &mu) {
     const long n = nahty - 1;
     if (kohde != mu.mallin_kohde || n < 2) {
         mu.mallin_kohde = kohde;
-        mu.perassa = 0.0;
-        mu.odotus_perassa = mu.odotus_suoraan = 9;
+        mu.kohti_n = mu.pois_n = 0.0;
+        mu.odotus_perassa = 9;
     }
     if (kohde < 0) return;
     const havainto &nyt = historia[n % HISTORIA][kohde];
     const int dh = kaantyminen(kohde, 0), merkki = (dh > 0) - (dh < 0);
-    if (mu.odotus_perassa != 9 && nyt.nakyvissa && nyt.maali)
-        mu.perassa = 0.97 * mu.perassa + (merkki == mu.odotus_perassa) - (merkki == mu.odotus_suoraan);
+    if (mu.odotus_perassa != 9 && merkki != 0 && nyt.nakyvissa && nyt.maali) {
+        mu.kohti_n *= 0.98;
+        mu.pois_n *= 0.98;
+        (merkki == mu.odotus_perassa ? mu.kohti_n : mu.pois_n) += 1.0;
+    }
+    // Toward where its shots would meet this plane.
     const pelaaja &k = kone[i];
-    mu.odotus_perassa = kaanto_kohti(nyt.suunta, k.paikkax - nyt.x, k.paikkay - nyt.y, kone[kohde].kaantyvyys);
-    mu.odotus_suoraan = merkki;
+    const liiketaulu &t = liike();
+    const int h = indeksi(k.suunta);
+    const double dx = k.paikkax - nyt.x, dy = k.paikkay - nyt.y;
+    const double aika = std::hypot(dx, dy) / std::max(0.5, kone[kohde].ammusnopeus / 2.0);
+    mu.odotus_perassa = kaanto_kohti(nyt.suunta, dx + t.c[h] * k.nopeus / 2.0 * aika,
+                                     dy + t.s[h] * k.nopeus / 2.0 * aika, kone[kohde].kaantyvyys);
+    mu.perassa = mu.kohti_n + mu.pois_n > 3.0 ? mu.kohti_n / (mu.kohti_n + mu.pois_n) : 0.0;
 }
 
 ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarvot &ta, int W, int H) {
@@ -679,7 +698,7 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
     const double ex0 = ox + lyhyin(m.x - ox, W), ey0 = m.y;
     const double v_oma = k.nopeus / 2.0, v_sen = m.v / 2.0;
     // Too far for either to hit the other within the look ahead.
-    const double ulottuma = pituus * (v_oma + v_sen) + std::min(k.kantomatka, ARVIO_MAX) * k.ammusnopeus / 2.0 + 40.0;
+    const double ulottuma = 0.6 * pituus * (v_oma + v_sen) + std::min(k.kantomatka, ARVIO_MAX) * k.ammusnopeus / 2.0 + 40.0;
     if (std::hypot(ex0 - ox, ey0 - oy) > ulottuma) return oletus;
 
     // The shots seen in flight that could meet this plane.
@@ -695,11 +714,19 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
             const long ika = nahty - ah.alkaen;
             const int jaljella = static_cast<int>(std::min<long>(pituus, ampuja.kantomatka - ika));
             if (jaljella <= 0) continue;
-            nahdyt[nahtyja++] = {ox + lyhyin(ah.x - ox, W), ah.y, t.c[ah.suunta] * as, t.s[ah.suunta] * as, 0, jaljella};
+            // Only a shot that passes within this plane's reach on the way.
+            const ennustettu_ammus am{ox + lyhyin(ah.x - ox, W), ah.y, t.c[ah.suunta] * as, t.s[ah.suunta] * as, 0,
+                                      jaljella};
+            const double px = ox + 5.0 - am.x, py = oy + 4.0 - am.y, vv = am.dx * am.dx + am.dy * am.dy;
+            const double u = std::clamp(vv > 0 ? (px * am.dx + py * am.dy) / vv : 0.0, 0.0, 1.0 * jaljella);
+            if (std::hypot(px - u * am.dx, py - u * am.dy) > jaljella * v_oma + 20.0) continue;
+            nahdyt[nahtyja++] = am;
         }
     }
 
-    const bool perassa = mu.perassa > 0.0;
+    // The target turns after this plane when it has been seen to do so more
+    // often than not; else it flies on with its seen turn.
+    const double osuus = mu.perassa;
     const int sen_kaanto = kaantyminen(kohde, 0), re = v.kaantyvyys;
     const double oma_energia = std::max(1, k.energia), sen_energia = std::max(1, v.energia);
     const double osuma_sille = (1.0 + k.muoto) / sen_energia, osuma_minulle = (1.0 + v.muoto) / oma_energia;
@@ -709,59 +736,64 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
     const int r = k.kaantyvyys;
 
     static const int VAIHDOT[] = {3, 10};
+    const double pelko = ta.varovaisuus * std::clamp((mu.saatu_n + 5.0) / (mu.annettu_n + 5.0), 0.2, 1.0);
+    // One way to turn against one way the target flies.
+    auto arvioi = [&](int eka, int vaihto, int toka, bool perassa) {
+        double x = ox, y = oy, ex = ex0, ey = ey0, annettu = 0, saatu = 0, sakko = 0;
+        int h = indeksi(k.suunta), eh = m.suunta;
+        ennustettu_ammus omat[LAUKAUKSIA], sen[LAUKAUKSIA];
+        int omia = 0, senia = 0;
+        for (int n = 0; n < pituus; n++) {
+            const int c = n < vaihto ? eka : toka;
+            h = kaanna(h, c < 0, c > 0, r);
+            if (perassa) {
+                const int ec = kaanto_kohti(eh, x - ex, y - ey, re);
+                eh = kaanna(eh, ec < 0, ec > 0, re);
+            } else {
+                eh = indeksi(eh + sen_kaanto);
+            }
+            if (n >= eka_laukaus && (n - eka_laukaus) % AMMUSVALI == 0 && omia < LAUKAUKSIA)
+                omat[omia++] = {x + 10.0, y + 5.0, t.c[h] * as_oma, t.s[h] * as_oma, n,
+                                std::min(pituus, n + oma_elinaika)};
+            if (n % AMMUSVALI == 0 && senia < LAUKAUKSIA)
+                sen[senia++] = {ex + 10.0, ey + 5.0, t.c[eh] * as_sen, t.s[eh] * as_sen, n,
+                                std::min(pituus, n + sen_elinaika)};
+            x += t.c[h] * v_oma;
+            y += t.s[h] * v_oma;
+            ex += t.c[eh] * v_sen;
+            ey += t.s[eh] * v_sen;
+            if (y >= H - 20 - ta.vara || y <= ta.vara) {
+                sakko = 2.0;
+                break;
+            }
+            const double paino = 1.0 - 0.5 * n / pituus;  // the far future is less sure
+            for (int a = 0; a < omia; a++) {
+                ennustettu_ammus &am = omat[a];
+                if (n < am.alku || n >= am.loppu) continue;
+                const int d = n - am.alku;
+                if (laatikossa(am.x + d * am.dx, am.y + d * am.dy, ex, ey)) {
+                    annettu += paino * osuma_sille;
+                    am.loppu = n;  // spent
+                }
+            }
+            for (int a = 0; a < senia + nahtyja; a++) {
+                ennustettu_ammus &am = a < senia ? sen[a] : nahdyt[a - senia];
+                if (n < am.alku || n >= am.loppu) continue;
+                const int d = n - am.alku;
+                if (laatikossa(am.x + d * am.dx, am.y + d * am.dy, x, y)) saatu += paino * osuma_minulle;
+            }
+        }
+        return std::min(annettu, 1.0) - pelko * std::min(saatu, 1.0) - sakko;
+    };
     double paras = -1e18;
     ohjaus valinta = oletus;
     for (int eka = -1; eka <= 1; eka++)
         for (int vaihto : VAIHDOT)
             for (int toka = -1; toka <= 1; toka++) {
                 if (toka == eka && vaihto != VAIHDOT[0]) continue;  // the same way twice
-                double x = ox, y = oy, ex = ex0, ey = ey0, annettu = 0, saatu = 0, sakko = 0;
-                int h = indeksi(k.suunta), eh = m.suunta;
-                ennustettu_ammus omat[LAUKAUKSIA], sen[LAUKAUKSIA];
-                int omia = 0, senia = 0;
-                for (int n = 0; n < pituus; n++) {
-                    const int c = n < vaihto ? eka : toka;
-                    h = kaanna(h, c < 0, c > 0, r);
-                    if (perassa) {
-                        const int ec = kaanto_kohti(eh, x - ex, y - ey, re);
-                        eh = kaanna(eh, ec < 0, ec > 0, re);
-                    } else {
-                        eh = indeksi(eh + sen_kaanto);
-                    }
-                    if (n >= eka_laukaus && (n - eka_laukaus) % AMMUSVALI == 0 && omia < LAUKAUKSIA)
-                        omat[omia++] = {x + 10.0, y + 5.0, t.c[h] * as_oma, t.s[h] * as_oma, n,
-                                        std::min(pituus, n + oma_elinaika)};
-                    if (n % AMMUSVALI == 0 && senia < LAUKAUKSIA)
-                        sen[senia++] = {ex + 10.0, ey + 5.0, t.c[eh] * as_sen, t.s[eh] * as_sen, n,
-                                        std::min(pituus, n + sen_elinaika)};
-                    x += t.c[h] * v_oma;
-                    y += t.s[h] * v_oma;
-                    ex += t.c[eh] * v_sen;
-                    ey += t.s[eh] * v_sen;
-                    if (y >= H - 20 - ta.vara || y <= ta.vara) {
-                        sakko = 2.0;
-                        break;
-                    }
-                    const double paino = 1.0 - 0.5 * n / pituus;  // the far future is less sure
-                    for (int a = 0; a < omia; a++) {
-                        ennustettu_ammus &am = omat[a];
-                        if (n < am.alku || n >= am.loppu) continue;
-                        const int d = n - am.alku;
-                        if (laatikossa(am.x + d * am.dx, am.y + d * am.dy, ex, ey)) {
-                            annettu += paino * osuma_sille;
-                            am.loppu = n;  // spent
-                        }
-                    }
-                    for (int a = 0; a < senia + nahtyja; a++) {
-                        ennustettu_ammus &am = a < senia ? sen[a] : nahdyt[a - senia];
-                        if (n < am.alku || n >= am.loppu) continue;
-                        const int d = n - am.alku;
-                        if (laatikossa(am.x + d * am.dx, am.y + d * am.dy, x, y)) saatu += paino * osuma_minulle;
-                    }
-                }
-                double arvo = std::min(annettu, 1.0) - ta.varovaisuus * std::min(saatu, 1.0) - sakko;
+                double arvo = arvioi(eka, vaihto, toka, osuus > PERASSA);
                 const bool sama = (eka < 0) == oletus.miinus && (eka > 0) == oletus.plus;
-                if (sama) arvo += 1e-6;  // ties keep the usual steering
+                if (sama) arvo += ETUSIJA;  // ties keep the usual steering
                 if (arvo > paras) {
                     paras = arvo;
                     valinta = ohjaus{eka < 0, eka > 0};
@@ -847,16 +879,24 @@ void lenna(int i, kytkimet &kyt) {
     }
     if (ta.ennuste > 0) arvioi_malli(i, kohde, mu);
     if (ta.ennuste > 0 && kohde >= 0 && !pampulalle && nahty > mu.alku) {
+        if (mu.vertailtu == kohde) {
+            mu.saatu_n = 0.999 * mu.saatu_n + std::max(0, mu.oma_ennen - k.energia);
+            mu.annettu_n = 0.999 * mu.annettu_n + std::max(0, mu.sen_ennen - kone[kohde].energia);
+        }
+        mu.vertailtu = kohde, mu.oma_ennen = k.energia, mu.sen_ennen = kone[kohde].energia;
         // Two planes that each wait for the other to come into their shots
-        // fly on for ever: after a long while without a hit near its target
-        // it steers the usual way for a drawn while.
-        const int energiat = k.energia + kone[kohde].energia;
+        // fly on for ever: after a while without a hit on its target it
+        // steers the usual way for a drawn while.
+        const int energiat = kone[kohde].energia;
         if (energiat != mu.energiat || matka > 300.0) mu.viimeinen_osuma = nahty, mu.energiat = energiat;
         if (nahty - mu.viimeinen_osuma > PATTI) {
             mu.tauko = nahty + 60 + static_cast<long>(mu.sat.tasan() * 120.0);
             mu.viimeinen_osuma = nahty;
         }
-        if (nahty >= mu.tauko) halu_ohj = ennakoi(i, kohde, nahdyt_nyt[kohde], halu_ohj, ta, W, H);
+        // A target that turns this way and that but seldom hits back is
+        // not worth the care (one flying straight on is: its fire is ahead).
+        const bool vaaraton = (mu.saatu_n + 5.0) / (mu.annettu_n + 5.0) < VAARATON && mu.kohti_n + mu.pois_n > 3.0;
+        if (nahty >= mu.tauko && !vaaraton) halu_ohj = ennakoi(i, kohde, nahdyt_nyt[kohde], halu_ohj, ta, W, H);
     }
     const ohjaus ohj = ulosveto(k, halu_ohj, ta.vara, H);
     const int h1 = kaanna(indeksi(k.suunta), ohj.miinus, ohj.plus, k.kaantyvyys);
