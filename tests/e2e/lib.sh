@@ -25,6 +25,8 @@
 #                                 exactly, apart from the help line, its wavy copy and the cursors
 #                                 (in the centre of the drawing window in the larger modes; drawn
 #                                 E2E_SCALE times larger in the scaled display modes)
+#   e2e_menu_reference            the main menu as e2e_wait_menu expects it: E2E_MENU_PCX, and
+#                                 E2E_MENU_SKIP (options of the tool's vertaa) for what it leaves out
 #   e2e_part PPM X Y W H K        the part X Y W H of a screenshot shrunk K times (one pixel of
 #                                 each K x K block) to a PPM beside it; prints its path
 #   e2e_blocks_whole PPM X Y W H K  every K x K block of that part is one colour
@@ -345,21 +347,29 @@ e2e_menu_box() {
 # 68 (centred in the window in the larger modes). Not compared: the help line on its black box (rows 0..11), its wavy copy
 # (rows 431..466) and the spinning cursor planes of whichever item is selected.
 # The palette fades in, so the picture is polled until it is exact.
-e2e_wait_menu() {
-    local name=$1 timeout=${2:-60} end ppm exp="$E2E_TMP/menu_expected.pcx" skip
-    if [ ! -s "$exp" ]; then
-        "$E2E_TOOL" piirra "$KAARTO_RUN_DIR/sk.dat" 68 640 480 0 "$exp" 109 0 0 || return 1
-        convert "$exp" "$E2E_SHOTS/menu_expected.png"
+# The main menu as expected (E2E_MENU_PCX) and what is not compared
+# (E2E_MENU_SKIP, options of the tool's vertaa).
+e2e_menu_reference() {
+    local c
+    E2E_MENU_PCX="$E2E_TMP/menu_expected.pcx"
+    if [ ! -s "$E2E_MENU_PCX" ]; then
+        "$E2E_TOOL" piirra "$KAARTO_RUN_DIR/sk.dat" 68 640 480 0 "$E2E_MENU_PCX" 109 0 0 || return 1
+        convert "$E2E_MENU_PCX" "$E2E_SHOTS/menu_expected.png"
     fi
-    skip=(--ohita 0 0 640 12 --ohita 0 431 640 36)
+    E2E_MENU_SKIP=(--ohita 0 0 640 12 --ohita 0 431 640 36)
     for c in "111 180 150" "110 425 150" "111 200 190" "110 400 190" "111 180 230" "110 425 230"; do
-        skip+=(--ohita $(e2e_rotated_box $c))
+        E2E_MENU_SKIP+=(--ohita $(e2e_rotated_box $c))
     done
+}
+
+e2e_wait_menu() {
+    local name=$1 timeout=${2:-60} end ppm
+    e2e_menu_reference || return 1
     end=$(( $(date +%s) + timeout ))
     while [ "$(date +%s)" -le "$end" ]; do
         ppm=$(e2e_screenshot "$name") &&
             e2e_menu_part "$ppm" &&
-            "$E2E_TOOL" vertaa "$ppm" "$exp" "${skip[@]}" --ero "$E2E_TMP/${name}_diff.ppm" \
+            "$E2E_TOOL" vertaa "$ppm" "$E2E_MENU_PCX" "${E2E_MENU_SKIP[@]}" --ero "$E2E_TMP/${name}_diff.ppm" \
                 >"$E2E_TMP/$name.cmp" 2>&1 && { cat "$E2E_TMP/$name.cmp"; return 0; }
         e2e_running || break
         sleep 0.3

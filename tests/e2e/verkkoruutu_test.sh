@@ -40,15 +40,11 @@ hold() { xdotool keydown "$1"; sleep "${2:-0.3}"; xdotool keyup "$1"; sleep 0.2;
 shot() { xwd -silent -id "$1" | convert xwd:- "$E2E_SHOTS/$2.png"; }
 # The main menu in window $1, as e2e_wait_menu judges it (that one finds the first window).
 wait_menu() {
-    local win=$1 name=$2 exp="$E2E_TMP/menu_expected.pcx" skip c
-    [ -s "$exp" ] || "$E2E_TOOL" piirra "$KAARTO_RUN_DIR/sk.dat" 68 640 480 0 "$exp" 109 0 0 || return 1
-    skip=(--ohita 0 0 640 12 --ohita 0 431 640 36)
-    for c in "111 180 150" "110 425 150" "111 200 190" "110 400 190" "111 180 230" "110 425 230"; do
-        skip+=(--ohita $(e2e_rotated_box $c))
-    done
+    local win=$1 name=$2
+    e2e_menu_reference || return 1
     for _ in $(seq 1 200); do
         xwd -silent -id "$win" 2>/dev/null | convert xwd:- -depth 8 "ppm:$E2E_TMP/$name.ppm" 2>/dev/null &&
-            "$E2E_TOOL" vertaa "$E2E_TMP/$name.ppm" "$exp" "${skip[@]}" >/dev/null 2>&1 && return 0
+            "$E2E_TOOL" vertaa "$E2E_TMP/$name.ppm" "$E2E_MENU_PCX" "${E2E_MENU_SKIP[@]}" >/dev/null 2>&1 && return 0
         sleep 0.3
     done
     return 1
