@@ -833,6 +833,39 @@ TEST_F(Lentajat, FlyOutOfACircleBesideAPlaneThatCirclesForEver) {
     }
 }
 
+// A plane flying straight on with its fire on, beside the pilot at the start
+// (above it or below it): the hardest level comes in behind it, out of the
+// stream ahead of its nose and far enough back that the other's fresh shots
+// miss, and brings it down taking few hits. Level 2, flying at it, trades.
+TEST_F(Lentajat, HardestComesInBehindAStraightFlierOutOfItsFire) {
+    struct tapaus {
+        int taso;
+        double korkeus;  // the pilot's start height; the other flies at 300
+        bool varoo;      // takes few hits
+    };
+    for (tapaus t : {tapaus{3, 250, true}, tapaus{3, 350, true}, tapaus{2, 250, false}}) {
+        SCOPED_TRACE(::testing::Message() << "level " << t.taso << " from " << t.korkeus);
+        kaynnista_tyhjana();
+        ottelu({t.taso, 0}, 37, 800, 600);
+        hiljainen_taivas();
+        sijoita(0, 0, t.korkeus, 0);
+        sijoita(1, 0, 300, 0);
+        koe::koelentaja suora('s', 1, 37);
+        int n = 0;
+        for (; n < 900 && b.lentaa == 1; n++) {
+            irrota_napit();
+            suora.ohjaa();
+            peli_ruutu();
+        }
+        EXPECT_EQ(b.lentaa, 0) << "the straight flier is down within " << n << " frames";
+        if (t.varoo)
+            EXPECT_GE(a.energia, a.perusenergia - 4) << "hits taken";
+        else
+            EXPECT_LT(a.energia, a.perusenergia - 4) << "level 2 trades hits: the case shows the difference";
+        lopeta_ottelu();
+    }
+}
+
 // Hand-edited settings: a negative or zero turn rate, a range of a million
 // frames. The pilot still turns the way it means to and still judges its
 // shots (over a bounded part of the range).

@@ -26,11 +26,11 @@ TEST_F(VierasTila, JokainenOttelunTilaKelpaa) {
     struct koko {
         int w, h, ruutuja;
     };
-    for (const koko &k : {koko{640, 480, 2500}, koko{800, 600, 1500}, koko{1024, 768, 1500}}) {
+    for (const koko &k : {koko{640, 480, 4000}, koko{800, 600, 1500}, koko{1024, 768, 1500}}) {
         SCOPED_TRACE(k.w);
         kaynnista_tyhjana();
         kiireinen_ottelu ottelu{k.w, k.h, 77u + static_cast<unsigned>(k.w)};
-        ottelu.loppupist = 4;
+        ottelu.loppupist = 9;
         ottelu.aloita();
         auto alku = std::make_unique<tilannekuva>();
         tallenna(*alku);
