@@ -1,6 +1,6 @@
 // Computer pilots. Each frame a pilot looks at the match as a player sees it
-// (planes, their headings and the bomb as drawn, nothing inside an opaque
-// cloud), picks a target, flies to meet it the shortest way round the screen,
+// (planes, their headings, the shots and the bomb as drawn, nothing inside an
+// opaque cloud), picks a target, flies to meet it the shortest way round the screen,
 // aims where its shots meet the target once in range (or heads for the bonus
 // bomb when that is worth more), fires when a shot fired now would pass through
 // the target's hit box, and overrides all of that when the pull-out from the
@@ -9,7 +9,8 @@
 // sooner; locked in a circle beside another plane it flies straight out.
 // Lower levels steer on a late sight, aim with an error and fire looser, and
 // the easiest is slow to turn for a plane on its tail; the hardest opens each
-// match and varies its approach from its own draws; the adaptive level moves
+// match and varies its approach from its own draws, and near a target weighs
+// its next turns by the hits they would deal and take; the adaptive level moves
 // between them to keep the score close.
 #include "lentajat/lentajat.h"
 
