@@ -22,8 +22,9 @@ namespace {
 template <class T>
 constexpr bool kokonaisluku = std::is_integral_v<T> && !std::is_same_v<T, bool>;
 
-// Writes every field as given, checking nothing: a message out of its bounds
-// goes out as it is, and the receiver refuses it.
+// Writes every field as given; the bounds and checks are the reader's and go
+// unheeded here, so a message out of its bounds goes out as it is and the
+// receiver refuses it.
 class kirjoittaja {
    public:
     bool laji(verkko::laji l) { return luku(static_cast<std::uint8_t>(l)); }
