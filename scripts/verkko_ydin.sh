@@ -81,6 +81,8 @@ pura_verkko() {
 ydin() {
     local n=$1 kierto=$2 i portti=27960 rc=0
     verkko "$n" $((kierto / 2)) || { echo "verkko_ydin: the namespaces could not be made" >&2; return 1; }
+    # Only this match's machines are read: a 4-machine case before it leaves k2 and k3.
+    rm -f "$tmp"/k[0-9]*.out "$tmp"/t[0-9]*
     pidit=()
     ip netns exec "$tunnus-0" "$kone" --ottelu "$data" --koneita "$n" --ruutuja "$ruutuja" --siemen 7 \
         --isannoi "$portti" --tiivisteet "$tmp/t0" >"$tmp/k0.out" 2>&1 &

@@ -49,6 +49,12 @@ const tasoarvot TASOT[3] = {
     {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0, 1.0, 0.0, 0.0},
 };
 
+// The adaptive level's floor, below level 1, where it stands only while well
+// ahead: later on its sight, wide of its aim, firing only at a near-certain
+// hit and slow to turn for a plane on its tail. It keeps its clearance from
+// the ground and the top edge.
+const tasoarvot POHJA = {5, 12.0, 20, 3.0, 0.0, 0.6, 16.0, 0.0, 0.6};
+
 // The pilots' own generator (splitmix64): never the C library's.
 struct generaattori {
     std::uint64_t tila = 0;
@@ -106,10 +112,8 @@ struct muisti {
     double kiire = 1.0;       // how soon it turns to aim rather than close
     int kierto = 0;           // 1: goes round the long way this time
     int tapaikka = 0;         // frames until the next draw
-    // The adaptive level: where it stands between levels 1 and 3.
+    // The adaptive level: where it stands, from its floor (0) to level 3.
     double taito = 2.0;
-    long viimeksi_pudotti = 0;  // frame of its last score
-    int pisteet = 0;
     int kierroksella = 0;     // frames it has turned one way without a break
     int suoraan = 0;          // frames left of flying straight out of a circle
     int kierto_suunta = 0;
@@ -385,14 +389,17 @@ double tapaaminen(double dx, double dy, double vx, double vy, double s, double &
 
 double sekoita(double a, double b, double t) { return a + (b - a) * t; }
 
+// Where the adaptive level stands: 0 its floor, 1..3 the levels.
+const tasoarvot &porras(int n) { return n <= 0 ? POHJA : TASOT[std::min(n, 3) - 1]; }
+
 // The level's values; the adaptive level's from where it stands.
 tasoarvot arvot(int i) {
     const int t = lentotaso(i);
     if (t >= 1 && t <= 3) return TASOT[t - 1];
-    const double taito = std::clamp(muistit[i].taito, 1.0, 3.0);
-    const int alempi = taito >= 2.0 ? 1 : 0;
-    const double osa = taito - 1.0 - alempi;
-    const tasoarvot &a = TASOT[alempi], &b = TASOT[alempi + 1];
+    const double taito = std::clamp(muistit[i].taito, 0.0, 3.0);
+    const int alempi = std::min(2, static_cast<int>(taito));
+    const double osa = taito - alempi;
+    const tasoarvot &a = porras(alempi), &b = porras(alempi + 1);
     return {sekoita(a.viive, b.viive, osa),         sekoita(a.virhe, b.virhe, osa),
             sekoita(a.virhevali, b.virhevali, osa), sekoita(a.tulivara, b.tulivara, osa),
             sekoita(a.suihku, b.suihku, osa),       sekoita(a.ennakko, b.ennakko, osa),
@@ -401,27 +408,36 @@ tasoarvot arvot(int i) {
             sekoita(a.arka, b.arka, osa)};
 }
 
-// The adaptive level, once a frame: behind it sharpens, ahead it eases, and
-// well ahead of a player who scores it holds its fire for a while. Only the score line and its own
-// scores move it, so a match replays the same.
+// The adaptive level, once a frame: behind it sharpens, ahead it eases, down
+// to its floor when well ahead, and well ahead of a player who scores it holds
+// its fire so that the other can come closer. Past its time (a share of
+// frames for every point of the end score) it sharpens whatever the score, so
+// that the match ends. Only the score line, the end score and the frame count
+// move it, so a match replays the same.
 constexpr double SOPEUTUMINEN = 1.0 / 600;  // level units a frame
-constexpr long PIDATYS = 600;                // frames it may hold its fire after a score
+constexpr long PISTEEN_AIKA = 1700;         // frames of its time per point of the end score
+constexpr double KIIREHTIMINEN = 1000.0;    // frames a level past its time
+constexpr int PIDATYSJOHTO = 3;             // the lead at which it stops scoring
 
 bool sopeudu(int i) {
     muisti &mu = muistit[i];
     const int oma = kone[i].pistemaara;
-    if (oma > mu.pisteet) mu.viimeksi_pudotti = nahty;
-    mu.pisteet = oma;
     int paras = 0;
     for (int j = 0; j < PELAAJIA_MAX; j++)
         if (j != i && mukana(j, pelaajia)) paras = std::max(paras, kone[j].pistemaara);
-    const int ero_pisteissa = oma - paras;
-    const double tavoite = std::clamp(2.0 - ero_pisteissa, 1.0, 3.0);
+    const int johto = oma - paras;
+    const long aika = PISTEEN_AIKA * std::max(1, loppupist);
+    // It eases below level 1 and holds its fire only for a player who, at the
+    // pace it has scored so far, can score once more within the time left:
+    // waiting for one who seldom does would only make the match long.
+    const bool tahdissa = nahty < aika && static_cast<double>(paras) * (aika - nahty) >= nahty;
+    const double kiire = std::max(0.0, (nahty - aika) / KIIREHTIMINEN);
+    const double tavoite = std::clamp(std::max(2.0 - johto, kiire), tahdissa ? 0.0 : 1.0, 3.0);
     if (mu.taito < tavoite) mu.taito = std::min(tavoite, mu.taito + SOPEUTUMINEN);
     if (mu.taito > tavoite) mu.taito = std::max(tavoite, mu.taito - SOPEUTUMINEN);
-    // Holding fire waits for a player who scores; one who never does would
-    // only make the match endless.
-    return paras > 0 && ero_pisteissa >= 3 && nahty - mu.viimeksi_pudotti < PIDATYS;
+    // Once it has won, more points only widen the gap.
+    if (oma >= loppupist) return true;
+    return tahdissa && johto >= PIDATYSJOHTO;
 }
 
 void uusi_virhe(muisti &mu, const tasoarvot &ta) {

@@ -51,7 +51,7 @@ std::uint64_t ottelun_siemen();
 // draw from such a state (advancing it), so that streams can be compared.
 std::uint64_t virran_tila(int i);
 std::uint64_t virrasta(std::uint64_t &tila);
-// The adaptive pilot's standing between level 1 and level 3.
+// The adaptive pilot's standing: 0 its floor below level 1, 1..3 the levels.
 double sopeutuvan_taito(int i);
 
 // One frame: the switches of every player in play flown by the computer.

@@ -326,12 +326,7 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s, const kone_tiedot &oma,
     verkkotallenne tallenne_(istujineen(tallenne::otsake_nyt(), s.paikat));
 
     ottelupeli peli;
-    istunnon_asetukset a;
-    a.kone = s.oma_kone;
-    a.paikat = s.paikat;
-    a.viive = s.viive;
-    a.alkuun_ms = s.alkuun_ms;
-    for (int i = 0; i < KONEITA_MAX; i++) a.vertainen[i] = s.vertainen[i];
+    istunnon_asetukset a = sovitut_asetukset(s);
     if (s.oma_kone == 0) {
         a.katsojille = &oma;
         a.katsojan_alku = {koodaa(s.paikat), koodaa(s.asetukset)};

@@ -72,6 +72,16 @@ int istunnon_tilastot::uudelleen_pahin() const {
     return 0;
 }
 
+istunnon_asetukset sovitut_asetukset(const ottelun_sopimus &s) {
+    istunnon_asetukset a;
+    a.kone = s.oma_kone;
+    a.paikat = s.paikat;
+    a.viive = s.viive;
+    a.alkuun_ms = s.alkuun_ms;
+    for (int i = 0; i < KONEITA_MAX; i++) a.vertainen[i] = s.vertainen[i];
+    return a;
+}
+
 istunto::istunto(kuljetus &k, peli_rajapinta &p, const istunnon_asetukset &a, koukut h)
     : k_(&k), p_(p), a_(a), h_(std::move(h)) {
     a_.viive = std::clamp(a_.viive, 0, VIIVE_MAX);

@@ -122,6 +122,10 @@ struct istunnon_asetukset {
     std::vector<tavut> katsojan_alku;
 };
 
+// The settings of an agreed lobby (spectators none yet): this machine, the
+// seats, the delay, the host's wait before its first frame and the peers.
+istunnon_asetukset sovitut_asetukset(const ottelun_sopimus &s);
+
 struct istunnon_tilastot {
     std::uint64_t ruutuja = 0;       // frames played forward
     std::uint64_t odotuksia = 0;     // ticks that waited for switches

@@ -25,6 +25,8 @@
 #                                 exactly, apart from the help line, its wavy copy and the cursors
 #                                 (in the centre of the drawing window in the larger modes; drawn
 #                                 E2E_SCALE times larger in the scaled display modes)
+#   e2e_menu_reference            the main menu as e2e_wait_menu expects it: E2E_MENU_PCX, and
+#                                 E2E_MENU_SKIP (options of the tool's vertaa) for what it leaves out
 #   e2e_part PPM X Y W H K        the part X Y W H of a screenshot shrunk K times (one pixel of
 #                                 each K x K block) to a PPM beside it; prints its path
 #   e2e_blocks_whole PPM X Y W H K  every K x K block of that part is one colour
@@ -58,6 +60,25 @@
 #   e2e_fail DESC / e2e_pass DESC records a result
 #   e2e_finish                    prints the summary; exit status 1 when anything failed
 #
+# More processes beside the game (the other machines of a network match, the
+# test relay), ended by PID at the exit as the game is:
+#
+#   e2e_start_other DIR [ARGS...] starts ./kaarto ARGS in DIR as e2e_start_game does, beside the
+#                                 game; sets E2E_OTHER_PID
+#   e2e_start_host DIR [ARGS...]  e2e_start_game DIR ARGS --isannoi=PORT on a free port (five
+#                                 tries, 10 s each for the game to say it hosts); sets E2E_PORT,
+#                                 empty and status 1 when no try did
+#   e2e_start_relay PORT OUT [ARGS...]  the test relay (kaarto_rele ARGS) in front of the host
+#                                 on 127.0.0.1:PORT, its output to OUT; waits 10 s for its own
+#                                 port; sets E2E_RELAY_PORT and E2E_RELAY_PID
+#   e2e_reap PID                  waits for one of them to end (by itself, or after the test's
+#                                 own signal); its exit status. It is not stopped again
+#   e2e_stop_others               ends those still running (TERM, 5 s, then KILL)
+#   e2e_top_windows               the games' top-level windows, one id a line, sorted
+#   e2e_new_window BEFORE X [SECONDS]  waits (10 s) for a game window not among BEFORE (a list
+#                                 from e2e_top_windows) and moves it to x X; prints its id,
+#                                 nothing when none came
+#
 # Environment from CTest: KAARTO_RUN_DIR (binary, sk.dat, l.pcx, patches.dat),
 # KAARTO_BUILD_DIR, KAARTO_SOURCE_DIR. E2E_KEEP=1 keeps the temp folder.
 
@@ -65,6 +86,7 @@ E2E_FAILS=0
 E2E_PASSES=0
 E2E_XVFB_PID=""
 E2E_GAME_PID=""
+E2E_OTHERS=""
 E2E_ALSA_CONF=""
 E2E_STATUS=""
 E2E_FAREWELL="PELASIT JUURI VOZIRUVAVURIZ! KIITOS PELAAMISESTA!"
@@ -101,6 +123,7 @@ e2e_init() {
 
 e2e_cleanup() {
     local rc=$?
+    e2e_stop_others
     e2e_stop_game
     if [ -n "$E2E_XVFB_PID" ]; then
         kill "$E2E_XVFB_PID" 2>/dev/null
@@ -115,21 +138,27 @@ e2e_cleanup() {
     exit "$rc"
 }
 
+# Ends a process the test started, by its PID: SIGTERM, then SIGKILL when it
+# still runs after TENTHS tenths of a second.
+e2e_end_pid() {
+    local p=$1 i
+    if kill -0 "$p" 2>/dev/null; then
+        kill "$p" 2>/dev/null
+        for i in $(seq 1 "$2"); do
+            kill -0 "$p" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$p" 2>/dev/null
+    fi
+    wait "$p" 2>/dev/null
+}
+
 # Ends the game if it still runs (by its PID only).
 e2e_stop_game() {
     if [ -n "$E2E_GAME_PID" ]; then
-        if kill -0 "$E2E_GAME_PID" 2>/dev/null; then
-            # SIGTERM ends the game's loops; its shutdown may take a few
-            # seconds on a busy machine before it would need SIGKILL.
-            kill "$E2E_GAME_PID" 2>/dev/null
-            local i
-            for i in $(seq 1 100); do
-                kill -0 "$E2E_GAME_PID" 2>/dev/null || break
-                sleep 0.1
-            done
-            kill -9 "$E2E_GAME_PID" 2>/dev/null
-        fi
-        wait "$E2E_GAME_PID" 2>/dev/null
+        # SIGTERM ends the game's loops; its shutdown may take a few
+        # seconds on a busy machine before it would need SIGKILL.
+        e2e_end_pid "$E2E_GAME_PID" 100
         E2E_GAME_PID=""
     fi
 }
@@ -203,15 +232,23 @@ e2e_no_sound() {
     : >"$E2E_ALSA_CONF"
 }
 
-e2e_start_game() {
+# ./kaarto ARGS in DIR in the background, with the sound of e2e_capture_sound
+# and the like; $! is its PID.
+e2e_spawn() {
     local dir=$1
     shift
-    e2e_stop_game
     if [ -n "$E2E_ALSA_CONF" ]; then
         ( cd "$dir" && ALSA_CONFIG_PATH="$E2E_ALSA_CONF" exec ./kaarto "$@" ) >"$dir.stdout" 2>"$dir.stderr" &
     else
         ( cd "$dir" && exec ./kaarto "$@" ) >"$dir.stdout" 2>"$dir.stderr" &
     fi
+}
+
+e2e_start_game() {
+    local dir=$1
+    shift
+    e2e_stop_game
+    e2e_spawn "$dir" "$@"
     E2E_GAME_PID=$!
     E2E_GAME_DIR=$dir
     E2E_STATUS=""
@@ -310,21 +347,29 @@ e2e_menu_box() {
 # 68 (centred in the window in the larger modes). Not compared: the help line on its black box (rows 0..11), its wavy copy
 # (rows 431..466) and the spinning cursor planes of whichever item is selected.
 # The palette fades in, so the picture is polled until it is exact.
-e2e_wait_menu() {
-    local name=$1 timeout=${2:-60} end ppm exp="$E2E_TMP/menu_expected.pcx" skip
-    if [ ! -s "$exp" ]; then
-        "$E2E_TOOL" piirra "$KAARTO_RUN_DIR/sk.dat" 68 640 480 0 "$exp" 109 0 0 || return 1
-        convert "$exp" "$E2E_SHOTS/menu_expected.png"
+# The main menu as expected (E2E_MENU_PCX) and what is not compared
+# (E2E_MENU_SKIP, options of the tool's vertaa).
+e2e_menu_reference() {
+    local c
+    E2E_MENU_PCX="$E2E_TMP/menu_expected.pcx"
+    if [ ! -s "$E2E_MENU_PCX" ]; then
+        "$E2E_TOOL" piirra "$KAARTO_RUN_DIR/sk.dat" 68 640 480 0 "$E2E_MENU_PCX" 109 0 0 || return 1
+        convert "$E2E_MENU_PCX" "$E2E_SHOTS/menu_expected.png"
     fi
-    skip=(--ohita 0 0 640 12 --ohita 0 431 640 36)
+    E2E_MENU_SKIP=(--ohita 0 0 640 12 --ohita 0 431 640 36)
     for c in "111 180 150" "110 425 150" "111 200 190" "110 400 190" "111 180 230" "110 425 230"; do
-        skip+=(--ohita $(e2e_rotated_box $c))
+        E2E_MENU_SKIP+=(--ohita $(e2e_rotated_box $c))
     done
+}
+
+e2e_wait_menu() {
+    local name=$1 timeout=${2:-60} end ppm
+    e2e_menu_reference || return 1
     end=$(( $(date +%s) + timeout ))
     while [ "$(date +%s)" -le "$end" ]; do
         ppm=$(e2e_screenshot "$name") &&
             e2e_menu_part "$ppm" &&
-            "$E2E_TOOL" vertaa "$ppm" "$exp" "${skip[@]}" --ero "$E2E_TMP/${name}_diff.ppm" \
+            "$E2E_TOOL" vertaa "$ppm" "$E2E_MENU_PCX" "${E2E_MENU_SKIP[@]}" --ero "$E2E_TMP/${name}_diff.ppm" \
                 >"$E2E_TMP/$name.cmp" 2>&1 && { cat "$E2E_TMP/$name.cmp"; return 0; }
         e2e_running || break
         sleep 0.3
@@ -619,4 +664,70 @@ e2e_menu_value() {
     local ppm=$1
     shift
     "$E2E_TOOL" tunnista "$ppm" "$KAARTO_RUN_DIR/sk.dat" 68 "$@"
+}
+
+# ---- more processes beside the game: other machines, the relay
+
+e2e_start_other() {
+    e2e_spawn "$@"
+    E2E_OTHER_PID=$!
+    E2E_OTHERS="$E2E_OTHERS $E2E_OTHER_PID"
+}
+
+# Another run may hold a port: each try takes another.
+e2e_start_host() {
+    local dir=$1 try p i
+    shift
+    E2E_PORT=""
+    for try in 1 2 3 4 5; do
+        p=$(( 20000 + (RANDOM * 7 + try * 131) % 30000 ))
+        e2e_start_game "$dir" "$@" --isannoi=$p
+        for i in $(seq 1 100); do
+            grep -q "isännöidään porttia $p" "$dir.stdout" 2>/dev/null && { E2E_PORT=$p; return 0; }
+            e2e_running || break
+            sleep 0.1
+        done
+        e2e_stop_game
+    done
+    return 1
+}
+
+e2e_start_relay() {
+    local port=$1 out=$2 file="$E2E_TMP/releportti"
+    shift 2
+    rm -f "$file"
+    "$KAARTO_BUILD_DIR/kaarto_rele" --kuuntele 0 --portti-tiedosto "$file" --isanta "127.0.0.1:$port" \
+        "$@" >"$out" 2>&1 &
+    E2E_RELAY_PID=$!
+    E2E_OTHERS="$E2E_OTHERS $E2E_RELAY_PID"
+    e2e_wait_file "$file" 10
+    E2E_RELAY_PORT=$(cat "$file" 2>/dev/null)
+}
+
+e2e_reap() {
+    local p=$1 rc q rest=""
+    wait "$p"
+    rc=$?
+    for q in $E2E_OTHERS; do [ "$q" = "$p" ] || rest="$rest $q"; done
+    E2E_OTHERS=$rest
+    return "$rc"
+}
+
+e2e_stop_others() {
+    local p
+    for p in $E2E_OTHERS; do e2e_end_pid "$p" 50; done
+    E2E_OTHERS=""
+}
+
+e2e_top_windows() { xwininfo -root -children 2>/dev/null | awk '/"kaarto"/{print $1}' | sort; }
+
+e2e_new_window() {
+    local before=$1 x=$2 i w=""
+    for i in $(seq 1 $(( ${3:-10} * 10 ))); do
+        w=$(comm -13 <(echo "$before") <(e2e_top_windows) | head -1)
+        [ -n "$w" ] && break
+        sleep 0.1
+    done
+    [ -n "$w" ] && xdotool windowmove "$w" "$x" 0 2>/dev/null
+    echo "$w"
 }

@@ -13,23 +13,7 @@
 . "$(dirname "$0")/lib.sh"
 e2e_init verkko_hiljaisuus
 e2e_start_x 1400x600x24
-RELE="$KAARTO_BUILD_DIR/kaarto_rele"
 e2e_no_sound
-
-JOIN_PID="" RELE_PID=""
-stop_others() {
-    local p
-    for p in $JOIN_PID $RELE_PID; do
-        kill "$p" 2>/dev/null
-        for _ in $(seq 1 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$p" 2>/dev/null
-        wait "$p" 2>/dev/null
-    done
-    JOIN_PID="" RELE_PID=""
-}
-trap 'r=$?; stop_others; (exit $r); e2e_cleanup' EXIT
-
-top_windows() { xwininfo -root -children 2>/dev/null | awk '/"kaarto"/{print $1}' | sort; }
 
 # Pixels of the window's part W x H at X, Y that are near white (the games'
 # text); prints the count.
@@ -46,9 +30,9 @@ wait_line() {  # FILE TEXT SECONDS
     return 1
 }
 
-# One match: host, relay, joiner; sets HOST JOIN HOST_WIN JOIN_WIN; 1 when it did not start.
+# One match: host, relay, joiner; sets HOST JOIN HOST_WIN JOIN_WIN RELE_PID JOIN_PID; 1 when it did not start.
 start_match() {
-    local name=$1 suunta=$2 p try
+    local name=$1 suunta=$2
     HOST="$E2E_TMP/$name-isanta" JOIN="$E2E_TMP/$name-liittyja"
     for d in "$HOST" "$JOIN"; do
         e2e_run_folder "$d"
@@ -57,36 +41,20 @@ start_match() {
     done
     printf '[verkko]\nnimi = Isanta\n' >"$HOST/kaarto.cfg"
     printf '[verkko]\nnimi = Vieras\n' >"$JOIN/kaarto.cfg"
-    PORT=""
-    for try in 1 2 3 4 5; do
-        p=$(( 20000 + (RANDOM * 7 + try * 131) % 30000 ))
-        e2e_start_game "$HOST" --naytto=ikkuna --skaala=1 --isannoi=$p
-        wait_line "$HOST.stdout" "isännöidään porttia $p" 10 && { PORT=$p; break; }
-        e2e_stop_game 2>/dev/null
-    done
-    [ -n "$PORT" ] || { e2e_fail "$name: the host listens on its port"; cat "$HOST.stderr"; return 1; }
+    e2e_start_host "$HOST" --naytto=ikkuna --skaala=1 ||
+        { e2e_fail "$name: the host listens on its port"; cat "$HOST.stderr"; return 1; }
     e2e_find_window 30 || { e2e_fail "$name: the host opens its window"; return 1; }
-    HOST_WIN=$(top_windows)
-    rm -f "$E2E_TMP/releportti"
-    "$RELE" --kuuntele 0 --portti-tiedosto "$E2E_TMP/releportti" --isanta "127.0.0.1:$PORT" \
-        --viive 20 --siemen 3 --katko-signaalista "$suunta" --kesto 120 >"$E2E_TMP/$name-rele.out" 2>&1 &
-    RELE_PID=$!
-    e2e_wait_file "$E2E_TMP/releportti" 10
-    ( cd "$JOIN" && ALSA_CONFIG_PATH="$E2E_ALSA_CONF" exec ./kaarto --naytto=ikkuna --skaala=1 \
-        --liity="127.0.0.1:$(cat "$E2E_TMP/releportti")" ) >"$JOIN.stdout" 2>"$JOIN.stderr" &
-    JOIN_PID=$!
+    HOST_WIN=$(e2e_top_windows)
+    e2e_start_relay "$E2E_PORT" "$E2E_TMP/$name-rele.out" --viive 20 --siemen 3 --katko-signaalista "$suunta" --kesto 120
+    RELE_PID=$E2E_RELAY_PID
+    e2e_start_other "$JOIN" --naytto=ikkuna --skaala=1 --liity="127.0.0.1:$E2E_RELAY_PORT"
+    JOIN_PID=$E2E_OTHER_PID
     for _ in $(seq 1 300); do
         has_line "$HOST.stdout" "verkko-ottelu alkaa" && has_line "$JOIN.stdout" "verkko-ottelu alkaa" && break
         sleep 0.1
     done
     e2e_check "$name: the match starts on both" has_line "$JOIN.stdout" "verkko-ottelu alkaa"
-    JOIN_WIN=""
-    for _ in $(seq 1 50); do
-        JOIN_WIN=$(comm -13 <(echo "$HOST_WIN") <(top_windows) | head -1)
-        [ -n "$JOIN_WIN" ] && break
-        sleep 0.1
-    done
-    xdotool windowmove "$JOIN_WIN" 700 0 2>/dev/null
+    JOIN_WIN=$(e2e_new_window "$HOST_WIN" 700 5)
     # Let both play a while before the cut.
     sleep 2
     return 0
@@ -98,7 +66,7 @@ joiner_exit() {
     JOIN_STATUS=""
     for i in $(seq 1 400); do kill -0 "$JOIN_PID" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$JOIN_PID" 2>/dev/null && return 1
-    wait "$JOIN_PID"
+    e2e_reap "$JOIN_PID"
     JOIN_STATUS=$?
     JOIN_PID=""
 }
@@ -130,7 +98,7 @@ if start_match hiljainen-isanta alas; then
     e2e_check "host silent: the host says the joiner is gone" wait_line "$HOST.stderr" "PELAAJA 2 (Vieras): YHTEYS POIKKI" 20
     e2e_leave_with_escape 30
     e2e_check "host silent: Esc ends the host's match, status 0" test "${E2E_STATUS:-1}" = 0
-    stop_others
+    e2e_stop_others
 fi
 
 # --- the joiner falls silent
@@ -151,6 +119,6 @@ if start_match hiljainen-liittyja ylos; then
     xdotool windowfocus --sync "$HOST_WIN" 2>/dev/null
     e2e_leave_with_escape 30
     e2e_check "joiner silent: Esc ends the host's match, status 0" test "${E2E_STATUS:-1}" = 0
-    stop_others
+    e2e_stop_others
 fi
 e2e_finish

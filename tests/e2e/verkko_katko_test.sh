@@ -13,7 +13,6 @@
 e2e_init verkko_katko
 e2e_start_x 1400x600x24
 REPLAY="$KAARTO_BUILD_DIR/kaarto_replay"
-RELE="$KAARTO_BUILD_DIR/kaarto_rele"
 CUT_AT=12 CUT_FOR=1.5 CUT2_AT=20
 
 HOST="$E2E_TMP/isanta" JOIN="$E2E_TMP/liittyja"
@@ -24,59 +23,26 @@ for d in "$HOST" "$JOIN"; do
 done
 e2e_no_sound
 
-JOIN_PID="" RELE_PID=""
-stop_others() {
-    local p
-    for p in $JOIN_PID $RELE_PID; do
-        kill "$p" 2>/dev/null
-        for _ in $(seq 1 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$p" 2>/dev/null
-        wait "$p" 2>/dev/null
-    done
-    JOIN_PID="" RELE_PID=""
-}
-trap 'r=$?; stop_others; (exit $r); e2e_cleanup' EXIT
-
-top_windows() { xwininfo -root -children 2>/dev/null | awk '/"kaarto"/{print $1}' | sort; }
-
-PORT=""
-for try in 1 2 3 4 5; do
-    p=$(( 20000 + (RANDOM * 7 + try * 131) % 30000 ))
-    e2e_start_game "$HOST" --naytto=ikkuna --skaala=1 --isannoi=$p
-    for _ in $(seq 1 100); do
-        grep -q "isännöidään porttia $p" "$HOST.stdout" 2>/dev/null && { PORT=$p; break; }
-        e2e_running || break
-        sleep 0.1
-    done
-    [ -n "$PORT" ] && break
-done
+e2e_start_host "$HOST" --naytto=ikkuna --skaala=1
+PORT=$E2E_PORT
 e2e_check "the host listens on its port" test -n "$PORT"
 [ -n "$PORT" ] || { cat "$HOST.stderr"; e2e_finish; exit 1; }
 e2e_find_window 30 || { e2e_fail "the host opens its window"; e2e_finish; exit 1; }
-HOST_WIN=$(top_windows)
+HOST_WIN=$(e2e_top_windows)
 HOST_PID=$E2E_GAME_PID
 
-"$RELE" --kuuntele 0 --portti-tiedosto "$E2E_TMP/releportti" --isanta "127.0.0.1:$PORT" \
-    --viive 25 --siemen 3 --katko "$CUT_AT:$CUT_FOR" --katko "$CUT2_AT:300:1" --kesto 120 >"$E2E_TMP/rele.out" 2>&1 &
-RELE_PID=$!
-e2e_wait_file "$E2E_TMP/releportti" 10
+e2e_start_relay "$PORT" "$E2E_TMP/rele.out" \
+    --viive 25 --siemen 3 --katko "$CUT_AT:$CUT_FOR" --katko "$CUT2_AT:300:1" --kesto 120
+RELE_PID=$E2E_RELAY_PID
 RELE_T0=$(date +%s.%N)
-RP=$(cat "$E2E_TMP/releportti")
 printf '[verkko]\nnimi=Vaino\n' >>"$JOIN/kaarto.cfg"
-( cd "$JOIN" && ALSA_CONFIG_PATH="$E2E_ALSA_CONF" exec ./kaarto --naytto=ikkuna --skaala=1 \
-    --liity="127.0.0.1:$RP" ) >"$JOIN.stdout" 2>"$JOIN.stderr" &
-JOIN_PID=$!
+e2e_start_other "$JOIN" --naytto=ikkuna --skaala=1 --liity="127.0.0.1:$E2E_RELAY_PORT"
+JOIN_PID=$E2E_OTHER_PID
 
 started() { grep -q "verkko-ottelu alkaa" "$HOST.stdout" && grep -q "verkko-ottelu alkaa" "$JOIN.stdout"; }
 for _ in $(seq 1 300); do started && break; sleep 0.1; done
 e2e_check "the match starts on both" started
-JOIN_WIN=""
-for _ in $(seq 1 50); do
-    JOIN_WIN=$(comm -13 <(echo "$HOST_WIN") <(top_windows) | head -1)
-    [ -n "$JOIN_WIN" ] && break
-    sleep 0.1
-done
-xdotool windowmove "$JOIN_WIN" 700 0 2>/dev/null
+JOIN_WIN=$(e2e_new_window "$HOST_WIN" 700 5)
 since_relay() { awk -v a="$(date +%s.%N)" -v b="$RELE_T0" 'BEGIN{printf "%.1f", a - b}'; }
 e2e_log "the match started $(since_relay) s after the relay"
 
@@ -132,9 +98,8 @@ wait "$HOST_PID" 2>/dev/null
 E2E_GAME_PID=""
 for _ in $(seq 1 150); do kill -0 "$JOIN_PID" 2>/dev/null || break; sleep 0.1; done
 e2e_check "the joiner ends the match by itself when the host is gone" bash -c "! kill -0 $JOIN_PID 2>/dev/null"
-wait "$JOIN_PID"
+e2e_reap "$JOIN_PID"
 e2e_check "the joiner leaves cleanly" test $? = 0
-JOIN_PID=""
 e2e_check "the joiner is told why" grep -q "Ottelu päättyi: yhteys katkesi." "$JOIN.stderr"
 
 B=$(ls "$JOIN"/tallenteet/*.ktl 2>/dev/null | head -1)
@@ -155,7 +120,6 @@ e2e_check "the recording holds the frames after the second return" test "$nb" -g
 e2e_check "the pilot's own switches are in the recording" \
     bash -c "awk -v f0=${F[0]} -v g0=${G[0]} -v f=${F[1]} -v g=${G[1]} '{split(\$1,a,\"=\")} (a[2]>f0+20 && a[2]<g0-5) || (a[2]>f+20 && a[2]<g-5) {for(i=1;i<=NF;i++) if (\$i ~ /^kb=/) s[\$i]=1} END{n=0; for(k in s) n++; exit !(n>=3)}' '$E2E_TMP/b.txt'"
 kill -INT "$RELE_PID" 2>/dev/null
-wait "$RELE_PID" 2>/dev/null
-RELE_PID=""
+e2e_reap "$RELE_PID" 2>/dev/null
 e2e_check "the relay saw the joiner from a second address" grep -q '^rele: asiakas 2 ' "$E2E_TMP/rele.out"
 e2e_finish

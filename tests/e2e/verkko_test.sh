@@ -11,7 +11,6 @@
 e2e_init verkko
 e2e_start_x 1400x600x24
 REPLAY="$KAARTO_BUILD_DIR/kaarto_replay"
-RELE="$KAARTO_BUILD_DIR/kaarto_rele"
 
 HOST="$E2E_TMP/isanta" JOIN="$E2E_TMP/liittyja"
 for d in "$HOST" "$JOIN"; do
@@ -21,58 +20,23 @@ for d in "$HOST" "$JOIN"; do
 done
 e2e_no_sound
 
-JOIN_PID="" RELE_PID=""
-stop_others() {
-    local p
-    for p in $JOIN_PID $RELE_PID; do
-        kill "$p" 2>/dev/null
-        for _ in $(seq 1 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$p" 2>/dev/null
-        wait "$p" 2>/dev/null
-    done
-    JOIN_PID="" RELE_PID=""
-}
-trap 'r=$?; stop_others; (exit $r); e2e_cleanup' EXIT
-
-top_windows() { xwininfo -root -children 2>/dev/null | awk '/"kaarto"/{print $1}' | sort; }
-
-# The host on a free port of its own (another run may hold one: try again).
-PORT=""
-for try in 1 2 3 4 5; do
-    p=$(( 20000 + (RANDOM * 7 + try * 131) % 30000 ))
-    e2e_start_game "$HOST" --naytto=ikkuna --skaala=1 --isannoi=$p --sana=kuutamo
-    for _ in $(seq 1 100); do
-        grep -q "isännöidään porttia $p" "$HOST.stdout" 2>/dev/null && { PORT=$p; break; }
-        e2e_running || break
-        sleep 0.1
-    done
-    [ -n "$PORT" ] && break
-done
+# The host on a free port of its own.
+e2e_start_host "$HOST" --naytto=ikkuna --skaala=1 --sana=kuutamo
+PORT=$E2E_PORT
 e2e_check "the host listens on its port" test -n "$PORT"
 [ -n "$PORT" ] || { cat "$HOST.stderr"; e2e_finish; exit 1; }
 e2e_find_window 30 || { e2e_fail "the host opens its window"; e2e_finish; exit 1; }
-HOST_WIN=$(top_windows)
+HOST_WIN=$(e2e_top_windows)
 
-"$RELE" --kuuntele 0 --portti-tiedosto "$E2E_TMP/releportti" --isanta "127.0.0.1:$PORT" \
-    --viive 50 --siemen 7 --kesto 120 >"$E2E_TMP/rele.out" 2>&1 &
-RELE_PID=$!
-e2e_wait_file "$E2E_TMP/releportti" 10
-RP=$(cat "$E2E_TMP/releportti")
-( cd "$JOIN" && ALSA_CONFIG_PATH="$E2E_ALSA_CONF" exec ./kaarto --naytto=ikkuna --skaala=1 \
-    --liity="127.0.0.1:$RP" --sana=kuutamo ) >"$JOIN.stdout" 2>"$JOIN.stderr" &
-JOIN_PID=$!
+e2e_start_relay "$PORT" "$E2E_TMP/rele.out" --viive 50 --siemen 7 --kesto 120
+e2e_start_other "$JOIN" --naytto=ikkuna --skaala=1 --liity="127.0.0.1:$E2E_RELAY_PORT" --sana=kuutamo
+JOIN_PID=$E2E_OTHER_PID
 
 started() { grep -q "verkko-ottelu alkaa" "$HOST.stdout" && grep -q "verkko-ottelu alkaa" "$JOIN.stdout"; }
 for _ in $(seq 1 300); do started && break; sleep 0.1; done
 e2e_check "the lobby agrees and the match starts on both" started
 e2e_check "the joiner is machine 1 of 2" grep -q "kone 1, 2 konetta, viive 2" "$JOIN.stdout"
-JOIN_WIN=""
-for _ in $(seq 1 50); do
-    JOIN_WIN=$(comm -13 <(echo "$HOST_WIN") <(top_windows) | head -1)
-    [ -n "$JOIN_WIN" ] && break
-    sleep 0.1
-done
-xdotool windowmove "$JOIN_WIN" 700 0 2>/dev/null
+JOIN_WIN=$(e2e_new_window "$HOST_WIN" 700 5)
 
 # Player 1's keys on each machine in turn: turns and fire.
 fly() {

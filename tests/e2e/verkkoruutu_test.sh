@@ -13,7 +13,6 @@
 e2e_init verkkoruutu
 e2e_start_x 1960x520x24
 REPLAY="$KAARTO_BUILD_DIR/kaarto_replay"
-RELE="$KAARTO_BUILD_DIR/kaarto_rele"
 
 HOST="$E2E_TMP/isanta" JOIN="$E2E_TMP/liittyja" WATCH="$E2E_TMP/katsoja" WRONG="$E2E_TMP/vaara" LATE="$E2E_TMP/myohassa"
 PORT=$(( 20000 + (RANDOM * 7 + $$) % 30000 ))
@@ -29,38 +28,8 @@ printf '[verkko]\nsana = aurinko\nnimi = Väärä\n' >"$WRONG/kaarto.cfg"
 printf '[verkko]\nsana = kuutamo\nnimi = Myöhässä\n' >"$LATE/kaarto.cfg"
 e2e_no_sound
 
-OTHERS=""
-start_other() {  # folder, options...
-    local d=$1
-    shift
-    ( cd "$d" && ALSA_CONFIG_PATH="$E2E_ALSA_CONF" exec ./kaarto --naytto=ikkuna --skaala=1 "$@" ) \
-        >"$d.stdout" 2>"$d.stderr" &
-    OTHERS="$OTHERS $!"
-    LAST_PID=$!
-}
-stop_others() {
-    local p
-    for p in $OTHERS; do
-        kill "$p" 2>/dev/null
-        for _ in $(seq 1 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
-        kill -9 "$p" 2>/dev/null
-        wait "$p" 2>/dev/null
-    done
-    OTHERS=""
-}
-trap 'r=$?; stop_others; (exit $r); e2e_cleanup' EXIT
-
-top_windows() { xwininfo -root -children 2>/dev/null | awk '/"kaarto"/{print $1}' | sort; }
-# The window that came after the ones in $1, moved to x = $2.
-new_window() {
-    local w=""
-    for _ in $(seq 1 100); do
-        w=$(comm -13 <(echo "$1") <(top_windows) | head -1)
-        [ -n "$w" ] && break
-        sleep 0.1
-    done
-    [ -n "$w" ] && xdotool windowmove "$w" "$2" 0 2>/dev/null
-    echo "$w"
+start_other() {  # folder, options...: a game in a window of its own
+    e2e_start_other "$1" --naytto=ikkuna --skaala=1 "${@:2}"
 }
 # Keys go to the window under the pointer.
 focus() {
@@ -71,15 +40,11 @@ hold() { xdotool keydown "$1"; sleep "${2:-0.3}"; xdotool keyup "$1"; sleep 0.2;
 shot() { xwd -silent -id "$1" | convert xwd:- "$E2E_SHOTS/$2.png"; }
 # The main menu in window $1, as e2e_wait_menu judges it (that one finds the first window).
 wait_menu() {
-    local win=$1 name=$2 exp="$E2E_TMP/menu_expected.pcx" skip c
-    [ -s "$exp" ] || "$E2E_TOOL" piirra "$KAARTO_RUN_DIR/sk.dat" 68 640 480 0 "$exp" 109 0 0 || return 1
-    skip=(--ohita 0 0 640 12 --ohita 0 431 640 36)
-    for c in "111 180 150" "110 425 150" "111 200 190" "110 400 190" "111 180 230" "110 425 230"; do
-        skip+=(--ohita $(e2e_rotated_box $c))
-    done
+    local win=$1 name=$2
+    e2e_menu_reference || return 1
     for _ in $(seq 1 200); do
         xwd -silent -id "$win" 2>/dev/null | convert xwd:- -depth 8 "ppm:$E2E_TMP/$name.ppm" 2>/dev/null &&
-            "$E2E_TOOL" vertaa "$E2E_TMP/$name.ppm" "$exp" "${skip[@]}" >/dev/null 2>&1 && return 0
+            "$E2E_TOOL" vertaa "$E2E_TMP/$name.ppm" "$E2E_MENU_PCX" "${E2E_MENU_SKIP[@]}" >/dev/null 2>&1 && return 0
         sleep 0.3
     done
     return 1
@@ -91,13 +56,13 @@ wait_for() {  # file, text, tenths of a second
 
 # The host: its main menu, V, and Enter on the first row.
 start_other "$HOST"
-HOST_PID=$LAST_PID
-HOST_WIN=$(new_window "" 0)
+HOST_PID=$E2E_OTHER_PID
+HOST_WIN=$(e2e_new_window "" 0)
 e2e_check "the host opens its window" test -n "$HOST_WIN"
 # The joiner starts up meanwhile.
 start_other "$JOIN"
-JOIN_PID=$LAST_PID
-JOIN_WIN=$(new_window "$HOST_WIN" 650)
+JOIN_PID=$E2E_OTHER_PID
+JOIN_WIN=$(e2e_new_window "$HOST_WIN" 650)
 focus "$HOST_WIN" 0
 e2e_check "the host reaches its main menu" wait_menu "$HOST_WIN" isanta_valikko
 shot "$HOST_WIN" paavalikko
@@ -110,22 +75,19 @@ e2e_check "the host hosts from the network screen" wait_for "$HOST.stdout" "isä
 
 # The spectator, in the lobby before the start; the wrong word is refused.
 start_other "$WATCH" --katso=127.0.0.1:$PORT
-WATCH_PID=$LAST_PID
-WATCH_WIN=$(new_window "$(printf '%s\n' $HOST_WIN $JOIN_WIN | sort)" 1300)
+WATCH_PID=$E2E_OTHER_PID
+WATCH_WIN=$(e2e_new_window "$(printf '%s\n' $HOST_WIN $JOIN_WIN | sort)" 1300)
 start_other "$WRONG" --katso=127.0.0.1:$PORT
-WRONG_PID=$LAST_PID
-WRONG_WIN=$(new_window "$(printf '%s\n' $HOST_WIN $JOIN_WIN $WATCH_WIN | sort)" 1300)
+WRONG_PID=$E2E_OTHER_PID
+WRONG_WIN=$(e2e_new_window "$(printf '%s\n' $HOST_WIN $JOIN_WIN $WATCH_WIN | sort)" 1300)
 e2e_check "the wrong word is refused with a message" wait_for "$WRONG.stderr" "liittymissana" 100
 shot "$WRONG_WIN" torjuttu
 e2e_check "the host's lobby takes the spectator" wait_for "$HOST.stderr" "Katsoja katsoo" 100
 sleep 1
 shot "$HOST_WIN" aula
 
-"$RELE" --kuuntele 0 --portti-tiedosto "$E2E_TMP/releportti" --isanta "127.0.0.1:$PORT" \
-    --viive 20 --siemen 5 --kesto 120 >"$E2E_TMP/rele.out" 2>&1 &
-OTHERS="$OTHERS $!"
-e2e_wait_file "$E2E_TMP/releportti" 10
-RP=$(cat "$E2E_TMP/releportti")
+e2e_start_relay "$PORT" "$E2E_TMP/rele.out" --viive 20 --siemen 5 --kesto 120
+RP=$E2E_RELAY_PORT
 
 # The joiner: its main menu, V, down to joining, the address typed.
 focus "$JOIN_WIN" 650
@@ -159,8 +121,8 @@ e2e_check "the host knows the joiner by its new name" grep -q "Uusi ässä liitt
 e2e_check "the spectator watches from the start" wait_for "$WATCH.stdout" "katsominen alkaa" 100
 # One more comes in the middle of the match: it starts from a snapshot.
 start_other "$LATE" --katso=127.0.0.1:$PORT
-LATE_PID=$LAST_PID
-LATE_WIN=$(new_window "$(printf '%s\n' $HOST_WIN $JOIN_WIN $WATCH_WIN | sort)" 1300)
+LATE_PID=$E2E_OTHER_PID
+LATE_WIN=$(e2e_new_window "$(printf '%s\n' $HOST_WIN $JOIN_WIN $WATCH_WIN | sort)" 1300)
 e2e_check "the late spectator watches" wait_for "$LATE.stdout" "katsominen alkaa" 200
 
 fly() {

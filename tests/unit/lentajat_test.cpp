@@ -596,23 +596,63 @@ TEST_F(Lentajat, AdaptiveLevelReplaysAndFollowsTheScore) {
     EXPECT_EQ(eka.tilat, toka.tilat);
     lopeta_ottelu();
 
+    // Where it stands after a while with the score held: 0 is its floor
+    // below level 1. With end score 99 its time lasts the whole run; with 4
+    // a player who scored once is no longer waited for after a few thousand
+    // frames; with 2 its time is over and it sharpens though ahead.
     struct tapaus {
-        int oma, toinen;
-        double alin, ylin;  // where it stands after a while
+        int oma, toinen, loppu, ruutuja;
+        double alin, ylin;
     };
-    for (tapaus t : {tapaus{0, 3, 2.9, 3.0}, tapaus{3, 0, 1.0, 1.1}, tapaus{2, 2, 1.9, 2.1}}) {
-        SCOPED_TRACE(::testing::Message() << t.oma << "-" << t.toinen);
+    for (tapaus t : {tapaus{0, 3, 99, 1300, 2.95, 3.0}, tapaus{2, 2, 99, 1300, 1.95, 2.05},
+                     tapaus{3, 1, 99, 1300, 0.0, 0.05}, tapaus{3, 0, 99, 1300, 1.0, 1.05},
+                     tapaus{3, 1, 4, 4400, 1.0, 1.05}, tapaus{1, 0, 2, 4900, 1.4, 1.6}}) {
+        SCOPED_TRACE(::testing::Message() << t.oma << "-" << t.toinen << " to " << t.loppu);
         kaynnista_tyhjana();
-        loppupist = 99;
+        loppupist = t.loppu;
         ottelu({lentajat::SOPEUTUVA, 0}, 22);
         EXPECT_DOUBLE_EQ(lentajat::sopeutuvan_taito(0), 2.0) << "starts at level 2";
-        for (int n = 0; n < 900; n++) {
+        for (int n = 0; n < t.ruutuja; n++) {
             a.pistemaara = t.oma;
             b.pistemaara = t.toinen;
+            a.energia = b.energia = 30;  // nobody is brought down: the score stays
             peli_ruutu();
         }
         EXPECT_GE(lentajat::sopeutuvan_taito(0), t.alin);
         EXPECT_LE(lentajat::sopeutuvan_taito(0), t.ylin);
+        lopeta_ottelu();
+    }
+}
+
+// Right behind a plane flying straight, the adaptive level fires unless it
+// is three ahead of a player who scores, or has already won.
+TEST_F(Lentajat, AdaptiveLevelHoldsItsFireWhenFarAheadOfAPlayerWhoScores) {
+    struct tapaus {
+        int oma, toinen;
+        bool ampuu;
+    };
+    for (tapaus t : {tapaus{5, 2, false}, tapaus{9, 7, false}, tapaus{4, 2, true}, tapaus{5, 0, true},
+                     tapaus{2, 5, true}}) {
+        SCOPED_TRACE(::testing::Message() << t.oma << "-" << t.toinen);
+        kaynnista_tyhjana();
+        ottelu({lentajat::SOPEUTUVA, 0}, 23);
+        hiljainen_taivas();
+        sijoita(0, 100, 200, 0);
+        sijoita(1, 160, 200, 0);
+        b.kaantyvyys = 0;
+        int ampui = 0;
+        for (int n = 0; n < 200; n++) {
+            a.pistemaara = t.oma;
+            b.pistemaara = t.toinen;
+            b.energia = 30;
+            peli_ruutu();
+            ampui += kytkin[0].tuli_paalle || ampuu[0] == 1;
+        }
+        if (t.ampuu) {
+            EXPECT_GT(ampui, 20);
+        } else {
+            EXPECT_EQ(ampui, 0);
+        }
         lopeta_ottelu();
     }
 }

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,13 +15,10 @@
 #include <sstream>
 #include <vector>
 
-#include "match/match.h"
-#include "match/ottelun_asetukset.h"
-#include "match/sormenjalki.h"
 #include "tallenne/levy.h"
 #include "tallenne/muoto.h"
 #include "tallenne/tallennin.h"
-#include "verkko/aula.h"
+#include "udpkone.h"
 #include "verkko/istunto.h"
 #include "verkko/kuljetus.h"
 #include "verkko/ottelupeli.h"
@@ -31,18 +27,6 @@
 namespace kaarto::verkko::udp {
 
 namespace {
-
-std::int64_t nyt_us() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
-
-void nuku_us(std::int64_t us) {
-    if (us <= 0) return;
-    timespec t{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000};
-    nanosleep(&t, nullptr);
-}
 
 std::string koneen(const std::string &kansio, int kone, const char *mika) {
     return kansio + "/kone-" + std::to_string(kone) + mika;
@@ -69,36 +53,8 @@ std::string koneen(const std::string &kansio, int kone, const char *mika) {
     }
     close(putki);
     aloita(e.koneita, e.siemen);
-    kone_tiedot oma{"matriisi", sormenjalki(), isanta ? "isanta" : "kone", ""};
     ottelun_sopimus sopimus;
-    const std::int64_t aulan_loppu = nyt_us() + 20 * 1000000LL;
-    if (isanta) {
-        ottelun_asetukset oa;
-        ottelun_asetukset_nyt(oa);
-        paikka suunnitelma[PAIKKOJA];
-        for (int s = 0; s < PAIKKOJA; s++) suunnitelma[s] = {s == 0 ? paikan_laji::IHMINEN : paikan_laji::TYHJA, 0};
-        aula_isanta a(*k, oma, suunnitelma, viestin_asetukset(oa));
-        while (a.tila() != aulan_tila::ALKANUT && nyt_us() < aulan_loppu) {
-            a.paivita(nyt_us() / 1000);
-            bool taynna = true;
-            for (int s = 0; s < e.koneita; s++) taynna = taynna && a.paikat().paikat[s].laji != paikan_laji::TYHJA;
-            if (taynna && a.tila() == aulan_tila::ODOTTAA) {
-                a.aloita(e.viive, nyt_us() / 1000);
-            }
-            nuku_us(1000);
-        }
-        if (a.tila() != aulan_tila::ALKANUT) _exit(3);
-        sopimus = a.sopimus();
-    } else {
-        aula_liittyja a(*k, oma, 1);
-        while (a.tila() != aulan_tila::ALKANUT && nyt_us() < aulan_loppu) {
-            a.paivita(nyt_us() / 1000);
-            if (a.tila() == aulan_tila::TORJUTTU || a.tila() == aulan_tila::KATKESI) _exit(3);
-            nuku_us(1000);
-        }
-        if (a.tila() != aulan_tila::ALKANUT) _exit(3);
-        sopimus = a.sopimus();
-    }
+    if (!aula(*k, isanta, {"matriisi", e.koneita, e.viive, 20}, sopimus, syy)) _exit(3);
 
     koneen_tulos t;
     t.kone = sopimus.oma_kone;
@@ -108,12 +64,6 @@ std::string koneen(const std::string &kansio, int kone, const char *mika) {
     ottelupeli peli;
     peli.piirra = false;
     if (t.kone == e.vikakone) peli.vika_ruutu = e.vikaruutu;
-    istunnon_asetukset a;
-    a.kone = sopimus.oma_kone;
-    a.paikat = sopimus.paikat;
-    a.viive = sopimus.viive;
-    a.alkuun_ms = sopimus.alkuun_ms;
-    for (int i = 0; i < KONEITA_MAX; i++) a.vertainen[i] = sopimus.vertainen[i];
     istunto::koukut h;
     istunto *ist = nullptr;
     h.vahvistettu = [&](int r, const ruudun_kytkimet &kk, std::uint64_t hh) {
@@ -127,30 +77,9 @@ std::string koneen(const std::string &kansio, int kone, const char *mika) {
         tallenne_.kirjoita_raportti(kansio, r, t.kone);
     };
     h.korjattu = [&](int r) { t.korjaus = r; };
-    istunto s(*k, peli, a, h);
+    istunto s(*k, peli, sovitut_asetukset(sopimus), h);
     ist = &s;
-    const std::uint8_t omat = koneen_paikat(sopimus.paikat, sopimus.oma_kone);
-
-    const std::int64_t alku = nyt_us();
-    const int tikkeja_max = e.ruutuja + 60 * 20;
-    for (int tikki = 0; tikki < tikkeja_max && !s.loppu().loppui; tikki++) {
-        // As the game waits for its frame: the host hears the others every
-        // 2 ms meanwhile and passes their switches on; the others only sleep.
-        const std::int64_t aika = alku + tikki * 1000000LL / 60;
-        while (isanta && nyt_us() < aika - 2000) {
-            nuku_us(2000);
-            s.kuuntele();
-        }
-        nuku_us(aika - nyt_us());
-        // The pilots read this machine's match as it stands; only its own seats' switches leave it.
-        ruudun_syote r;
-        keraa(r);
-        ruudun_kytkimet kaikki = syotteen_kytkimet(r), oma{};
-        for (int p = 0; p < PAIKKOJA; p++)
-            if (omat >> p & 1) oma[static_cast<std::size_t>(p)] = kaikki[static_cast<std::size_t>(p)];
-        s.ruutu(oma);
-        if (isanta && s.nykyinen() >= e.ruutuja) s.lopeta(lopetuksen_syy::ISANTA_LOPETTI);
-    }
+    pelaa(s, isanta, sopimus, e.ruutuja);
     const istunnon_tilastot &st = s.tilastot();
     t.ruutuja = st.ruutuja;
     t.odotuksia = st.odotuksia;

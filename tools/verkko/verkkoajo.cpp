@@ -475,6 +475,12 @@ int matriisi(const std::vector<int> &koneita, const std::vector<int> &kierrot, c
                 ruutuja);
     otsikko();
     int virheita = 0;
+    auto aja_rivi = [&](const ehdot &e) {
+        tulos t = aja(e);
+        std::string p = puutteet(e, t);
+        rivi(e, t, p);
+        if (!p.empty()) virheita++;
+    };
     for (int n : koneita)
         for (int kierto : kierrot)
             for (double k : katoa) {
@@ -484,10 +490,7 @@ int matriisi(const std::vector<int> &koneita, const std::vector<int> &kierrot, c
                 e.katoaa = k;
                 e.ruutuja = ruutuja;
                 e.siemen = siemen + static_cast<std::uint64_t>(n * 1000 + kierto * 10) + static_cast<std::uint64_t>(k * 100);
-                tulos t = aja(e);
-                std::string p = puutteet(e, t);
-                rivi(e, t, p);
-                if (!p.empty()) virheita++;
+                aja_rivi(e);
             }
     if (viat) {
         for (int n : koneita)
@@ -500,10 +503,7 @@ int matriisi(const std::vector<int> &koneita, const std::vector<int> &kierrot, c
                 e.siemen = siemen + 77 + static_cast<std::uint64_t>(n);
                 e.vikakone = n - 1;
                 e.vikaruutu = ruutuja / 3;
-                tulos t = aja(e);
-                std::string p = puutteet(e, t);
-                rivi(e, t, p);
-                if (!p.empty()) virheita++;
+                aja_rivi(e);
             }
     }
     if (virheita) std::printf("%d ajoa ei tayttanyt rajoja\n", virheita);

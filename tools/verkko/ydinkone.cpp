@@ -2,36 +2,30 @@
 // transport, for the cross-check through the kernel's own network path
 // (scripts/verkko_ydin.sh runs one in each network namespace). It sets the
 // match up as kaarto_verkkoajo does (640x480, a computer pilot in every seat,
-// nobody winning inside the run), meets the others in the lobby, plays the
-// real match in real time at 60 frames a second and prints one line of its
+// nobody winning inside the run), meets the others in the lobby and plays the
+// real match in real time at 60 frames a second as each machine of
+// kaarto_verkkoajo --udp does (udpkone.h), and prints one line of its
 // figures; every confirmed frame's hash goes to a file so the machines can
 // be compared.
 //
 //   kaarto_ydinkone --ottelu DATADIR --koneita N --ruutuja R --siemen S
 //                   (--isannoi PORTTI | --liity OSOITE:PORTTI) --tiivisteet FILE
 #include <allegro.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "koeottelu.h"
-#include "lentajat/lentajat.h"
 #include "match/match.h"
-#include "match/ottelun_asetukset.h"
-#include "match/sormenjalki.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
-#include "state/state.h"
-#include "verkko/aula.h"
+#include "udpkone.h"
 #include "verkko/istunto.h"
 #include "verkko/kuljetus.h"
 #include "verkko/ottelupeli.h"
@@ -39,18 +33,6 @@
 namespace {
 
 using namespace kaarto::verkko;
-
-std::int64_t nyt_us() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
-
-void nuku_us(std::int64_t us) {
-    if (us <= 0) return;
-    timespec t{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000};
-    nanosleep(&t, nullptr);
-}
 
 [[noreturn]] void kuole(const std::string &miksi) {
     std::fprintf(stderr, "kaarto_ydinkone: %s\n", miksi.c_str());
@@ -96,73 +78,25 @@ int main(int argc, char **argv) {
     }
     if (!k) kuole(virhe);
     aloita_ottelu(koneita, siemen);
-
-    kone_tiedot oma{"ydin", kaarto::sormenjalki(), isanta ? "isanta" : "kone", ""};
     ottelun_sopimus sopimus;
-    const std::int64_t aulan_loppu = nyt_us() + 30 * 1000000LL;
-    if (isanta) {
-        kaarto::ottelun_asetukset oa;
-        kaarto::ottelun_asetukset_nyt(oa);
-        paikka suunnitelma[PAIKKOJA];
-        for (int s = 0; s < PAIKKOJA; s++) suunnitelma[s] = {s == 0 ? paikan_laji::IHMINEN : paikan_laji::TYHJA, 0};
-        aula_isanta a(*k, oma, suunnitelma, viestin_asetukset(oa));
-        while (a.tila() != aulan_tila::ALKANUT && nyt_us() < aulan_loppu) {
-            a.paivita(nyt_us() / 1000);
-            bool taynna = true;
-            for (int s = 0; s < koneita; s++) taynna = taynna && a.paikat().paikat[s].laji != paikan_laji::TYHJA;
-            if (taynna && a.tila() == aulan_tila::ODOTTAA) a.aloita(2);
-            nuku_us(1000);
-        }
-        if (a.tila() != aulan_tila::ALKANUT) kuole("the lobby did not start");
-        sopimus = a.sopimus();
-    } else {
-        aula_liittyja a(*k, oma, 1);
-        while (a.tila() != aulan_tila::ALKANUT && nyt_us() < aulan_loppu) {
-            a.paivita(nyt_us() / 1000);
-            if (a.tila() == aulan_tila::TORJUTTU || a.tila() == aulan_tila::KATKESI) kuole("the lobby ended");
-            nuku_us(1000);
-        }
-        if (a.tila() != aulan_tila::ALKANUT) kuole("the lobby did not start");
-        sopimus = a.sopimus();
-    }
+    if (!udp::aula(*k, isanta, {"ydin", koneita, 2, 30}, sopimus, virhe)) kuole(virhe);
 
     ottelupeli peli;
     peli.piirra = false;
-    istunnon_asetukset as;
-    as.kone = sopimus.oma_kone;
-    as.paikat = sopimus.paikat;
-    as.viive = sopimus.viive;
-    for (int i = 0; i < KONEITA_MAX; i++) as.vertainen[i] = sopimus.vertainen[i];
     std::map<int, std::uint64_t> tiivisteet;
     istunto::koukut h;
     h.vahvistettu = [&](int r, const ruudun_kytkimet &, std::uint64_t hh) { tiivisteet[r] = hh; };
-    istunto s(*k, peli, as, h);
-    const std::uint8_t omat = koneen_paikat(sopimus.paikat, sopimus.oma_kone);
+    istunto s(*k, peli, sovitut_asetukset(sopimus), h);
 
     // Bytes of the match alone: from its first frame.
     const int linkki = isanta ? -1 : sopimus.vertainen[0];
     const liikenne alussa = isanta ? liikenne{} : k->liikennetta(linkki);
     liikenne viimeksi = alussa;  // the link forgets its counts once it is let go
-    const std::int64_t alku = nyt_us();
-    const int tikkeja_max = ruutuja + 60 * 20;
-    for (int tikki = 0; tikki < tikkeja_max && !s.loppu().loppui; tikki++) {
-        const std::int64_t aika = alku + tikki * 1000000LL / 60;
-        // The host hears the others meanwhile and passes their switches on.
-        while (isanta && nyt_us() < aika - 2000) {
-            nuku_us(2000);
-            s.kuuntele();
-        }
-        nuku_us(aika - nyt_us());
-        kaarto::ruudun_syote r;
-        kaarto::keraa(r);
-        ruudun_kytkimet kaikki = syotteen_kytkimet(r), oma{};
-        for (int p = 0; p < PAIKKOJA; p++)
-            if (omat >> p & 1) oma[static_cast<std::size_t>(p)] = kaikki[static_cast<std::size_t>(p)];
-        s.ruutu(oma);
-        if (isanta && s.nykyinen() >= ruutuja) s.lopeta(lopetuksen_syy::ISANTA_LOPETTI);
+    const std::int64_t alku = udp::nyt_us();
+    udp::pelaa(s, isanta, sopimus, ruutuja, [&] {
         if (!isanta && k->hiljaisuus_ms(linkki) >= 0) viimeksi = k->liikennetta(linkki);
-    }
-    const double sekunteja = (nyt_us() - alku) / 1e6;
+    });
+    const double sekunteja = (udp::nyt_us() - alku) / 1e6;
     const istunnon_tilastot &st = s.tilastot();
     std::vector<int> pituudet;
     for (std::size_t n = 0; n < st.kelauspituus.size(); n++)

@@ -195,6 +195,17 @@ RGB *paletti_objekti(DATAFILE *d, int i) {
     return static_cast<RGB *>(d[i].dat);
 }
 
+// The picture argv[2], the datafile argv[3] and its palette object argv[p];
+// false, with a message, when one of them cannot be had.
+bool kuva_ja_paletti(char **argv, int p, kuva &saatu, DATAFILE *&d, RGB *&pal) {
+    if (!lue(argv[2], saatu)) return std::fprintf(stderr, "cannot read %s\n", argv[2]), false;
+    d = lataa_dat(argv[3]);
+    if (!d) return false;
+    pal = paletti_objekti(d, std::atoi(argv[p]));
+    if (!pal) return std::fprintf(stderr, "object %s is not a palette\n", argv[p]), false;
+    return true;
+}
+
 // Does pixel (x, y) of the got picture show the expected picture's pixel?
 bool sama(const kuva &saatu, const kuva &odotettu, int x, int y) {
     unsigned e = odotettu.at(x, y);
@@ -327,12 +338,10 @@ int piirra(int argc, char **argv) {
 int etsi_pysty(int argc, char **argv) {
     if (argc != 9) return 2;
     kuva saatu;
-    if (!lue(argv[2], saatu)) return std::fprintf(stderr, "cannot read %s\n", argv[2]), 2;
-    DATAFILE *d = lataa_dat(argv[3]);
-    if (!d) return 2;
+    DATAFILE *d;
+    RGB *pal;
+    if (!kuva_ja_paletti(argv, 5, saatu, d, pal)) return 2;
     int obj = std::atoi(argv[4]);
-    RGB *pal = paletti_objekti(d, std::atoi(argv[5]));
-    if (!pal) return 2;
     int tausta = std::atoi(argv[6]), y0 = std::atoi(argv[7]), y1 = std::atoi(argv[8]);
     int w, h;
     if (!objekti_koko(d, obj, w, h)) return 2;
@@ -396,11 +405,9 @@ int teksti(int argc, char **argv) {
 int tunnista(int argc, char **argv) {
     if (argc < 11) return 2;
     kuva saatu;
-    if (!lue(argv[2], saatu)) return std::fprintf(stderr, "cannot read %s\n", argv[2]), 2;
-    DATAFILE *d = lataa_dat(argv[3]);
-    if (!d) return 2;
-    RGB *pal = paletti_objekti(d, std::atoi(argv[4]));
-    if (!pal) return std::fprintf(stderr, "object %s is not a palette\n", argv[4]), 2;
+    DATAFILE *d;
+    RGB *pal;
+    if (!kuva_ja_paletti(argv, 4, saatu, d, pal)) return 2;
     int tausta = std::atoi(argv[5]);
     laatikko alue{std::atoi(argv[6]), std::atoi(argv[7]), std::atoi(argv[8]), std::atoi(argv[9])};
     if (alue.x < 0 || alue.y < 0 || alue.x + alue.w > saatu.w || alue.y + alue.h > saatu.h)
@@ -432,11 +439,9 @@ int tunnista(int argc, char **argv) {
 int tunnista_teksti(int argc, char **argv) {
     if (argc < 9 || (argc - 7) % 2 != 0) return 2;
     kuva saatu;
-    if (!lue(argv[2], saatu)) return std::fprintf(stderr, "cannot read %s\n", argv[2]), 2;
-    DATAFILE *d = lataa_dat(argv[3]);
-    if (!d) return 2;
-    RGB *pal = paletti_objekti(d, std::atoi(argv[4]));
-    if (!pal) return std::fprintf(stderr, "object %s is not a palette\n", argv[4]), 2;
+    DATAFILE *d;
+    RGB *pal;
+    if (!kuva_ja_paletti(argv, 4, saatu, d, pal)) return 2;
     int yy = std::atoi(argv[5]), vari = std::atoi(argv[6]);
     BITMAP *b = create_bitmap(saatu.w, saatu.h);
     for (int i = 7, n = 1; i + 1 < argc; i += 2, n++) {
@@ -461,11 +466,9 @@ int tunnista_teksti(int argc, char **argv) {
 int nakyy(int argc, char **argv) {
     if (argc != 8 && argc != 9) return 2;
     kuva saatu;
-    if (!lue(argv[2], saatu)) return std::fprintf(stderr, "cannot read %s\n", argv[2]), 2;
-    DATAFILE *d = lataa_dat(argv[3]);
-    if (!d) return 2;
-    RGB *pal = paletti_objekti(d, std::atoi(argv[4]));
-    if (!pal) return std::fprintf(stderr, "object %s is not a palette\n", argv[4]), 2;
+    DATAFILE *d;
+    RGB *pal;
+    if (!kuva_ja_paletti(argv, 4, saatu, d, pal)) return 2;
     int obj = std::atoi(argv[5]), ox = std::atoi(argv[6]), oy = std::atoi(argv[7]), w, h;
     double raja = argc == 9 ? std::atof(argv[8]) : 1.0;
     if (!objekti_koko(d, obj, w, h)) return std::fprintf(stderr, "object %d is not a picture\n", obj), 2;
@@ -550,11 +553,9 @@ bool sama_indeksi(const kuva &saatu, int x, int y, unsigned e, const RGB *pal) {
 int etsi(int argc, char **argv) {
     if (argc != 10) return 2;
     kuva saatu, o;
-    if (!lue(argv[2], saatu)) return std::fprintf(stderr, "cannot read %s\n", argv[2]), 2;
-    DATAFILE *d = lataa_dat(argv[3]);
-    if (!d) return 2;
-    RGB *pal = paletti_objekti(d, std::atoi(argv[5]));
-    if (!pal || !objekti_pikselit(d, std::atoi(argv[4]), o)) return 2;
+    DATAFILE *d;
+    RGB *pal;
+    if (!kuva_ja_paletti(argv, 5, saatu, d, pal) || !objekti_pikselit(d, std::atoi(argv[4]), o)) return 2;
     int x0 = std::max(0, std::atoi(argv[6])), y0 = std::max(0, std::atoi(argv[7]));
     int x1 = std::min(saatu.w - o.w, std::atoi(argv[8])), y1 = std::min(saatu.h - o.h, std::atoi(argv[9]));
     std::vector<std::pair<int, int>> peittavat;  // opaque pixels of the object
