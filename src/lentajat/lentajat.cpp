@@ -37,7 +37,7 @@ struct tasoarvot {
     double takaa;         // share of frames it turns toward a plane behind its wings whose
                           // nose is on it (1: every frame)
     double takaaraja;     // ... only while that plane is within this many of its shots' reaches
-                          // (0: at any distance)
+                          // (10: more than the screen at the usual ranges)
     double arka;          // holds its fire at a plane whose nose is on it within this many
                           // heading units (0: never)
 };
@@ -45,15 +45,15 @@ struct tasoarvot {
 // Levels 1..3; the adaptive level blends between them.
 const tasoarvot TASOT[3] = {
     {0, 8.0, 20, 15.0, 12.0, 0.7, 16.0, 0.0, 0.3, 1.0, 25.0},
-    {2, 5.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0, 1.0, 0.0, 0.0},
-    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0, 1.0, 0.0, 0.0},
+    {2, 5.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0, 1.0, 10.0, 0.0},
+    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0, 1.0, 10.0, 0.0},
 };
 
 // The adaptive level's floor, below level 1, where it stands only while well
 // ahead: later on its sight, wide of its aim, firing only at a near-certain
 // hit and slow to turn for a plane on its tail. It keeps its clearance from
 // the ground and the top edge.
-const tasoarvot POHJA = {5, 12.0, 20, 3.0, 0.0, 0.6, 16.0, 0.0, 0.6};
+const tasoarvot POHJA = {5, 12.0, 20, 3.0, 0.0, 0.6, 16.0, 0.0, 0.6, 10.0, 0.0};
 
 // The pilots' own generator (splitmix64): never the C library's.
 struct generaattori {
@@ -656,7 +656,7 @@ void lenna(int i, kytkimet &kyt) {
         const double dx = lyhyin(nahdyt[kohde].x - k.paikkax, W), dy = nahdyt[kohde].y - k.paikkay;
         const bool takana = std::fabs(ero(kulma(dx, dy), indeksi(k.suunta))) > 64.0 &&
                             std::fabs(ero(kulma(-dx, -dy), nahdyt[kohde].suunta)) < 70.0 &&
-                            (ta.takaaraja <= 0 || std::hypot(dx, dy) < ta.takaaraja * kantama(k));
+                            std::hypot(dx, dy) < ta.takaaraja * kantama(k);
         mu.kaantovara += takana ? ta.takaa : 1.0;
         if (mu.kaantovara >= 1.0)
             mu.kaantovara -= 1.0;
