@@ -50,10 +50,20 @@ const tasoarvot TASOT[3] = {
 };
 
 // The adaptive level's floor, below level 1, where it stands only while well
-// ahead: later on its sight, wide of its aim, firing only at a near-certain
-// hit and slow to turn for a plane on its tail. It keeps its clearance from
-// the ground and the top edge.
-const tasoarvot POHJA = {5, 12.0, 20, 3.0, 0.0, 0.6, 16.0, 0.0, 0.6, 10.0, 0.0};
+// ahead of a player who scores: level 1 but later on its sight, wider of its
+// aim and firing only at a near-certain hit. It turns for a plane on its tail
+// more often than level 1, meeting it nose on rather than fleeing, and keeps
+// level 1's clearance from the ground and the top edge.
+const tasoarvot POHJA = [] {
+    tasoarvot p = TASOT[0];
+    p.viive = 5;
+    p.virhe = 12.0;
+    p.tulivara = 3.0;
+    p.suihku = 0.0;
+    p.ennakko = 0.6;
+    p.takaa = 0.6;
+    return p;
+}();
 
 // The pilots' own generator (splitmix64): never the C library's.
 struct generaattori {

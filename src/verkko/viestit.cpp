@@ -1,7 +1,14 @@
 // The messages' encoding (see viestit.h).
+//
+// Each message's fields are written down once, in its kentat(k, v): their
+// order, their widths (each field's own type) and every check a reader makes.
+// The writer runs it to append the bytes; the reader runs it to fill a fresh
+// message and stops at the first thing short or wrong, so what one writes the
+// other reads by the same rule.
 #include "verkko/viestit.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "settings/rajat.h"
 
@@ -12,79 +19,179 @@ namespace kaarto::verkko {
 
 namespace {
 
+template <class T>
+constexpr bool kokonaisluku = std::is_integral_v<T> && !std::is_same_v<T, bool>;
+
+// Writes every field as given; the bounds and checks are the reader's and go
+// unheeded here, so a message out of its bounds goes out as it is and the
+// receiver refuses it.
 class kirjoittaja {
    public:
-    explicit kirjoittaja(laji l) { t_.push_back(static_cast<std::uint8_t>(l)); }
-    void u8(std::uint8_t v) { t_.push_back(v); }
-    void u16(std::uint16_t v) {
-        for (int i = 0; i < 2; i++) t_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    bool laji(verkko::laji l) { return luku(static_cast<std::uint8_t>(l)); }
+    // Little endian, as wide as the field.
+    template <class T>
+    bool luku(const T &x) {
+        static_assert(kokonaisluku<T>);
+        const auto u = static_cast<std::make_unsigned_t<T>>(x);
+        for (std::size_t i = 0; i < sizeof(T); i++) t_.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+        return true;
     }
-    void u32(std::uint32_t v) {
-        for (int i = 0; i < 4; i++) t_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    template <class T>
+    bool luku(const T &x, std::int64_t, std::int64_t) {
+        return luku(x);
     }
-    void u64(std::uint64_t v) {
-        for (int i = 0; i < 8; i++) t_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    template <class E>
+    bool luettelo(const E &e, E, E) {
+        return luku(static_cast<std::underlying_type_t<E>>(e));
     }
-    void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
-    void mjono(const std::string &s) {
-        u8(static_cast<std::uint8_t>(s.size()));
+    bool totuus(const bool &b) { return luku(static_cast<std::uint8_t>(b ? 1 : 0)); }
+    bool vakio(const std::uint8_t *p, std::size_t n) {
+        t_.insert(t_.end(), p, p + n);
+        return true;
+    }
+    // A byte of length, then the bytes.
+    bool mjono(const std::string &s, std::size_t, bool (*)(const std::string &) = nullptr) {
+        luku(static_cast<std::uint8_t>(s.size()));
         t_.insert(t_.end(), s.begin(), s.end());
+        return true;
     }
-    void raaka(const std::uint8_t *p, std::size_t n) { t_.insert(t_.end(), p, p + n); }
+    // Four bytes of length, then the bytes.
+    bool data(const tavut &d, std::int64_t, std::int64_t) {
+        luku(static_cast<std::uint32_t>(d.size()));
+        t_.insert(t_.end(), d.begin(), d.end());
+        return true;
+    }
+    // Two 4-bit values in a byte, the first in the high half.
+    bool puolikkaat(const std::uint8_t &yla, const std::uint8_t &ala) {
+        return luku(static_cast<std::uint8_t>((yla << 4) | (ala & 0x0f)));
+    }
+    // Switch sets two a byte, the first in the low half; an odd count's last
+    // high half is zero.
+    bool puolittain(const std::vector<std::uint8_t> &v) {
+        for (std::size_t i = 0; i < v.size(); i += 2) {
+            std::uint8_t ala = v[i] & 0x0f;
+            std::uint8_t yla = i + 1 < v.size() ? v[i + 1] & 0x0f : 0;
+            luku(static_cast<std::uint8_t>(ala | (yla << 4)));
+        }
+        return true;
+    }
+    // One switch set in a byte of its own.
+    bool kytkin(const std::uint8_t &x) { return luku(static_cast<std::uint8_t>(x & 0x0f)); }
+    // A byte counting the list's items, `kerroin` elements an item.
+    template <class V>
+    bool maara(const V &v, int, int, std::size_t kerroin = 1) {
+        return luku(static_cast<std::uint8_t>(kerroin ? v.size() / kerroin : 0));
+    }
+    // A list whose length the fields before it tell: no bytes of its own.
+    template <class V>
+    bool yhta_monta(const V &, std::size_t) {
+        return true;
+    }
+    bool vaadi(bool) { return true; }
     tavut valmis() { return std::move(t_); }
 
    private:
     tavut t_;
 };
 
-// Reads in order; any failure sticks, so a caller checks once at the end.
+// Reads in order into a fresh message; false at the first field that is short
+// or out of its bounds. Every length is checked against its bound and against
+// the bytes left before anything is kept.
 class lukija {
    public:
-    lukija(const std::uint8_t *p, std::size_t n, laji l) : p_(p), n_(n) {
-        ok_ = n >= 1 && p[0] == static_cast<std::uint8_t>(l);
-        i_ = 1;
+    lukija(const std::uint8_t *p, std::size_t n) : p_(p), n_(n) {}
+    bool laji(verkko::laji l) {
+        std::uint8_t x;
+        return luku(x) && x == static_cast<std::uint8_t>(l);
     }
-    bool tilaa(std::size_t k) {
-        if (!ok_ || n_ - i_ < k) ok_ = false;
-        return ok_;
+    template <class T>
+    bool luku(T &x) {
+        static_assert(kokonaisluku<T>);
+        if (jaljella() < sizeof(T)) return false;
+        std::make_unsigned_t<T> u = 0;
+        for (std::size_t i = 0; i < sizeof(T); i++) u |= static_cast<decltype(u)>(p_[i_ + i]) << (8 * i);
+        i_ += sizeof(T);
+        x = static_cast<T>(u);
+        return true;
     }
-    std::uint64_t luku(int tavuja) {
-        if (!tilaa(static_cast<std::size_t>(tavuja))) return 0;
-        std::uint64_t v = 0;
-        for (int k = 0; k < tavuja; k++) v |= static_cast<std::uint64_t>(p_[i_ + k]) << (8 * k);
-        i_ += tavuja;
-        return v;
+    // ala..yla, both included.
+    template <class T>
+    bool luku(T &x, std::int64_t ala, std::int64_t yla) {
+        static_assert(sizeof(T) < sizeof(std::int64_t), "a bound fits the field's range");
+        return luku(x) && x >= ala && x <= yla;
     }
-    std::uint8_t u8() { return static_cast<std::uint8_t>(luku(1)); }
-    std::uint16_t u16() { return static_cast<std::uint16_t>(luku(2)); }
-    std::uint32_t u32() { return static_cast<std::uint32_t>(luku(4)); }
-    std::uint64_t u64() { return luku(8); }
-    std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
-    // A string of at most `max` bytes; the length is checked before anything is kept.
-    std::string mjono(std::size_t max) {
-        std::size_t k = u8();
-        if (k > max) ok_ = false;
-        if (!tilaa(k)) return {};
-        std::string s(reinterpret_cast<const char *>(p_ + i_), k);
+    template <class E>
+    bool luettelo(E &e, E ala, E yla) {
+        using U = std::underlying_type_t<E>;
+        U u;
+        if (!luku(u, static_cast<U>(ala), static_cast<U>(yla))) return false;
+        e = static_cast<E>(u);
+        return true;
+    }
+    bool totuus(bool &b) {
+        std::uint8_t u;
+        if (!luku(u, 0, 1)) return false;
+        b = u == 1;
+        return true;
+    }
+    bool vakio(const std::uint8_t *p, std::size_t n) {
+        if (jaljella() < n || std::memcmp(p_ + i_, p, n) != 0) return false;
+        i_ += n;
+        return true;
+    }
+    bool mjono(std::string &s, std::size_t max, bool (*kelpaa)(const std::string &) = nullptr) {
+        std::uint8_t k;
+        if (!luku(k) || k > max || jaljella() < k) return false;
+        s.assign(reinterpret_cast<const char *>(p_ + i_), k);
         i_ += k;
-        return s;
+        return !kelpaa || kelpaa(s);
     }
-    const std::uint8_t *ota(std::size_t k) {
-        if (!tilaa(k)) return nullptr;
-        const std::uint8_t *q = p_ + i_;
+    bool data(tavut &d, std::int64_t ala, std::int64_t yla) {
+        std::uint32_t k;
+        if (!luku(k, ala, yla) || jaljella() < k) return false;
+        d.assign(p_ + i_, p_ + i_ + k);
         i_ += k;
-        return q;
+        return true;
     }
-    void vaadi(bool ehto) {
-        if (!ehto) ok_ = false;
+    bool puolikkaat(std::uint8_t &yla, std::uint8_t &ala) {
+        std::uint8_t x;
+        if (!luku(x)) return false;
+        yla = x >> 4;
+        ala = x & 0x0f;
+        return true;
     }
-    // Everything read, nothing left over, nothing wrong.
-    bool loppu() const { return ok_ && i_ == n_; }
+    // As many switch sets as `v` holds already.
+    bool puolittain(std::vector<std::uint8_t> &v) {
+        const std::size_t k = (v.size() + 1) / 2;
+        if (jaljella() < k) return false;
+        for (std::size_t i = 0; i < v.size(); i++) v[i] = (p_[i_ + i / 2] >> (4 * (i % 2))) & 0x0f;
+        const bool pariton = v.size() % 2 == 1;
+        i_ += k;
+        return !pariton || (p_[i_ - 1] >> 4) == 0;
+    }
+    bool kytkin(std::uint8_t &x) { return luku(x, 0, 0x0f); }
+    // The count is within ala..yla before the list is made that long.
+    template <class V>
+    bool maara(V &v, int ala, int yla, std::size_t kerroin = 1) {
+        std::uint8_t k;
+        if (!luku(k, ala, yla)) return false;
+        v.resize(k * kerroin);
+        return true;
+    }
+    // `n` is bounded by fields already checked.
+    template <class V>
+    bool yhta_monta(V &v, std::size_t n) {
+        v.resize(n);
+        return true;
+    }
+    bool vaadi(bool ehto) { return ehto; }
+    // Nothing left over.
+    bool loppu() const { return i_ == n_; }
 
    private:
+    std::size_t jaljella() const { return n_ - i_; }
     const std::uint8_t *p_;
     std::size_t n_, i_ = 0;
-    bool ok_ = false;
 };
 
 bool tulostettava(const std::string &s) {
@@ -102,6 +209,11 @@ int bitteja(std::uint8_t m) {
     return n;
 }
 
+// Frames ensimmainen..ensimmainen+n-1 are all frame numbers.
+bool mahtuu(std::uint32_t ensimmainen, std::size_t n) {
+    return n <= RUUTU_MAX && ensimmainen <= RUUTU_MAX - static_cast<std::uint32_t>(n);
+}
+
 std::uint64_t fnv(std::uint64_t h, const tavut &t) {
     for (std::uint8_t b : t) {
         h ^= b;
@@ -110,7 +222,206 @@ std::uint64_t fnv(std::uint64_t h, const tavut &t) {
     return h;
 }
 
+// --- each message's fields
+
+// The magic and the protocol come first and are all an older or newer
+// machine needs to read to refuse cleanly; what follows them is this
+// protocol's.
+template <class K>
+bool tervehdyksen_alku(K &k, std::uint16_t &protokolla) {
+    return k.laji(laji::TERVEHDYS) && k.vakio(TUNNUS, sizeof TUNNUS) && k.luku(protokolla);
+}
+
+template <class K>
+bool kentat(K &k, tervehdys &v) {
+    return tervehdyksen_alku(k, v.protokolla) && k.mjono(v.versio, VERSIO_MAX, kelpo_versio) &&
+           k.luku(v.sormenjalki) && k.mjono(v.nimi, NIMI_MAX, kelpo_nimi) && k.mjono(v.sana, SANA_MAX) &&
+           k.luku(v.paikkoja, 0, PAIKKOJA);
+}
+
+template <class K>
+bool kentat(K &k, tervetuloa &v) {
+    return k.laji(laji::TERVETULOA) && k.luku(v.kone, 1, KONEITA_MAX - 1);
+}
+
+template <class K>
+bool kentat(K &k, torjunta &v) {
+    return k.laji(laji::TORJUNTA) &&
+           k.luettelo(v.syy, torjunnan_syy::TOINEN_PROTOKOLLA, torjunnan_syy::VIALLINEN) &&
+           k.mjono(v.versio, VERSIO_MAX, kelpo_versio);
+}
+
+bool paikka_kelpaa(const paikka &p, int koneita) {
+    switch (p.laji) {
+        case paikan_laji::TYHJA: return p.arvo == 0;
+        case paikan_laji::IHMINEN: return p.arvo < koneita;
+        case paikan_laji::TIETOKONE: return p.arvo >= TASO_MIN && p.arvo <= TASO_MAX;
+    }
+    return false;
+}
+
+// The machines' names, as many as there are machines, then every seat.
+template <class K>
+bool kentat(K &k, paikkataulu &v) {
+    bool ok = k.laji(laji::PAIKAT) && k.luku(v.koneita, 1, KONEITA_MAX);
+    for (int i = 0; ok && i < v.koneita && i < KONEITA_MAX; i++) ok = k.mjono(v.nimi[i], NIMI_MAX, kelpo_nimi);
+    for (paikka &p : v.paikat)
+        ok = ok && k.luettelo(p.laji, paikan_laji::TYHJA, paikan_laji::TIETOKONE) && k.luku(p.arvo) &&
+             k.vaadi(paikka_kelpaa(p, v.koneita));
+    return ok;
+}
+
+template <class K>
+bool kentat(K &k, asetukset &v) {
+    bool ok = k.laji(laji::ASETUKSET);
+    for (int i = 0; ok && i < ASETUKSIA; i++) {
+        const asetusraja r = asetusarvon_raja(i);
+        ok = k.luku(v.arvot[i], r.ala, r.yla);
+    }
+    return ok && k.luku(v.gmoodi, 1, 3) && k.luku(v.aanet, 0, 1) && k.luku(v.siemen);
+}
+
+template <class K>
+bool kentat(K &k, kuittaus &v) {
+    return k.laji(laji::KUITTAUS) && k.luku(v.sopimus);
+}
+
+template <class K>
+bool kentat(K &k, alku &v) {
+    return k.laji(laji::ALKU) && k.luku(v.sopimus) && k.luku(v.viive, 0, VIIVE_MAX);
+}
+
+// A block's machine and seats, each once among the message's blocks; marks
+// them in koneet and paikat.
+bool uusi_lohko(const syotelohko &b, std::uint8_t &koneet, std::uint8_t &paikat) {
+    if (b.kone >= KONEITA_MAX || b.maski == 0 || (koneet & (1u << b.kone)) || (paikat & b.maski)) return false;
+    koneet = static_cast<std::uint8_t>(koneet | (1u << b.kone));
+    paikat = static_cast<std::uint8_t>(paikat | b.maski);
+    return true;
+}
+
+// The machine (high half) and its seats in one byte, the first frame, the
+// count of frames, then each frame's switch set of each seat, two a byte.
+template <class K>
+bool kentat(K &k, syotelohko &b, std::uint8_t &koneet, std::uint8_t &paikat) {
+    return k.puolikkaat(b.kone, b.maski) && k.vaadi(uusi_lohko(b, koneet, paikat)) && k.luku(b.ensimmainen) &&
+           k.maara(b.kytkimet, 1, SYOTE_RUUTUJA_MAX, static_cast<std::size_t>(bitteja(b.maski))) &&
+           k.vaadi(mahtuu(b.ensimmainen, static_cast<std::size_t>(b.ruutuja()))) && k.puolittain(b.kytkimet);
+}
+
+template <class K>
+bool kentat(K &k, syotteet &v) {
+    bool ok = k.laji(laji::SYOTTEET) && k.luku(v.kuittaus, 0, RUUTU_MAX) && k.maara(v.lohkot, 1, KONEITA_MAX);
+    std::uint8_t koneet = 0, paikat = 0;
+    for (syotelohko &b : v.lohkot) ok = ok && kentat(k, b, koneet, paikat);
+    return ok;
+}
+
+template <class K>
+bool kentat(K &k, tiiviste &v) {
+    return k.laji(laji::TIIVISTE) && k.luku(v.ruutu, 0, RUUTU_MAX - 1) && k.luku(v.arvo);
+}
+
+template <class K>
+bool kentat(K &k, tilannekuva &v) {
+    return k.laji(laji::TILANNEKUVA) && k.luku(v.ruutu, 0, RUUTU_MAX - 1) && k.data(v.data, 1, TILANNEKUVA_MAX);
+}
+
+template <class K>
+bool kentat(K &k, tauko &v) {
+    return k.laji(laji::TAUKO) && k.totuus(v.paalla) && k.luku(v.ruutu, 0, RUUTU_MAX - 1);
+}
+
+template <class K>
+bool kentat(K &k, lopetus &v) {
+    return k.laji(laji::LOPETUS) &&
+           k.luettelo(v.syy, lopetuksen_syy::PELAAJA_LOPETTI, lopetuksen_syy::VIALLINEN_TILA) &&
+           k.luku(v.ruutu, 0, RUUTU_MAX - 1) && k.totuus(v.valmis);
+}
+
+// The frames ruutu..luovutus-1 of each seat in maski, a byte a switch set,
+// then the snapshot.
+template <class K>
+bool kentat(K &k, paluu &v) {
+    bool ok = k.laji(laji::PALUU) && k.luku(v.ruutu) && k.luku(v.luovutus, 0, RUUTU_MAX - 1) &&
+              k.vaadi(v.ruutu <= v.luovutus && v.luovutus - v.ruutu <= static_cast<std::uint32_t>(PALUU_RUUTUJA_MAX)) &&
+              k.luku(v.maski, 1, 0x0f) &&
+              k.yhta_monta(v.kytkimet, static_cast<std::size_t>(v.luovutus - v.ruutu) * bitteja(v.maski));
+    for (std::uint8_t &x : v.kytkimet) ok = ok && k.kytkin(x);
+    return ok && k.data(v.data, 1, TILANNEKUVA_MAX);
+}
+
+template <class K>
+bool kentat(K &k, katsojaksi &) {
+    return k.laji(laji::KATSOJAKSI);
+}
+
+template <class K>
+bool kentat(K &k, katsottavat &v) {
+    bool ok = k.laji(laji::KATSOTTAVAT) && k.luku(v.ensimmainen) && k.maara(v.ruudut, 1, SYOTE_RUUTUJA_MAX) &&
+              k.vaadi(mahtuu(v.ensimmainen, v.ruudut.size()));
+    for (std::uint16_t &r : v.ruudut) ok = ok && k.luku(r);
+    return ok && k.luku(v.tiiviste_jalkeen);
+}
+
+template <class K>
+bool kentat(K &k, paikanvaihto &v) {
+    return k.laji(laji::PAIKANVAIHTO) && k.luku(v.ruutu, 0, RUUTU_MAX - 1) && k.luku(v.paikka, 0, PAIKKOJA - 1) &&
+           k.luku(v.taso) && k.vaadi(v.taso == 0 || (v.taso >= TASO_MIN && v.taso <= TASO_MAX));
+}
+
+// Each frame's switches, then each frame's hash.
+template <class K>
+bool kentat(K &k, taydennys &v) {
+    bool ok = k.laji(laji::TAYDENNYS) && k.luku(v.ensimmainen) && k.maara(v.ruudut, 1, SYOTE_RUUTUJA_MAX) &&
+              k.vaadi(mahtuu(v.ensimmainen, v.ruudut.size()));
+    for (std::uint16_t &r : v.ruudut) ok = ok && k.luku(r);
+    ok = ok && k.yhta_monta(v.tiivisteet, v.ruudut.size());
+    for (std::uint64_t &h : v.tiivisteet) ok = ok && k.luku(h);
+    return ok;
+}
+
+template <class V>
+tavut kirjoita(const V &v) {
+    kirjoittaja k;
+    // The writer only reads the fields (it takes each as const).
+    kentat(k, const_cast<V &>(v));
+    return k.valmis();
+}
+
+// Nothing of `v` changes unless the whole message is read.
+template <class V>
+bool lue(const std::uint8_t *p, std::size_t n, V &v) {
+    lukija k(p, n);
+    V uusi{};
+    if (!kentat(k, uusi) || !k.loppu()) return false;
+    v = std::move(uusi);
+    return true;
+}
+
 }  // namespace
+
+#define KOODAA_JA_PURA(V)                            \
+    tavut koodaa(const V &v) { return kirjoita(v); } \
+    bool pura(const std::uint8_t *p, std::size_t n, V &v) { return lue(p, n, v); }
+KOODAA_JA_PURA(tervehdys)
+KOODAA_JA_PURA(tervetuloa)
+KOODAA_JA_PURA(torjunta)
+KOODAA_JA_PURA(paikkataulu)
+KOODAA_JA_PURA(asetukset)
+KOODAA_JA_PURA(kuittaus)
+KOODAA_JA_PURA(alku)
+KOODAA_JA_PURA(syotteet)
+KOODAA_JA_PURA(tiiviste)
+KOODAA_JA_PURA(tilannekuva)
+KOODAA_JA_PURA(tauko)
+KOODAA_JA_PURA(lopetus)
+KOODAA_JA_PURA(paluu)
+KOODAA_JA_PURA(katsojaksi)
+KOODAA_JA_PURA(katsottavat)
+KOODAA_JA_PURA(paikanvaihto)
+KOODAA_JA_PURA(taydennys)
+#undef KOODAA_JA_PURA
 
 bool viestin_laji(const std::uint8_t *p, std::size_t n, laji &l) {
     if (n < 1 || p[0] < static_cast<std::uint8_t>(laji::TERVEHDYS) || p[0] > static_cast<std::uint8_t>(laji::TAYDENNYS))
@@ -119,85 +430,15 @@ bool viestin_laji(const std::uint8_t *p, std::size_t n, laji &l) {
     return true;
 }
 
-// --- tervehdys
-
-tavut koodaa(const tervehdys &v) {
-    kirjoittaja k(laji::TERVEHDYS);
-    k.raaka(TUNNUS, sizeof TUNNUS);
-    k.u16(v.protokolla);
-    k.mjono(v.versio);
-    k.u64(v.sormenjalki);
-    k.mjono(v.nimi);
-    k.mjono(v.sana);
-    k.u8(v.paikkoja);
-    return k.valmis();
-}
-
-// The magic and the protocol come first and are all an older or newer
-// machine needs to read to refuse cleanly; what follows them is this
-// protocol's.
-bool pura(const std::uint8_t *p, std::size_t n, tervehdys &v) {
-    lukija l(p, n, laji::TERVEHDYS);
-    const std::uint8_t *tunnus = l.ota(sizeof TUNNUS);
-    l.vaadi(tunnus && std::memcmp(tunnus, TUNNUS, sizeof TUNNUS) == 0);
-    tervehdys t;
-    t.protokolla = l.u16();
-    t.versio = l.mjono(VERSIO_MAX);
-    t.sormenjalki = l.u64();
-    t.nimi = l.mjono(NIMI_MAX);
-    t.sana = l.mjono(SANA_MAX);
-    t.paikkoja = l.u8();
-    l.vaadi(kelpo_versio(t.versio) && kelpo_nimi(t.nimi) && t.paikkoja <= PAIKKOJA);
-    if (!l.loppu()) return false;
-    v = std::move(t);
-    return true;
-}
-
 bool tervehdyksen_protokolla(const std::uint8_t *p, std::size_t n, std::uint16_t &protokolla) {
-    if (n < 1 + sizeof TUNNUS + 2 || p[0] != static_cast<std::uint8_t>(laji::TERVEHDYS) ||
-        std::memcmp(p + 1, TUNNUS, sizeof TUNNUS) != 0)
-        return false;
-    protokolla = static_cast<std::uint16_t>(p[5] | (p[6] << 8));
+    lukija k(p, n);
+    std::uint16_t v = 0;
+    if (!tervehdyksen_alku(k, v)) return false;
+    protokolla = v;
     return true;
 }
 
-// --- tervetuloa, torjunta
-
-tavut koodaa(const tervetuloa &v) {
-    kirjoittaja k(laji::TERVETULOA);
-    k.u8(v.kone);
-    return k.valmis();
-}
-
-bool pura(const std::uint8_t *p, std::size_t n, tervetuloa &v) {
-    lukija l(p, n, laji::TERVETULOA);
-    std::uint8_t kone = l.u8();
-    l.vaadi(kone >= 1 && kone < KONEITA_MAX);
-    if (!l.loppu()) return false;
-    v.kone = kone;
-    return true;
-}
-
-tavut koodaa(const torjunta &v) {
-    kirjoittaja k(laji::TORJUNTA);
-    k.u8(static_cast<std::uint8_t>(v.syy));
-    k.mjono(v.versio);
-    return k.valmis();
-}
-
-bool pura(const std::uint8_t *p, std::size_t n, torjunta &v) {
-    lukija l(p, n, laji::TORJUNTA);
-    std::uint8_t syy = l.u8();
-    std::string versio = l.mjono(VERSIO_MAX);
-    l.vaadi(syy >= static_cast<std::uint8_t>(torjunnan_syy::TOINEN_PROTOKOLLA) &&
-            syy <= static_cast<std::uint8_t>(torjunnan_syy::VIALLINEN) && kelpo_versio(versio));
-    if (!l.loppu()) return false;
-    v.syy = static_cast<torjunnan_syy>(syy);
-    v.versio = std::move(versio);
-    return true;
-}
-
-// --- paikkataulu
+// --- seats, settings and inputs
 
 std::uint8_t koneen_paikat(const paikkataulu &t, int kone) {
     std::uint8_t m = 0;
@@ -207,71 +448,6 @@ std::uint8_t koneen_paikat(const paikkataulu &t, int kone) {
             m = static_cast<std::uint8_t>(m | (1u << s));
     }
     return m;
-}
-
-tavut koodaa(const paikkataulu &v) {
-    kirjoittaja k(laji::PAIKAT);
-    k.u8(v.koneita);
-    for (int i = 0; i < v.koneita && i < KONEITA_MAX; i++) k.mjono(v.nimi[i]);
-    for (const paikka &p : v.paikat) {
-        k.u8(static_cast<std::uint8_t>(p.laji));
-        k.u8(p.arvo);
-    }
-    return k.valmis();
-}
-
-bool pura(const std::uint8_t *p, std::size_t n, paikkataulu &v) {
-    lukija l(p, n, laji::PAIKAT);
-    paikkataulu t;
-    t.koneita = l.u8();
-    l.vaadi(t.koneita >= 1 && t.koneita <= KONEITA_MAX);
-    for (int i = 0; i < t.koneita && i < KONEITA_MAX; i++) {
-        t.nimi[i] = l.mjono(NIMI_MAX);
-        l.vaadi(kelpo_nimi(t.nimi[i]));
-    }
-    for (paikka &s : t.paikat) {
-        std::uint8_t lj = l.u8();
-        s.arvo = l.u8();
-        switch (lj) {
-            case 0: l.vaadi(s.arvo == 0); break;
-            case 1: l.vaadi(s.arvo < t.koneita); break;
-            case 2: l.vaadi(s.arvo >= TASO_MIN && s.arvo <= TASO_MAX); break;
-            default: l.vaadi(false);
-        }
-        s.laji = static_cast<paikan_laji>(lj);
-    }
-    if (!l.loppu()) return false;
-    v = std::move(t);
-    return true;
-}
-
-// --- asetukset, kuittaus, alku
-
-tavut koodaa(const asetukset &v) {
-    kirjoittaja k(laji::ASETUKSET);
-    for (std::int32_t a : v.arvot) k.i32(a);
-    k.i32(v.gmoodi);
-    k.i32(v.aanet);
-    k.u32(v.siemen);
-    return k.valmis();
-}
-
-bool pura(const std::uint8_t *p, std::size_t n, asetukset &v) {
-    lukija l(p, n, laji::ASETUKSET);
-    asetukset a;
-    for (int i = 0; i < ASETUKSIA; i++) {
-        std::int32_t &x = a.arvot[i];
-        x = l.i32();
-        const asetusraja r = asetusarvon_raja(i);
-        l.vaadi(x >= r.ala && x <= r.yla);
-    }
-    a.gmoodi = l.i32();
-    a.aanet = l.i32();
-    a.siemen = l.u32();
-    l.vaadi(a.gmoodi >= 1 && a.gmoodi <= 3 && (a.aanet == 0 || a.aanet == 1));
-    if (!l.loppu()) return false;
-    v = a;
-    return true;
 }
 
 asetukset viestin_asetukset(const ottelun_asetukset &a) {
@@ -310,95 +486,9 @@ std::uint64_t sopimuksen_tiiviste(const asetukset &a, const paikkataulu &t) {
     return fnv(fnv(0xcbf29ce484222325ULL, koodaa(a)), koodaa(t));
 }
 
-tavut koodaa(const kuittaus &v) {
-    kirjoittaja k(laji::KUITTAUS);
-    k.u64(v.sopimus);
-    return k.valmis();
-}
-
-bool pura(const std::uint8_t *p, std::size_t n, kuittaus &v) {
-    lukija l(p, n, laji::KUITTAUS);
-    std::uint64_t s = l.u64();
-    if (!l.loppu()) return false;
-    v.sopimus = s;
-    return true;
-}
-
-tavut koodaa(const alku &v) {
-    kirjoittaja k(laji::ALKU);
-    k.u64(v.sopimus);
-    k.u8(v.viive);
-    return k.valmis();
-}
-
-bool pura(const std::uint8_t *p, std::size_t n, alku &v) {
-    lukija l(p, n, laji::ALKU);
-    alku a;
-    a.sopimus = l.u64();
-    a.viive = l.u8();
-    l.vaadi(a.viive <= VIIVE_MAX);
-    if (!l.loppu()) return false;
-    v = a;
-    return true;
-}
-
-// --- syotteet
-
 int syotelohko::ruutuja() const {
     int k = bitteja(maski);
     return k ? static_cast<int>(kytkimet.size()) / k : 0;
-}
-
-tavut koodaa(const syotteet &v) {
-    kirjoittaja k(laji::SYOTTEET);
-    k.u32(v.kuittaus);
-    k.u8(static_cast<std::uint8_t>(v.lohkot.size()));
-    for (const syotelohko &b : v.lohkot) {
-        k.u8(static_cast<std::uint8_t>((b.kone << 4) | (b.maski & 0x0f)));
-        k.u32(b.ensimmainen);
-        k.u8(static_cast<std::uint8_t>(b.ruutuja()));
-        // Two switch sets a byte, the first in the low half.
-        for (std::size_t i = 0; i < b.kytkimet.size(); i += 2) {
-            std::uint8_t lo = b.kytkimet[i] & 0x0f;
-            std::uint8_t hi = i + 1 < b.kytkimet.size() ? b.kytkimet[i + 1] & 0x0f : 0;
-            k.u8(static_cast<std::uint8_t>(lo | (hi << 4)));
-        }
-    }
-    return k.valmis();
-}
-
-bool pura(const std::uint8_t *p, std::size_t n, syotteet &v) {
-    lukija l(p, n, laji::SYOTTEET);
-    syotteet s;
-    s.kuittaus = l.u32();
-    l.vaadi(s.kuittaus <= RUUTU_MAX);
-    std::uint8_t lohkoja = l.u8();
-    l.vaadi(lohkoja >= 1 && lohkoja <= KONEITA_MAX);
-    std::uint8_t koneet = 0, paikat = 0;
-    for (int b = 0; b < lohkoja && l.tilaa(0); b++) {
-        syotelohko k;
-        std::uint8_t km = l.u8();
-        k.kone = km >> 4;
-        k.maski = km & 0x0f;
-        k.ensimmainen = l.u32();
-        int ruutuja = l.u8();
-        l.vaadi(k.kone < KONEITA_MAX && k.maski != 0 && !(koneet & (1u << k.kone)) && !(paikat & k.maski));
-        l.vaadi(ruutuja >= 1 && ruutuja <= SYOTE_RUUTUJA_MAX && k.ensimmainen <= RUUTU_MAX - ruutuja);
-        if (!l.tilaa(0)) break;
-        koneet = static_cast<std::uint8_t>(koneet | (1u << k.kone));
-        paikat = static_cast<std::uint8_t>(paikat | k.maski);
-        std::size_t puolia = static_cast<std::size_t>(ruutuja) * bitteja(k.maski);
-        const std::uint8_t *q = l.ota((puolia + 1) / 2);
-        if (!q) break;
-        k.kytkimet.resize(puolia);
-        for (std::size_t i = 0; i < puolia; i++) k.kytkimet[i] = (q[i / 2] >> (4 * (i % 2))) & 0x0f;
-        // The unused half of an odd count is zero.
-        l.vaadi(puolia % 2 == 0 || (q[puolia / 2] >> 4) == 0);
-        s.lohkot.push_back(std::move(k));
-    }
-    if (!l.loppu()) return false;
-    v = std::move(s);
-    return true;
 }
 
 bool syotteet_sallittu(const syotteet &s, const paikkataulu &t, int lahettaja, int vastaanottaja) {
@@ -409,188 +499,6 @@ bool syotteet_sallittu(const syotteet &s, const paikkataulu &t, int lahettaja, i
         if (lahettaja != 0 ? b.kone != lahettaja : b.kone == vastaanottaja) return false;
     }
     return !s.lohkot.empty();
-}
-
-// --- tiiviste, tilannekuva, tauko, lopetus
-
-tavut koodaa(const tiiviste &v) {
-    kirjoittaja k(laji::TIIVISTE);
-    k.u32(v.ruutu);
-    k.u64(v.arvo);
-    return k.valmis();
-}
-
-bool pura(const std::uint8_t *p, std::size_t n, tiiviste &v) {
-    lukija l(p, n, laji::TIIVISTE);
-    tiiviste t;
-    t.ruutu = l.u32();
-    t.arvo = l.u64();
-    l.vaadi(t.ruutu < RUUTU_MAX);
-    if (!l.loppu()) return false;
-    v = t;
-    return true;
-}
-
-tavut koodaa(const tilannekuva &v) {
-    kirjoittaja k(laji::TILANNEKUVA);
-    k.u32(v.ruutu);
-    k.u32(static_cast<std::uint32_t>(v.data.size()));
-    k.raaka(v.data.data(), v.data.size());
-    return k.valmis();
-}
-
-bool pura(const std::uint8_t *p, std::size_t n, tilannekuva &v) {
-    lukija l(p, n, laji::TILANNEKUVA);
-    std::uint32_t ruutu = l.u32();
-    std::uint32_t koko = l.u32();
-    l.vaadi(ruutu < RUUTU_MAX && koko >= 1 && koko <= TILANNEKUVA_MAX);
-    const std::uint8_t *q = l.ota(koko);
-    if (!q || !l.loppu()) return false;
-    v.ruutu = ruutu;
-    v.data.assign(q, q + koko);
-    return true;
-}
-
-tavut koodaa(const tauko &v) {
-    kirjoittaja k(laji::TAUKO);
-    k.u8(v.paalla ? 1 : 0);
-    k.u32(v.ruutu);
-    return k.valmis();
-}
-
-bool pura(const std::uint8_t *p, std::size_t n, tauko &v) {
-    lukija l(p, n, laji::TAUKO);
-    std::uint8_t paalla = l.u8();
-    std::uint32_t ruutu = l.u32();
-    l.vaadi(paalla <= 1 && ruutu < RUUTU_MAX);
-    if (!l.loppu()) return false;
-    v.paalla = paalla == 1;
-    v.ruutu = ruutu;
-    return true;
-}
-
-tavut koodaa(const lopetus &v) {
-    kirjoittaja k(laji::LOPETUS);
-    k.u8(static_cast<std::uint8_t>(v.syy));
-    k.u32(v.ruutu);
-    k.u8(v.valmis ? 1 : 0);
-    return k.valmis();
-}
-
-bool pura(const std::uint8_t *p, std::size_t n, lopetus &v) {
-    lukija l(p, n, laji::LOPETUS);
-    std::uint8_t syy = l.u8();
-    std::uint32_t ruutu = l.u32();
-    std::uint8_t valmis = l.u8();
-    l.vaadi(syy >= static_cast<std::uint8_t>(lopetuksen_syy::PELAAJA_LOPETTI) &&
-            syy <= static_cast<std::uint8_t>(lopetuksen_syy::VIALLINEN_TILA) && ruutu < RUUTU_MAX && valmis <= 1);
-    if (!l.loppu()) return false;
-    v.syy = static_cast<lopetuksen_syy>(syy);
-    v.ruutu = ruutu;
-    v.valmis = valmis == 1;
-    return true;
-}
-
-tavut koodaa(const paluu &v) {
-    kirjoittaja k(laji::PALUU);
-    k.u32(v.ruutu);
-    k.u32(v.luovutus);
-    k.u8(v.maski);
-    for (std::uint8_t x : v.kytkimet) k.u8(x & 0x0f);
-    k.u32(static_cast<std::uint32_t>(v.data.size()));
-    k.raaka(v.data.data(), v.data.size());
-    return k.valmis();
-}
-
-bool pura(const std::uint8_t *p, std::size_t n, paluu &v) {
-    lukija l(p, n, laji::PALUU);
-    paluu a;
-    a.ruutu = l.u32();
-    a.luovutus = l.u32();
-    a.maski = l.u8();
-    l.vaadi(a.luovutus < RUUTU_MAX && a.ruutu <= a.luovutus &&
-            a.luovutus - a.ruutu <= static_cast<std::uint32_t>(PALUU_RUUTUJA_MAX) && a.maski != 0 && a.maski <= 0x0f);
-    if (!l.tilaa(0)) return false;
-    std::size_t kpl = static_cast<std::size_t>(a.luovutus - a.ruutu) * static_cast<std::size_t>(bitteja(a.maski));
-    const std::uint8_t *q = l.ota(kpl);
-    if (!q) return false;
-    a.kytkimet.assign(q, q + kpl);
-    for (std::uint8_t x : a.kytkimet) l.vaadi(x <= 0x0f);
-    std::uint32_t koko = l.u32();
-    l.vaadi(koko >= 1 && koko <= TILANNEKUVA_MAX);
-    const std::uint8_t *d = l.ota(koko);
-    if (!d || !l.loppu()) return false;
-    a.data.assign(d, d + koko);
-    v = std::move(a);
-    return true;
-}
-
-tavut koodaa(const katsojaksi &) { return kirjoittaja(laji::KATSOJAKSI).valmis(); }
-
-bool pura(const std::uint8_t *p, std::size_t n, katsojaksi &) { return lukija(p, n, laji::KATSOJAKSI).loppu(); }
-
-tavut koodaa(const paikanvaihto &v) {
-    kirjoittaja k(laji::PAIKANVAIHTO);
-    k.u32(v.ruutu);
-    k.u8(v.paikka);
-    k.u8(v.taso);
-    return k.valmis();
-}
-
-tavut koodaa(const taydennys &v) {
-    kirjoittaja k(laji::TAYDENNYS);
-    k.u32(v.ensimmainen);
-    k.u8(static_cast<std::uint8_t>(v.ruudut.size()));
-    for (std::uint16_t r : v.ruudut) k.u16(r);
-    for (std::uint64_t h : v.tiivisteet) k.u64(h);
-    return k.valmis();
-}
-
-bool pura(const std::uint8_t *p, std::size_t n, taydennys &v) {
-    lukija l(p, n, laji::TAYDENNYS);
-    taydennys a;
-    a.ensimmainen = l.u32();
-    int kpl = l.u8();
-    l.vaadi(kpl >= 1 && kpl <= SYOTE_RUUTUJA_MAX && a.ensimmainen <= RUUTU_MAX - static_cast<std::uint32_t>(kpl));
-    for (int i = 0; i < kpl && l.tilaa(2); i++) a.ruudut.push_back(l.u16());
-    for (int i = 0; i < kpl && l.tilaa(8); i++) a.tiivisteet.push_back(l.u64());
-    if (!l.loppu() || static_cast<int>(a.tiivisteet.size()) != kpl) return false;
-    v = std::move(a);
-    return true;
-}
-
-bool pura(const std::uint8_t *p, std::size_t n, paikanvaihto &v) {
-    lukija l(p, n, laji::PAIKANVAIHTO);
-    paikanvaihto t;
-    t.ruutu = l.u32();
-    t.paikka = l.u8();
-    t.taso = l.u8();
-    l.vaadi(t.ruutu < RUUTU_MAX && t.paikka < PAIKKOJA && (t.taso == 0 || (t.taso >= TASO_MIN && t.taso <= TASO_MAX)));
-    if (!l.loppu()) return false;
-    v = t;
-    return true;
-}
-
-tavut koodaa(const katsottavat &v) {
-    kirjoittaja k(laji::KATSOTTAVAT);
-    k.u32(v.ensimmainen);
-    k.u8(static_cast<std::uint8_t>(v.ruudut.size()));
-    for (std::uint16_t r : v.ruudut) k.u16(r);
-    k.u64(v.tiiviste_jalkeen);
-    return k.valmis();
-}
-
-bool pura(const std::uint8_t *p, std::size_t n, katsottavat &v) {
-    lukija l(p, n, laji::KATSOTTAVAT);
-    katsottavat a;
-    a.ensimmainen = l.u32();
-    int kpl = l.u8();
-    l.vaadi(kpl >= 1 && kpl <= SYOTE_RUUTUJA_MAX && a.ensimmainen <= RUUTU_MAX - static_cast<std::uint32_t>(kpl));
-    for (int i = 0; i < kpl && l.tilaa(2); i++) a.ruudut.push_back(l.u16());
-    a.tiiviste_jalkeen = l.u64();
-    if (!l.loppu()) return false;
-    v = std::move(a);
-    return true;
 }
 
 // --- names, words and messages

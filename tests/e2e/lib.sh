@@ -71,6 +71,7 @@
 #   e2e_start_relay PORT OUT [ARGS...]  the test relay (kaarto_rele ARGS) in front of the host
 #                                 on 127.0.0.1:PORT, its output to OUT; waits 10 s for its own
 #                                 port; sets E2E_RELAY_PORT and E2E_RELAY_PID
+#   e2e_beside PID                one more process the test started itself, ended as these are
 #   e2e_reap PID                  waits for one of them to end (by itself, or after the test's
 #                                 own signal); its exit status. It is not stopped again
 #   e2e_stop_others               ends those still running (TERM, 5 s, then KILL)
@@ -668,10 +669,12 @@ e2e_menu_value() {
 
 # ---- more processes beside the game: other machines, the relay
 
+e2e_beside() { E2E_OTHERS="$E2E_OTHERS $1"; }
+
 e2e_start_other() {
     e2e_spawn "$@"
     E2E_OTHER_PID=$!
-    E2E_OTHERS="$E2E_OTHERS $E2E_OTHER_PID"
+    e2e_beside "$E2E_OTHER_PID"
 }
 
 # Another run may hold a port: each try takes another.
@@ -699,7 +702,7 @@ e2e_start_relay() {
     "$KAARTO_BUILD_DIR/kaarto_rele" --kuuntele 0 --portti-tiedosto "$file" --isanta "127.0.0.1:$port" \
         "$@" >"$out" 2>&1 &
     E2E_RELAY_PID=$!
-    E2E_OTHERS="$E2E_OTHERS $E2E_RELAY_PID"
+    e2e_beside "$E2E_RELAY_PID"
     e2e_wait_file "$file" 10
     E2E_RELAY_PORT=$(cat "$file" 2>/dev/null)
 }

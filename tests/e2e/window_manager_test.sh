@@ -14,9 +14,7 @@ e2e_start_x 1920x1080x24
 e2e_no_sound
 
 openbox --config-file /dev/null >"$E2E_TMP/openbox.log" 2>&1 &
-WM_PID=$!
-# The test's status survives the window manager's end.
-trap 'rc=$?; kill "$WM_PID" 2>/dev/null; (exit "$rc"); e2e_cleanup' EXIT
+e2e_beside $!
 for i in $(seq 1 50); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1

@@ -141,6 +141,23 @@ match_end() {
     return 1
 }
 
+# Esc on the network screen, tapped again only while the main menu has not
+# come back for a good while: the screen reads its keys once a frame, and on a
+# busy machine one short tap can fall between two frames, while a second Esc
+# reaching the main menu would leave the game.
+leave_network() {
+    local i k
+    for i in $(seq 4); do
+        tap Escape
+        for k in $(seq 50); do
+            on_menu $MAIN && return 0
+            e2e_running || return 1
+            sleep 0.3
+        done
+    done
+    return 1
+}
+
 # ---- nothing can be written
 run="$E2E_TMP/readonly"
 e2e_run_folder "$run"
@@ -183,7 +200,7 @@ tap v
 hold_all 3 "${MENU_KEYS[@]}" v
 e2e_check "all keys: alive after the network screen" e2e_running
 e2e_screenshot keys_verkko >/dev/null
-tap Escape
+e2e_check "all keys: Esc leaves the network screen" leave_network
 e2e_check "all keys: Esc leaves the network screen to the main menu" e2e_wait_menu keys_menu_verkko 60
 
 # Settings menu: everything, confirms too.

@@ -138,34 +138,90 @@ TEST(Viestit, JokainenLajiPalaaSamana) {
     EXPECT_EQ(ka.tiiviste_jalkeen, 1u);
 }
 
-// Every message of every kind, as bytes, with a reader that takes it.
+// Every message of every kind, as bytes, with a reader that takes it and the
+// bytes it must be on the wire (machines of this version talk to each other
+// only if both write exactly these).
 struct nayte {
     const char *nimi;
     tavut data;
+    const char *heksa;
     std::function<bool(const tavut &)> lue;
+    // Read and written again; empty when not read.
+    std::function<tavut(const tavut &)> uudelleen;
 };
 
 template <class T>
-nayte nayte_(const char *nimi, const T &v) {
-    return {nimi, koodaa(v), [](const tavut &t) {
+nayte nayte_(const char *nimi, const T &v, const char *heksa) {
+    return {nimi, koodaa(v), heksa,
+            [](const tavut &t) {
                 T x{};
                 return pura(t.data(), t.size(), x);
+            },
+            [](const tavut &t) {
+                T x{};
+                return pura(t.data(), t.size(), x) ? koodaa(x) : tavut{};
             }};
 }
 
 std::vector<nayte> naytteet() {
-    return {nayte_("tervehdys", esim_tervehdys()),     nayte_("tervetuloa", tervetuloa{1}),
-            nayte_("torjunta", torjunta{torjunnan_syy::TAYNNA, "1.0"}),
-            nayte_("paikat", esim_paikat()),           nayte_("asetukset", esim_asetukset()),
-            nayte_("kuittaus", kuittaus{1}),           nayte_("alku", alku{1, 2}),
-            nayte_("syotteet", esim_syotteet()),       nayte_("tiiviste", tiiviste{1, 2}),
-            nayte_("tilannekuva", tilannekuva{1, {1, 2, 3}}), nayte_("tauko", tauko{true, 1}),
-            nayte_("lopetus", lopetus{lopetuksen_syy::YHTEYS_KATKESI, 1}),
-            nayte_("paluu", paluu{10, 12, 0b0101, {1, 2, 3, 15}, {9}}),
-            nayte_("katsottavat", katsottavat{5, {0xffff, 0x1234}, 77}),
-            nayte_("katsojaksi", katsojaksi{}),
-            nayte_("paikanvaihto", paikanvaihto{120, 3, 2}),
-            nayte_("taydennys", taydennys{60, {1, 0xffff}, {5, 6}})};
+    return {
+        nayte_("tervehdys", esim_tervehdys(),
+               "014b52544f010003312e30efcdab896745230106c384696ac3a40873616c6169"
+               "6e656e02"),
+        nayte_("tervetuloa", tervetuloa{2}, "0202"),
+        nayte_("torjunta", torjunta{torjunnan_syy::TOINEN_VERSIO, "1.2-beta"}, "030208312e322d62657461"),
+        nayte_("paikat", esim_paikat(), "0403086973c3a46e74c3a4054c696973610550656b6b610100010202030101"),
+        nayte_("asetukset", esim_asetukset(),
+               "05105ff8ff1fd9f8ff2e53f9ff3dcdf9ff4c47faffc0bdf0ff40420f0079b5fb"
+               "ff882ffcff97a9fcff102700002b0400008c040000d391feffe20bfffff185ff"
+               "ff1006000071060000d20600002d6e01003ce801004b62020056080000b70800"
+               "0018090000874a040096c40400a53e05009c0a0000fd0a00005e0b0000e12607"
+               "000300000000000000efbeadde"),
+        nayte_("kuittaus", kuittaus{0xfedcba9876543210ULL}, "061032547698badcfe"),
+        nayte_("alku", alku{0x1122334455667788ULL, 5}, "07887766554433221105"),
+        nayte_("syotteet", esim_syotteet(), "08d20400000205e80300000390e53a22e6030000031f08"),
+        nayte_("tiiviste", tiiviste{0x01020304, 0x8000000000000001ULL}, "09040302010100000000000080"),
+        nayte_("tilannekuva", tilannekuva{0x00abcdef, {1, 2, 0xff}}, "0aefcdab00030000000102ff"),
+        nayte_("tauko", tauko{false, 70000}, "0b0070110100"),
+        nayte_("lopetus", lopetus{lopetuksen_syy::YHTEYS_KATKESI, 0x00123456, true}, "0c035634120001"),
+        nayte_("paluu", paluu{10, 12, 0b0101, {1, 2, 3, 15}, {9, 8}}, "0d0a0000000c000000050102030f020000000908"),
+        nayte_("katsottavat", katsottavat{5, {0xffff, 0x1234}, 0x0102030405060708ULL},
+               "0e0500000002ffff34120807060504030201"),
+        nayte_("katsojaksi", katsojaksi{}, "0f"),
+        nayte_("paikanvaihto", paikanvaihto{0x00010203, 3, 2}, "10030201000302"),
+        nayte_("taydennys", taydennys{60, {1, 0xfffe}, {5, 0x1122334455667788ULL}},
+               "113c000000020100feff05000000000000008877665544332211"),
+    };
+}
+
+std::string heksana(const tavut &t) {
+    static const char numerot[] = "0123456789abcdef";
+    std::string s;
+    for (std::uint8_t b : t) {
+        s += numerot[b >> 4];
+        s += numerot[b & 15];
+    }
+    return s;
+}
+
+tavut heksasta(const std::string &s) {
+    tavut t;
+    for (std::size_t i = 0; i + 1 < s.size(); i += 2)
+        t.push_back(static_cast<std::uint8_t>(std::stoi(s.substr(i, 2), nullptr, 16)));
+    return t;
+}
+
+// The wire format of every kind stays put: a change to a field's width, order
+// or packing shows here as different bytes, and the fixed bytes read back to
+// the same message.
+TEST(Viestit, JokaisenLajinTavutPysyvat) {
+    for (const nayte &a : naytteet()) {
+        SCOPED_TRACE(a.nimi);
+        EXPECT_EQ(heksana(a.data), a.heksa);
+        const tavut kiintea = heksasta(a.heksa);
+        ASSERT_FALSE(kiintea.empty());
+        EXPECT_EQ(heksana(a.uudelleen(kiintea)), a.heksa);
+    }
 }
 
 TEST(Viestit, LyhytPitkaJaVaaraLajiTorjutaan) {
@@ -282,6 +338,84 @@ TEST(Viestit, KenttaRajojenUlkopuoleltaTorjutaan) {
         bool luettiin = false;
         for (const nayte &a : n) luettiin = luettiin || a.lue(t);
         EXPECT_FALSE(luettiin) << v.mika;
+    }
+}
+
+template <class T>
+bool luetaan(const T &v) {
+    tavut t = koodaa(v);
+    T x{};
+    return pura(t.data(), t.size(), x);
+}
+
+syotteet yksi_lohko(std::uint32_t kuittaus, std::uint32_t ensimmainen, int ruutuja) {
+    syotteet s;
+    s.kuittaus = kuittaus;
+    s.lohkot = {syotelohko{1, 0b0010, ensimmainen, std::vector<std::uint8_t>(static_cast<std::size_t>(ruutuja), 5)}};
+    return s;
+}
+
+// The writer writes any value it is given, so a message right at each bound
+// and one just past it are written as they are: the first is read, the second
+// refused.
+TEST(Viestit, RajallaLuetaanYliTorjutaan) {
+    const std::string v(VERSIO_MAX, 'v'), n(NIMI_MAX, 'n'), w(SANA_MAX, 'w');
+    auto tervehdys_ = [](std::string versio, std::string nimi, std::string sana) {
+        tervehdys t = esim_tervehdys();
+        t.versio = std::move(versio);
+        t.nimi = std::move(nimi);
+        t.sana = std::move(sana);
+        return t;
+    };
+    const std::vector<std::uint8_t> kaksi(2, 1);
+    const tavut suurin(TILANNEKUVA_MAX, 1), liian_suuri(TILANNEKUVA_MAX + 1, 1);
+    const struct {
+        const char *mika;
+        bool rajalla, yli;
+    } tapaukset[] = {
+        {"tervehdys versio", luetaan(tervehdys_(v, "n", "")), luetaan(tervehdys_(v + "v", "n", ""))},
+        {"tervehdys nimi", luetaan(tervehdys_("1", n, "")), luetaan(tervehdys_("1", n + "n", ""))},
+        {"tervehdys sana", luetaan(tervehdys_("1", "n", w)), luetaan(tervehdys_("1", "n", w + "w"))},
+        {"torjunta versio", luetaan(torjunta{torjunnan_syy::TAYNNA, "1"}),
+         luetaan(torjunta{torjunnan_syy::TAYNNA, ""})},
+        {"torjunta versio ascii", luetaan(torjunta{torjunnan_syy::TAYNNA, "~"}),
+         luetaan(torjunta{torjunnan_syy::TAYNNA, "\x7f"})},
+        {"syotteet kuittaus", luetaan(yksi_lohko(RUUTU_MAX, 0, 1)), luetaan(yksi_lohko(RUUTU_MAX + 1, 0, 1))},
+        {"syotteet ensimmainen", luetaan(yksi_lohko(0, RUUTU_MAX - 3, 3)), luetaan(yksi_lohko(0, RUUTU_MAX - 2, 3))},
+        {"syotteet ruutuja", luetaan(yksi_lohko(0, 0, SYOTE_RUUTUJA_MAX)),
+         luetaan(yksi_lohko(0, 0, SYOTE_RUUTUJA_MAX + 1))},
+        {"tiiviste ruutu", luetaan(tiiviste{RUUTU_MAX - 1, 1}), luetaan(tiiviste{RUUTU_MAX, 1})},
+        {"tilannekuva ruutu", luetaan(tilannekuva{RUUTU_MAX - 1, {1}}), luetaan(tilannekuva{RUUTU_MAX, {1}})},
+        {"tilannekuva koko", luetaan(tilannekuva{1, suurin}), luetaan(tilannekuva{1, liian_suuri})},
+        {"tauko ruutu", luetaan(tauko{true, RUUTU_MAX - 1}), luetaan(tauko{true, RUUTU_MAX})},
+        {"lopetus ruutu", luetaan(lopetus{lopetuksen_syy::PELAAJA_LOPETTI, RUUTU_MAX - 1, false}),
+         luetaan(lopetus{lopetuksen_syy::PELAAJA_LOPETTI, RUUTU_MAX, false})},
+        {"paluu luovutus", luetaan(paluu{RUUTU_MAX - 3, RUUTU_MAX - 1, 0b0001, kaksi, {9}}),
+         luetaan(paluu{RUUTU_MAX - 2, RUUTU_MAX, 0b0001, kaksi, {9}})},
+        {"paluu ruutuja",
+         luetaan(paluu{10, 10 + PALUU_RUUTUJA_MAX, 0b0001, std::vector<std::uint8_t>(PALUU_RUUTUJA_MAX), {9}}),
+         luetaan(paluu{10, 11 + PALUU_RUUTUJA_MAX, 0b0001, std::vector<std::uint8_t>(PALUU_RUUTUJA_MAX + 1), {9}})},
+        {"paluu maski", luetaan(paluu{10, 11, 0b1000, {0}, {9}}), luetaan(paluu{10, 11, 0x10, {0}, {9}})},
+        {"paluu tilannekuva", luetaan(paluu{10, 12, 0b0001, kaksi, suurin}),
+         luetaan(paluu{10, 12, 0b0001, kaksi, liian_suuri})},
+        {"katsottavat ensimmainen", luetaan(katsottavat{RUUTU_MAX - 2, {1, 2}, 0}),
+         luetaan(katsottavat{RUUTU_MAX - 1, {1, 2}, 0})},
+        {"katsottavat ruutuja", luetaan(katsottavat{0, std::vector<std::uint16_t>(SYOTE_RUUTUJA_MAX, 1), 0}),
+         luetaan(katsottavat{0, std::vector<std::uint16_t>(SYOTE_RUUTUJA_MAX + 1, 1), 0})},
+        {"paikanvaihto ruutu", luetaan(paikanvaihto{RUUTU_MAX - 1, 0, 0}), luetaan(paikanvaihto{RUUTU_MAX, 0, 0})},
+        {"paikanvaihto taso", luetaan(paikanvaihto{1, 0, TASO_MAX}), luetaan(paikanvaihto{1, 0, TASO_MAX + 1})},
+        {"taydennys ensimmainen", luetaan(taydennys{RUUTU_MAX - 2, {1, 2}, {3, 4}}),
+         luetaan(taydennys{RUUTU_MAX - 1, {1, 2}, {3, 4}})},
+        {"taydennys ruutuja",
+         luetaan(taydennys{0, std::vector<std::uint16_t>(SYOTE_RUUTUJA_MAX, 1),
+                           std::vector<std::uint64_t>(SYOTE_RUUTUJA_MAX, 2)}),
+         luetaan(taydennys{0, std::vector<std::uint16_t>(SYOTE_RUUTUJA_MAX + 1, 1),
+                           std::vector<std::uint64_t>(SYOTE_RUUTUJA_MAX + 1, 2)})},
+        {"taydennys tiivisteita yhta monta", luetaan(taydennys{0, {1, 2}, {3, 4}}), luetaan(taydennys{0, {1, 2}, {3}})},
+    };
+    for (const auto &c : tapaukset) {
+        EXPECT_TRUE(c.rajalla) << c.mika;
+        EXPECT_FALSE(c.yli) << c.mika;
     }
 }
 

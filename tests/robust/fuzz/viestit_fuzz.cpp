@@ -40,11 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *p, std::size_t n) {
     tilannekuva j;
     tauko k;
     lopetus l;
+    paluu pa;
+    katsojaksi kj;
+    katsottavat kt;
     paikanvaihto pv;
     taydennys td;
     int luettu = kokeile(p, n, a) + kokeile(p, n, b) + kokeile(p, n, c) + kokeile(p, n, d) + kokeile(p, n, e) +
                  kokeile(p, n, f) + kokeile(p, n, g) + kokeile(p, n, h) + kokeile(p, n, i) + kokeile(p, n, j) +
-                 kokeile(p, n, k) + kokeile(p, n, l) + kokeile(p, n, pv) + kokeile(p, n, td);
+                 kokeile(p, n, k) + kokeile(p, n, l) + kokeile(p, n, pa) + kokeile(p, n, kj) + kokeile(p, n, kt) +
+                 kokeile(p, n, pv) + kokeile(p, n, td);
     laji m;
     if (luettu > 1 || (luettu == 1 && !viestin_laji(p, n, m))) {
         std::fprintf(stderr, "viestit_fuzz: %d readers took one message\n", luettu);
