@@ -35,6 +35,8 @@
 #                                 (K times larger) the frame its snapshot.pcx holds; a few tries;
 #                                 sets FRAME_PPM and FRAME_PCX
 #   e2e_wait_file FILE [SECONDS]  waits until FILE exists and is not empty
+#   e2e_wait_line TEXT SECONDS FILE...  waits until every FILE has a line with TEXT (a grep
+#                                 pattern); 1 when one has none by then
 #   e2e_snapshot NAME [MS]        holds F1 MS ms (80) in a match and keeps the saved frame as
 #                                 $E2E_TMP/NAME.pcx; sets E2E_SNAP (its path) and E2E_SNAP_T (time of
 #                                 the key's release, seconds since the epoch); 1 when none came
@@ -449,6 +451,18 @@ e2e_wait_file() {
     end=$(( $(date +%s) + timeout ))
     while [ "$(date +%s)" -le "$end" ]; do
         [ -s "$f" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+e2e_wait_line() {
+    local text=$1 tenths=$(( $2 * 10 )) i f all
+    shift 2
+    for i in $(seq 1 "$tenths"); do
+        all=1
+        for f in "$@"; do grep -q "$text" "$f" 2>/dev/null || { all=""; break; }; done
+        [ -n "$all" ] && return 0
         sleep 0.1
     done
     return 1

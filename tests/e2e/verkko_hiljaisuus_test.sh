@@ -24,11 +24,6 @@ bright() {
 }
 shot() { xwd -silent -id "$1" 2>/dev/null | convert xwd:- "$E2E_SHOTS/$2.png" 2>/dev/null; echo "$E2E_SHOTS/$2.png"; }
 has_line() { grep -q "$2" "$1" 2>/dev/null; }
-wait_line() {  # FILE TEXT SECONDS
-    local i
-    for i in $(seq 1 $(( $3 * 10 ))); do has_line "$1" "$2" && return 0; sleep 0.1; done
-    return 1
-}
 
 # One match: host, relay, joiner; sets HOST JOIN HOST_WIN JOIN_WIN RELE_PID JOIN_PID; 1 when it did not start.
 start_match() {
@@ -49,10 +44,7 @@ start_match() {
     RELE_PID=$E2E_RELAY_PID
     e2e_start_other "$JOIN" --naytto=ikkuna --skaala=1 --liity="127.0.0.1:$E2E_RELAY_PORT"
     JOIN_PID=$E2E_OTHER_PID
-    for _ in $(seq 1 300); do
-        has_line "$HOST.stdout" "verkko-ottelu alkaa" && has_line "$JOIN.stdout" "verkko-ottelu alkaa" && break
-        sleep 0.1
-    done
+    e2e_wait_line "verkko-ottelu alkaa" 30 "$HOST.stdout" "$JOIN.stdout"
     e2e_check "$name: the match starts on both" has_line "$JOIN.stdout" "verkko-ottelu alkaa"
     JOIN_WIN=$(e2e_new_window "$HOST_WIN" 700 5)
     # Let both play a while before the cut.
@@ -84,7 +76,7 @@ if start_match hiljainen-isanta alas; then
     kill -USR1 "$RELE_PID"
     cut=$(date +%s.%N)
     e2e_check "host silent: the joiner ends the match with the message" \
-        wait_line "$JOIN.stderr" "Ottelu päättyi: yhteys katkesi." 40
+        e2e_wait_line "Ottelu päättyi: yhteys katkesi." 40 "$JOIN.stderr"
     ended=$(date +%s.%N)
     png=$(shot "$JOIN_WIN" hiljainen-isanta-liittyja)
     e2e_check "host silent: the joiner's screen shows the message" message_screen "$png"
@@ -95,7 +87,7 @@ if start_match hiljainen-isanta alas; then
     e2e_check "host silent: the joiner leaves by itself, status 0" test "$JOIN_STATUS" = 0
     e2e_check "host silent: the joiner recorded the match" bash -c "ls '$JOIN'/tallenteet/*.ktl"
     # The host goes on with the computer pilot in the seat of the machine that left.
-    e2e_check "host silent: the host says the joiner is gone" wait_line "$HOST.stderr" "PELAAJA 2 (Vieras): YHTEYS POIKKI" 20
+    e2e_check "host silent: the host says the joiner is gone" e2e_wait_line "PELAAJA 2 (Vieras): YHTEYS POIKKI" 20 "$HOST.stderr"
     e2e_leave_with_escape 30
     e2e_check "host silent: Esc ends the host's match, status 0" test "${E2E_STATUS:-1}" = 0
     e2e_stop_others
@@ -105,13 +97,13 @@ fi
 if start_match hiljainen-liittyja ylos; then
     kill -USR1 "$RELE_PID"
     e2e_check "joiner silent: the host says so" \
-        wait_line "$HOST.stderr" "PELAAJA 2 (Vieras): YHTEYS POIKKI, TIETOKONE LENTÄÄ" 20
+        e2e_wait_line "PELAAJA 2 (Vieras): YHTEYS POIKKI, TIETOKONE LENTÄÄ" 20 "$HOST.stderr"
     png=$(shot "$HOST_WIN" hiljainen-liittyja-isanta)
     # The line above the bottom row, over the match's picture.
     e2e_check "joiner silent: the host's screen shows the word" \
         bash -c "[ \$(convert '$png' -crop 640x10+0+457 +repage -colorspace gray -threshold 90% -format '%[fx:round(mean*w*h)]' info:) -gt 100 ]"
     e2e_check "joiner silent: the joiner is let go and ends with the message" \
-        wait_line "$JOIN.stderr" "Ottelu päättyi: yhteys katkesi." 40
+        e2e_wait_line "Ottelu päättyi: yhteys katkesi." 40 "$JOIN.stderr"
     joiner_exit
     e2e_check "joiner silent: the joiner leaves by itself, status 0" test "$JOIN_STATUS" = 0
     e2e_check "joiner silent: the host goes on with the computer pilot" e2e_running

@@ -39,9 +39,7 @@ printf '[verkko]\nnimi=Vaino\n' >>"$JOIN/kaarto.cfg"
 e2e_start_other "$JOIN" --naytto=ikkuna --skaala=1 --liity="127.0.0.1:$E2E_RELAY_PORT"
 JOIN_PID=$E2E_OTHER_PID
 
-started() { grep -q "verkko-ottelu alkaa" "$HOST.stdout" && grep -q "verkko-ottelu alkaa" "$JOIN.stdout"; }
-for _ in $(seq 1 300); do started && break; sleep 0.1; done
-e2e_check "the match starts on both" started
+e2e_check "the match starts on both" e2e_wait_line "verkko-ottelu alkaa" 30 "$HOST.stdout" "$JOIN.stdout"
 JOIN_WIN=$(e2e_new_window "$HOST_WIN" 700 5)
 since_relay() { awk -v a="$(date +%s.%N)" -v b="$RELE_T0" 'BEGIN{printf "%.1f", a - b}'; }
 e2e_log "the match started $(since_relay) s after the relay"
@@ -49,11 +47,6 @@ e2e_log "the match started $(since_relay) s after the relay"
 # The joiner's player turns (held) and fires until the cut is over.
 xdotool windowfocus --sync "$JOIN_WIN" 2>/dev/null
 xdotool keydown Right
-wait_line() {  # FILE PATTERN SECONDS
-    local i
-    for i in $(seq 1 $(( $3 * 10 ))); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
-    return 1
-}
 n_lines() { grep -c "$2" "$1" 2>/dev/null; }
 wait_lines() {  # FILE PATTERN COUNT SECONDS
     local i
@@ -61,23 +54,23 @@ wait_lines() {  # FILE PATTERN COUNT SECONDS
     return 1
 }
 e2e_check "the host's computer pilot takes the joiner's seat" \
-    wait_line "$HOST.stdout" "pelaaja 2: tietokone lentää ruudusta" $(( CUT_AT + 20 ))
+    e2e_wait_line "pelaaja 2: tietokone lentää ruudusta" $(( CUT_AT + 20 )) "$HOST.stdout"
 e2e_check "the joiner is told its link to the host is gone" \
-    wait_line "$JOIN.stdout" "yhteys isäntään katkesi: isännän tietokone lentää puolestasi" 5
+    e2e_wait_line "yhteys isäntään katkesi: isännän tietokone lentää puolestasi" 5 "$JOIN.stdout"
 sleep 0.3
 xwd -silent -root | convert xwd:- "$E2E_SHOTS/katko.png"
 e2e_check "the same link back: the joiner takes its seat back" \
-    wait_line "$HOST.stdout" "pelaaja 2: ihminen lentää taas ruudusta" 5
+    e2e_wait_line "pelaaja 2: ihminen lentää taas ruudusta" 5 "$HOST.stdout"
 e2e_log "back $(since_relay) s after the relay started (cut $CUT_AT s for $CUT_FOR s)"
-e2e_check "the joiner hears the host again" wait_line "$JOIN.stdout" "isäntä kuuluu taas" 3
+e2e_check "the joiner hears the host again" e2e_wait_line "isäntä kuuluu taas" 3 "$JOIN.stdout"
 e2e_check "the host told the joiner of both seat changes" \
-    bash -c "grep -q 'pelaaja 2: tietokone lentää ruudusta' '$JOIN.stdout' && $(declare -f wait_line); wait_line '$JOIN.stdout' 'pelaaja 2: ihminen lentää taas ruudusta' 3"
+    bash -c "grep -q 'pelaaja 2: tietokone lentää ruudusta' '$JOIN.stdout' && $(declare -f e2e_wait_line); e2e_wait_line 'pelaaja 2: ihminen lentää taas ruudusta' 3 '$JOIN.stdout'"
 e2e_check "over its old link" bash -c "! grep -q 'uusi yhteys' '$JOIN.stdout'"
 
 # The second cut lasts: a new link from another address.
 e2e_check "the second cut: the pilot takes the seat again" \
     wait_lines "$HOST.stdout" "pelaaja 2: tietokone lentää ruudusta" 2 $(( CUT2_AT + 20 ))
-e2e_check "the joiner opens a new link to the host" wait_line "$JOIN.stdout" "uusi yhteys isäntään" 5
+e2e_check "the joiner opens a new link to the host" e2e_wait_line "uusi yhteys isäntään" 5 "$JOIN.stdout"
 uusi=$(since_relay)
 e2e_check "the joiner is back over the new link within 3 s" \
     wait_lines "$HOST.stdout" "pelaaja 2: ihminen lentää taas ruudusta" 2 3

@@ -32,9 +32,8 @@ e2e_start_relay "$PORT" "$E2E_TMP/rele.out" --viive 50 --siemen 7 --kesto 120
 e2e_start_other "$JOIN" --naytto=ikkuna --skaala=1 --liity="127.0.0.1:$E2E_RELAY_PORT" --sana=kuutamo
 JOIN_PID=$E2E_OTHER_PID
 
-started() { grep -q "verkko-ottelu alkaa" "$HOST.stdout" && grep -q "verkko-ottelu alkaa" "$JOIN.stdout"; }
-for _ in $(seq 1 300); do started && break; sleep 0.1; done
-e2e_check "the lobby agrees and the match starts on both" started
+e2e_check "the lobby agrees and the match starts on both" \
+    e2e_wait_line "verkko-ottelu alkaa" 30 "$HOST.stdout" "$JOIN.stdout"
 e2e_check "the joiner is machine 1 of 2" grep -q "kone 1, 2 konetta, viive 2" "$JOIN.stdout"
 JOIN_WIN=$(e2e_new_window "$HOST_WIN" 700 5)
 

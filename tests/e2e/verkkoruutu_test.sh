@@ -49,10 +49,6 @@ wait_menu() {
     done
     return 1
 }
-wait_for() {  # file, text, tenths of a second
-    for _ in $(seq 1 "$3"); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
-    return 1
-}
 
 # The host: its main menu, V, and Enter on the first row.
 start_other "$HOST"
@@ -70,7 +66,7 @@ hold v
 sleep 0.5
 shot "$HOST_WIN" verkkoruutu
 hold Return
-e2e_check "the host hosts from the network screen" wait_for "$HOST.stdout" "isännöidään porttia $PORT" 100
+e2e_check "the host hosts from the network screen" e2e_wait_line "isännöidään porttia $PORT" 10 "$HOST.stdout"
 [ -s "$HOST.stdout" ] || { cat "$HOST.stderr"; }
 
 # The spectator, in the lobby before the start; the wrong word is refused.
@@ -80,9 +76,9 @@ WATCH_WIN=$(e2e_new_window "$(printf '%s\n' $HOST_WIN $JOIN_WIN | sort)" 1300)
 start_other "$WRONG" --katso=127.0.0.1:$PORT
 WRONG_PID=$E2E_OTHER_PID
 WRONG_WIN=$(e2e_new_window "$(printf '%s\n' $HOST_WIN $JOIN_WIN $WATCH_WIN | sort)" 1300)
-e2e_check "the wrong word is refused with a message" wait_for "$WRONG.stderr" "liittymissana" 100
+e2e_check "the wrong word is refused with a message" e2e_wait_line "liittymissana" 10 "$WRONG.stderr"
 shot "$WRONG_WIN" torjuttu
-e2e_check "the host's lobby takes the spectator" wait_for "$HOST.stderr" "Katsoja katsoo" 100
+e2e_check "the host's lobby takes the spectator" e2e_wait_line "Katsoja katsoo" 10 "$HOST.stderr"
 sleep 1
 shot "$HOST_WIN" aula
 
@@ -113,17 +109,16 @@ sleep 0.4
 shot "$JOIN_WIN" osoite
 hold Return
 
-started() { grep -q "verkko-ottelu alkaa" "$HOST.stdout" && grep -q "verkko-ottelu alkaa" "$JOIN.stdout"; }
-for _ in $(seq 1 300); do started && break; sleep 0.1; done
-e2e_check "the seats filled and the match starts on both" started
+e2e_check "the seats filled and the match starts on both" \
+    e2e_wait_line "verkko-ottelu alkaa" 30 "$HOST.stdout" "$JOIN.stdout"
 e2e_check "the joiner is machine 1 of 2" grep -q "kone 1, 2 konetta" "$JOIN.stdout"
 e2e_check "the host knows the joiner by its new name" grep -q "Uusi ässä liittyi." "$HOST.stderr"
-e2e_check "the spectator watches from the start" wait_for "$WATCH.stdout" "katsominen alkaa" 100
+e2e_check "the spectator watches from the start" e2e_wait_line "katsominen alkaa" 10 "$WATCH.stdout"
 # One more comes in the middle of the match: it starts from a snapshot.
 start_other "$LATE" --katso=127.0.0.1:$PORT
 LATE_PID=$E2E_OTHER_PID
 LATE_WIN=$(e2e_new_window "$(printf '%s\n' $HOST_WIN $JOIN_WIN $WATCH_WIN | sort)" 1300)
-e2e_check "the late spectator watches" wait_for "$LATE.stdout" "katsominen alkaa" 200
+e2e_check "the late spectator watches" e2e_wait_line "katsominen alkaa" 20 "$LATE.stdout"
 
 fly() {
     local win=$1 x=$2 k
@@ -139,8 +134,8 @@ focus "$HOST_WIN" 0
 hold Escape
 gone() { ! kill -0 "$1" 2>/dev/null; }
 # The host and the joiner are back in their network screens; the spectator's run ends.
-e2e_check "the host ends the match" wait_for "$HOST.stdout" "verkko-ottelu päättyi" 100
-e2e_check "the joiner's match ends too" wait_for "$JOIN.stdout" "verkko-ottelu päättyi" 100
+e2e_check "the host ends the match" e2e_wait_line "verkko-ottelu päättyi" 10 "$HOST.stdout"
+e2e_check "the joiner's match ends too" e2e_wait_line "verkko-ottelu päättyi" 10 "$JOIN.stdout"
 for _ in $(seq 1 100); do gone "$WATCH_PID" && break; sleep 0.1; done
 e2e_check "the spectator ends with the match" gone "$WATCH_PID"
 e2e_check "the spectator is told why" grep -q "Ottelu päättyi: pelaaja lopetti." "$WATCH.stderr"

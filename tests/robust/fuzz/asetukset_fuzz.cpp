@@ -20,6 +20,7 @@
 
 #include "state/arpa.h"
 #include "match/match.h"
+#include "pelikansio.h"
 #include "platform/platform.h"
 #include "settings/settings.h"
 #include "settings/valikot.h"
@@ -34,8 +35,6 @@ namespace {
 constexpr int RUUTUJA = 50;
 constexpr int TAYSI = 50;
 int syotteita = 0;
-
-std::string kansio;
 
 void lopeta(const char *miksi) {
     std::fprintf(stderr, "asetukset_fuzz: %s\n", miksi);
@@ -101,30 +100,10 @@ void kevyt_kaynnistys() {
     if (!aseta_gmoodi()) lopeta("cannot set the mode of gmoodi");
 }
 
-// The scratch folder goes at exit; one that holds more than the fuzzer's own
-// files (libFuzzer's job logs) stays for reading.
-void siivoa() {
-    for (const char *nimi : {"sk.dat", "l.pcx", "vuoka.rsc", "vuoka.rsc.uusi", "snapshot.pcx"})
-        std::remove((kansio + "/" + nimi).c_str());
-    rmdir(kansio.c_str());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    const char *ajo = std::getenv("KAARTO_RUN_DIR");
-    if (!ajo) lopeta("KAARTO_RUN_DIR must name the run folder holding sk.dat and l.pcx");
-    char malli[] = "/tmp/kaarto-fuzz-XXXXXX";
-    if (!mkdtemp(malli)) lopeta("no scratch folder");
-    kansio = malli;
-    for (const char *nimi : {"sk.dat", "l.pcx"}) {
-        std::string kohde = std::string(ajo) + "/" + nimi;
-        if (symlink(kohde.c_str(), (kansio + "/" + nimi).c_str()) != 0) lopeta("cannot link sk.dat or l.pcx");
-    }
-    if (chdir(kansio.c_str()) != 0) lopeta("cannot enter the scratch folder");
-    std::atexit(siivoa);
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) lopeta("install_allegro failed");
-    platform::kayta_paatonta();
+    kaarto::fuzz::pelikansioon("fuzz", {"vuoka.rsc", "vuoka.rsc.uusi", "snapshot.pcx"}, lopeta);
     return 0;
 }
 

@@ -27,6 +27,7 @@
 #include "match/match.h"
 #include "match/ottelun_asetukset.h"
 #include "match/tilannekuva.h"
+#include "pelikansio.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "state/state.h"
@@ -39,16 +40,9 @@ namespace {
 
 constexpr std::uint32_t SOKKONA = 8;  // frames played unseen before the drawn one
 
-std::string kansio;
-
 void lopeta(const char *miksi) {
     std::fprintf(stderr, "tallenne_fuzz: %s\n", miksi);
     std::abort();
-}
-
-void siivoa() {
-    for (const char *nimi : {"sk.dat", "l.pcx", "snapshot.pcx"}) std::remove((kansio + "/" + nimi).c_str());
-    rmdir(kansio.c_str());
 }
 
 void ilman_ohjausmerkkeja(const std::string &viesti) {
@@ -169,21 +163,9 @@ void kokeile(const std::uint8_t *p, std::size_t n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    const char *ajo = std::getenv("KAARTO_RUN_DIR");
-    if (!ajo) lopeta("KAARTO_RUN_DIR must name the run folder holding sk.dat and l.pcx");
-    char malli[] = "/tmp/kaarto-tallennefuzz-XXXXXX";
-    if (!mkdtemp(malli)) lopeta("no scratch folder");
-    kansio = malli;
-    for (const char *nimi : {"sk.dat", "l.pcx"}) {
-        std::string kohde = std::string(ajo) + "/" + nimi;
-        if (symlink(kohde.c_str(), (kansio + "/" + nimi).c_str()) != 0) lopeta("cannot link sk.dat or l.pcx");
-    }
     const char *siemenet = std::getenv("KAARTO_TALLENNE_SIEMENET");
     std::string minne = siemenet ? std::string(siemenet) : "";
-    if (chdir(kansio.c_str()) != 0) lopeta("cannot enter the scratch folder");
-    std::atexit(siivoa);
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) lopeta("install_allegro failed");
-    kaarto::platform::kayta_paatonta();
+    kaarto::fuzz::pelikansioon("tallennefuzz", {"snapshot.pcx"}, lopeta);
     kaarto::alusta_tila();
     if (kaarto::kaynnistys() != 0) lopeta("start-up failed with sk.dat and l.pcx in place");
     if (!minne.empty()) tee_siemenet(minne.c_str());

@@ -26,6 +26,7 @@
 #include "lentajat/lentajat.h"
 #include "match/match.h"
 #include "match/ottelun_asetukset.h"
+#include "pelikansio.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "state/state.h"
@@ -40,16 +41,9 @@ namespace {
 constexpr std::size_t ASETUKSET_KOKO = 1 + 4 * (ASETUKSIA + 3);
 constexpr int ENNEN = 3, SOKKONA = 4;
 
-std::string kansio;
-
 void lopeta(const char *miksi) {
     std::fprintf(stderr, "tilannekuva_fuzz: %s\n", miksi);
     std::abort();
-}
-
-void siivoa() {
-    for (const char *nimi : {"sk.dat", "l.pcx", "snapshot.pcx"}) std::remove((kansio + "/" + nimi).c_str());
-    rmdir(kansio.c_str());
 }
 
 // Seat s's switches at frame f from the input's bytes.
@@ -137,21 +131,9 @@ void tee_siemenet(const char *minne) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    const char *ajo = std::getenv("KAARTO_RUN_DIR");
-    if (!ajo) lopeta("KAARTO_RUN_DIR must name the run folder holding sk.dat and l.pcx");
-    char malli[] = "/tmp/kaarto-tilannefuzz-XXXXXX";
-    if (!mkdtemp(malli)) lopeta("no scratch folder");
-    kansio = malli;
-    for (const char *nimi : {"sk.dat", "l.pcx"}) {
-        std::string kohde = std::string(ajo) + "/" + nimi;
-        if (symlink(kohde.c_str(), (kansio + "/" + nimi).c_str()) != 0) lopeta("cannot link sk.dat or l.pcx");
-    }
     const char *siemenet = std::getenv("KAARTO_TILANNE_SIEMENET");
     std::string minne = siemenet ? std::string(siemenet) : "";
-    if (chdir(kansio.c_str()) != 0) lopeta("cannot enter the scratch folder");
-    std::atexit(siivoa);
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) lopeta("install_allegro failed");
-    platform::kayta_paatonta();
+    kaarto::fuzz::pelikansioon("tilannefuzz", {"snapshot.pcx"}, lopeta);
     alusta_tila();
     if (kaynnistys() != 0) lopeta("start-up failed with sk.dat and l.pcx in place");
     if (!minne.empty()) tee_siemenet(minne.c_str());
