@@ -7,11 +7,12 @@
 // next step would touch the ground band or the top edge. With no plane to
 // fight it shoots down an enemy parachutist, whose plane then comes back
 // sooner; locked in a circle beside another plane it flies straight out.
-// Lower levels steer on a late sight, aim with an error and fire looser, and
-// the easiest is slow to turn for a plane on its tail; the hardest opens each
-// match and varies its approach from its own draws, and near a target weighs
-// its next turns by the hits they would deal and take; the adaptive level moves
-// between them to keep the score close.
+// Lower levels steer on a late sight, aim with an error and fire looser; the
+// easiest is slow to turn for a plane near on its tail and holds its fire at a
+// plane coming at it nose on, so head-on passes go to its opponent; the hardest
+// opens each match and varies its approach from its own draws, and near a
+// target weighs its next turns by the hits they would deal and take; the
+// adaptive level moves between them to keep the score close.
 #include "lentajat/lentajat.h"
 
 #include <algorithm>
@@ -36,6 +37,10 @@ struct tasoarvot {
     double vaihtelu;      // how far its approach varies (0: never)
     double takaa;         // share of frames it turns toward a plane behind its wings whose
                           // nose is on it (1: every frame)
+    double takaaraja;     // ... only while that plane is within this many of its shots' reaches
+                          // (10: more than the screen at the usual ranges)
+    double arka;          // holds its fire at a plane whose nose is on it within this many
+                          // heading units (0: never)
     double ennuste;       // frames it looks ahead to weigh its turns by the hits they deal
                           // and take (0: never)
     double varovaisuus;   // how much a hit taken weighs against one dealt, in that look
@@ -43,9 +48,9 @@ struct tasoarvot {
 
 // Levels 1..3; the adaptive level blends between them.
 const tasoarvot TASOT[3] = {
-    {0, 8.0, 20, 15.0, 12.0, 0.7, 16.0, 0.0, 0.3, 0, 0},
-    {2, 5.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0, 1.0, 0, 0},
-    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0, 1.0, 26, 1.2},
+    {0, 8.0, 20, 15.0, 12.0, 0.7, 16.0, 0.0, 0.3, 1.0, 25.0, 0, 0},
+    {2, 5.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0, 1.0, 10.0, 0.0, 0, 0},
+    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0, 1.0, 10.0, 0.0, 26, 1.2},
 };
 
 // The adaptive level's floor, below level 1, where it stands only while well
@@ -358,6 +363,9 @@ havainto nakyma(int j, int viive) {
 // from a hand-edited file must not make a frame slow.
 constexpr int ARVIO_MAX = 400;
 
+// How far a shot of k's flies in its life (as judged).
+double kantama(const pelaaja &k) { return std::min(k.kantomatka, ARVIO_MAX) * (k.ammusnopeus / 2.0); }
+
 // How close a shot fired now at heading h comes to plane j's hit box over its
 // life, judged against j's seen path (with its turn when `dh` is given).
 // A target's hit box around its corner (x, y): a plane's, a parachutist's.
@@ -444,7 +452,8 @@ tasoarvot arvot(int i) {
             sekoita(a.virhevali, b.virhevali, osa), sekoita(a.tulivara, b.tulivara, osa),
             sekoita(a.suihku, b.suihku, osa),       sekoita(a.ennakko, b.ennakko, osa),
             sekoita(a.vara, b.vara, osa),           0.0,
-            sekoita(a.takaa, b.takaa, osa),         sekoita(a.ennuste, b.ennuste, osa),
+            sekoita(a.takaa, b.takaa, osa),         sekoita(a.takaaraja, b.takaaraja, osa),
+            sekoita(a.arka, b.arka, osa),           sekoita(a.ennuste, b.ennuste, osa),
             sekoita(a.varovaisuus, b.varovaisuus, osa)};
 }
 
@@ -830,17 +839,17 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
 }
 
 // Fire while a shot leaving now would meet some enemy plane seen.
+// The easy level holds it at a plane that comes at it nose on.
 bool tulitus(int i, int h1, const havainto nahdyt[], const tasoarvot &ta, int W, int H) {
+    const pelaaja &k = kone[i];
     for (int j = 0; j < PELAAJIA_MAX; j++) {
         if (j == i || !mukana(j, pelaajia) || !nahdyt[j].maali) continue;
+        const double dx = lyhyin(nahdyt[j].x - k.paikkax, W), dy = nahdyt[j].y - k.paikkay;
+        if (ta.arka > 0 && std::fabs(ero(kulma(-dx, -dy), nahdyt[j].suunta)) < ta.arka) continue;
         const int dh = kaantyminen(j, 0);
-        if (ohi(kone[i], h1, nahdyt[j], dh, W, H) <= ta.tulivara) return true;
-        if (ta.suihku > 0) {
-            const pelaaja &k = kone[i];
-            const double dx = lyhyin(nahdyt[j].x - k.paikkax, W), dy = nahdyt[j].y - k.paikkay;
-            const double ulottuma = std::min(k.kantomatka, ARVIO_MAX) * (k.ammusnopeus / 2.0);
-            if (std::hypot(dx, dy) < ulottuma && std::fabs(ero(kulma(dx, dy), h1)) < ta.suihku) return true;
-        }
+        if (ohi(k, h1, nahdyt[j], dh, W, H) <= ta.tulivara) return true;
+        if (ta.suihku > 0 && std::hypot(dx, dy) < kantama(k) && std::fabs(ero(kulma(dx, dy), h1)) < ta.suihku)
+            return true;
     }
     return false;
 }
@@ -874,11 +883,12 @@ void lenna(int i, kytkimet &kyt) {
 
     ohjaus halu_ohj = kohti(indeksi(k.suunta), halu, k.kaantyvyys);
     // Slow to turn for a plane behind its wings that comes at it: the easy
-    // level lets one on its tail stay there.
+    // level lets one on its tail stay there (but sees one far behind coming).
     if (kohde >= 0) {
         const double dx = lyhyin(nahdyt[kohde].x - k.paikkax, W), dy = nahdyt[kohde].y - k.paikkay;
         const bool takana = std::fabs(ero(kulma(dx, dy), indeksi(k.suunta))) > 64.0 &&
-                            std::fabs(ero(kulma(-dx, -dy), nahdyt[kohde].suunta)) < 70.0;
+                            std::fabs(ero(kulma(-dx, -dy), nahdyt[kohde].suunta)) < 70.0 &&
+                            std::hypot(dx, dy) < ta.takaaraja * kantama(k);
         mu.kaantovara += takana ? ta.takaa : 1.0;
         if (mu.kaantovara >= 1.0)
             mu.kaantovara -= 1.0;

@@ -904,6 +904,57 @@ TEST_F(Lentajat, FlyAtSettingsNoMenuGives) {
     }
 }
 
+// The easy level is shy of a plane that comes at it nose on: it holds its fire
+// then, where level 2 fires; at the same plane flying away it fires.
+TEST_F(Lentajat, LevelOneHoldsFireAtAPlaneComingAtItNoseOn) {
+    struct tapaus {
+        int taso, suunta;
+        bool ampuu;
+    };
+    for (tapaus t : {tapaus{1, 0, true}, tapaus{1, 128, false}, tapaus{1, 120, false}, tapaus{2, 128, true}}) {
+        SCOPED_TRACE(::testing::Message() << "level " << t.taso << ", target heading " << t.suunta);
+        kaynnista_tyhjana();
+        ottelu({t.taso, 0}, 51);
+        hiljainen_taivas();
+        int tulta = 0;
+        for (int n = 0; n < 6; n++) {
+            sijoita(0, 100, 200, 0);
+            sijoita(1, 160, 201, t.suunta);  // its box's middle on the shot's line
+            b.nopeus = 1.0;
+            peli_ruutu();
+            tulta += aampuu;
+        }
+        EXPECT_EQ(tulta > 0, t.ampuu) << tulta << " frames of fire";
+        lopeta_ottelu();
+    }
+}
+
+// The easy level is slow to turn for a plane on its tail that comes at it,
+// but turns at once for one still far behind it.
+TEST_F(Lentajat, LevelOneIsSlowToTurnOnlyForAPlaneNearOnItsTail) {
+    struct tapaus {
+        double matka;
+        int vahintaan, enintaan;  // frames of 20 with a turn key held
+    };
+    for (tapaus t : {tapaus{50, 0, 8}, tapaus{250, 18, 20}}) {
+        SCOPED_TRACE(::testing::Message() << t.matka << " px behind");
+        kaynnista_tyhjana();
+        ottelu({1, 0}, 51);
+        hiljainen_taivas();
+        int kaantyi = 0;
+        for (int n = 0; n < 20; n++) {
+            sijoita(0, 320, 200, 0);
+            sijoita(1, 320 - t.matka, 200, 0);  // nose on its tail
+            b.nopeus = 1.0;
+            peli_ruutu();
+            kaantyi += kytkin[0].miinus != kytkin[0].plus;
+        }
+        EXPECT_GE(kaantyi, t.vahintaan);
+        EXPECT_LE(kaantyi, t.enintaan);
+        lopeta_ottelu();
+    }
+}
+
 // A short ladder: a few matches of level 1 against a plane that holds one turn
 // key with fire on, and against level 2, from fixed seeds: each ends.
 TEST_F(Lentajat, LevelOneEndsItsMatches) {
