@@ -683,7 +683,7 @@ struct ennustettu_ammus {
 
 // Whether (px, py) lies in the hit box of a plane at (x, y).
 bool laatikossa(double px, double py, double x, double y) {
-    return px >= x - 10.0 && px <= x + 20.0 && py >= y && py <= y + 8.0;
+    return px >= x + KONEEN.x0 && px <= x + KONEEN.x1 && py >= y + KONEEN.y0 && py <= y + KONEEN.y1;
 }
 
 // Which way a plane heading h turns to face (dx, dy) away: -1, 0 or 1.
@@ -734,7 +734,7 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
     const double ex0 = ox + lyhyin(m.x - ox, W), ey0 = m.y;
     const double v_oma = k.nopeus / 2.0, v_sen = m.v / 2.0;
     // Too far for either to hit the other within the look ahead.
-    const double ulottuma = 0.6 * pituus * (v_oma + v_sen) + std::min(k.kantomatka, ARVIO_MAX) * k.ammusnopeus / 2.0 + 40.0;
+    const double ulottuma = 0.6 * pituus * (v_oma + v_sen) + kantama(k) + 40.0;
     if (std::hypot(ex0 - ox, ey0 - oy) > ulottuma) return oletus;
 
     // The shots seen in flight that could meet this plane.
