@@ -12,7 +12,7 @@ tool=$build/kaarto_lentajat
 run=$build/run
 chunk=${CHUNK:-10}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-pairings=${PAIRINGS:-"11 21 31 41 22 32 42 33 43 44 1n 1s 1k 1r 1y 1u 2n 2s 2k 2r 2y 2u 3n 3s 3k 3r 3y 3u 4n 4s 4k 4r 4y 4u"}
+pairings=${PAIRINGS:-"11 21 31 41 22 32 42 33 43 44 1n 1s 1k 1r 1y 1u 1h 2n 2s 2k 2r 2y 2u 3n 3s 3k 3r 3y 3u 3h 4n 4s 4k 4r 4y 4u 4h"}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 for size in ${SIZES:-640x480 800x600 1024x768}; do

@@ -19,6 +19,7 @@
 #include <map>
 
 #include "verkko/kuljetus.h"
+#include "verkko/nimihaku.h"
 
 namespace kaarto::verkko {
 
@@ -33,6 +34,8 @@ constexpr enet_uint8 LUOTETTAVA_KANAVA = 0, NOPEA_KANAVA = 1, LUOTAINKANAVA = 2,
 constexpr enet_uint32 AIKARAJA_MS = 12000;
 // Room for one whole snapshot in flight and a little more.
 constexpr std::size_t ODOTTAVAA_MAX = 4 * VIESTI_MAX;
+// The longest a join waits for its host name to be looked up.
+constexpr int NIMIHAUN_RAJA_MS = 5000;
 
 // The round trip's probes: 'K' (a probe) or 'V' (its echo), then the
 // prober's clock, 4 bytes.
@@ -348,8 +351,18 @@ std::unique_ptr<kuljetus> liity(const std::string &osoite, std::uint16_t portti,
         return nullptr;
     }
     ENetAddress a;
-    if (enet_address_set_host(&a, osoite.c_str()) != 0) {
+    const nimen_haku haku = hae_nimi(osoite, NIMIHAUN_RAJA_MS, [](const std::string &nimi, std::uint32_t &ip) {
+        ENetAddress e;
+        if (enet_address_set_host(&e, nimi.c_str()) != 0) return false;
+        ip = e.host;
+        return true;
+    }, a.host);
+    if (haku == nimen_haku::ei_loytynyt) {
         virhe = "Osoitetta " + osoite + " ei löytynyt.";
+        return nullptr;
+    }
+    if (haku == nimen_haku::kesti_liian_kauan) {
+        virhe = "Osoitteen " + osoite + " haku kesti liian kauan (toimiiko nimipalvelu?). Kokeile IPv4-osoitetta.";
         return nullptr;
     }
     a.port = portti;

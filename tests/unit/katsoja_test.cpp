@@ -68,16 +68,22 @@ TEST(Katsoja, SpectatorsFromTheFirstFrameAndFromFrameThousandEndWithThePlayersSt
         EXPECT_EQ(k.k->epatahteja(), 0u);
         EXPECT_EQ(k.k->hylattyja(), 0u);
         // The late ones started from a snapshot: they played far fewer frames.
-        if (i > 0) EXPECT_LT(k.peli.askelia, loppu - 900);
+        if (i > 0) {
+            EXPECT_LT(k.peli.askelia, loppu - 900);
+        }
         // A couple of bytes a frame, headers and all.
         liikenne l = m.verkko.paate(k.kone).liikennetta(k.isanta);
         const double sekunteja = (k.peli.askelia) / 60.0;
-        if (i == 0) EXPECT_LT(l.tavuja_sisaan / sekunteja, 1200.0) << l.tavuja_sisaan << " tavua";
+        if (i == 0) {
+            EXPECT_LT(l.tavuja_sisaan / sekunteja, 1200.0) << l.tavuja_sisaan << " tavua";
+        }
     }
     // The players played as if nobody watched.
     for (std::size_t i = 0; i < 3; i++)
         for (const auto &[r, v] : m.vahvistetut[i])
-            if (r < loppu) ASSERT_EQ(v, totuus.at(r)) << "ruutu " << r;
+            if (r < loppu) {
+                ASSERT_EQ(v, totuus.at(r)) << "ruutu " << r;
+            }
 }
 
 TEST(Katsoja, WhatASpectatorSendsChangesNothingAndCostsTheHostNoMemory) {

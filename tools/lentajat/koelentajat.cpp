@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -38,6 +39,63 @@ std::uint32_t koelentaja::seuraava() {
     arpa ^= arpa >> 17;
     arpa ^= arpa << 5;
     return arpa;
+}
+
+double koelentaja::tasan() { return (seuraava() >> 8) * (1.0 / 16777216.0); }
+
+// A person who has just learned the keys: sees the other planes 12-15 frames
+// late (a reaction time at 60 frames a second), looks again every 4-6 frames
+// and holds its keys in between, turns toward the nearest plane with a rough
+// lead and an aim error, and fires when roughly lined up within a range.
+// Its own plane it knows as it is now.
+void koelentaja::ihminen(bool &miinus, bool &plus, bool &paalle, bool &pois) {
+    const pelaaja &k = kone[i];
+    const int W = platform::leveys(), H = platform::korkeus();
+    nakyma *nyt = nahty[ruutuja % MUISTI];
+    for (int j = 0; j < PELAAJIA_MAX; j++)
+        nyt[j] = {kone[j].paikkax, kone[j].paikkay,
+                  j != i && mukana(j, pelaajia) && kone[j].lentaa == 1 && hyp[j] == 0};
+    ruutuja++;
+    if (--harkinta <= 0) {
+        harkinta = 4 + static_cast<int>(seuraava() % 3);
+        const long viive = 12 + static_cast<long>(seuraava() % 4);
+        const long n = std::max(0L, ruutuja - 1 - viive), ennen = std::max(0L, n - 4);
+        const nakyma *silloin = nahty[n % MUISTI], *sitaennen = nahty[ennen % MUISTI];
+        const double jakso = W + 20.0;
+        double paras = 1e18;
+        ampuu = false;
+        kaanto = 0;
+        for (int j = 0; j < PELAAJIA_MAX; j++) {
+            const nakyma &m = silloin[j];
+            if (!m.maali) continue;
+            double dx = m.x - k.paikkax, dy = m.y - k.paikkay;
+            if (dx > jakso / 2) dx -= jakso;
+            if (dx < -jakso / 2) dx += jakso;
+            const double d = std::hypot(dx, dy);
+            if (d >= paras) continue;
+            paras = d;
+            // Its motion from two looks; a lead of a rough share of the way
+            // a shot takes to get there.
+            const double vali = static_cast<double>(std::max(1L, n - ennen));
+            double vx = (m.x - sitaennen[j].x) / vali, vy = (m.y - sitaennen[j].y) / vali;
+            if (!sitaennen[j].maali || std::fabs(vx) > 20) vx = vy = 0;
+            const double aika = d / std::max(1.0, k.ammusnopeus / 2.0) * (0.4 + 0.8 * tasan());
+            halu = kulma(dx + vx * aika, dy + vy * aika) + static_cast<int>((tasan() - 0.5) * 16.0);
+            ampuu = d < 260 && std::abs(ero(halu, k.suunta)) < 14;
+        }
+        bool kaantyy = paras < 1e18;
+        const double s = std::sin(k.suunta * SUUNTAKERROIN);
+        if (k.paikkay > H - 110 && s > 0.2) halu = 192, kaantyy = true;
+        if (k.paikkay < 70 && s < -0.2) halu = 64, kaantyy = true;
+        if (kaantyy) {
+            const int e = ero(halu, k.suunta);
+            kaanto = e > 6 ? 1 : e < -6 ? -1 : 0;
+        }
+    }
+    plus = kaanto > 0;
+    miinus = kaanto < 0;
+    paalle = ampuu;
+    pois = !ampuu;
 }
 
 void koelentaja::ohjaa() {
@@ -97,6 +155,7 @@ void koelentaja::ohjaa() {
             pois = !ampuu;
             break;
         }
+        case 'h': ihminen(miinus, plus, paalle, pois); break;
         default: break;  // 'n'
     }
     key[pt.kaanna_miinus] = miinus;

@@ -15,7 +15,10 @@ namespace kaarto::koe {
 //   r  random keys, each set held 2 to 8 frames
 //   y  hugs the top edge: climbs to it and flies along it, fire on held
 //   u  a newcomer: turns toward the nearest plane, fires when roughly lined up
-constexpr const char *LAJIT = "nskryu";
+//   h  a newcomer with a person's hands: as u, but sees the others a reaction
+//      time late, looks again only every few frames, holds its keys between
+//      looks, and leads its aim only roughly
+constexpr const char *LAJIT = "nskryuh";
 bool on_laji(char c);
 
 class koelentaja {
@@ -33,7 +36,18 @@ class koelentaja {
     int harkinta = 0;  // the newcomer's frames until it looks again
     int halu = 0;      // its heading wanted, heading units
     bool ampuu = false;
+    // The person's: what it saw of each plane, frame by frame.
+    struct nakyma {
+        double x = 0, y = 0;
+        bool maali = false;
+    };
+    static constexpr int MUISTI = 24;  // frames remembered, more than the longest reaction
+    nakyma nahty[MUISTI][4];
+    long ruutuja = 0;
+    int kaanto = 0;  // the turn key held until it looks again: -1, 0, 1
     std::uint32_t seuraava();
+    double tasan();  // 0 <= r < 1
+    void ihminen(bool &miinus, bool &plus, bool &paalle, bool &pois);
 };
 
 }  // namespace kaarto::koe

@@ -47,7 +47,8 @@ const char *const KAYTTO =
     "PAIRING: one character per player (e.g. 33, 3u, 41, 2222):\n"
     "  1..3  a computer pilot of that level, 4 the adaptive one\n"
     "  n does nothing, s straight on with fire on, k one turn key with fire on,\n"
-    "  r random keys held 2-8 frames, y hugs the top edge, u a newcomer\n";
+    "  r random keys held 2-8 frames, y hugs the top edge, u a newcomer,\n"
+    "  h a newcomer with a person's reaction time and hands\n";
 
 struct tulos {
     int ruutuja = 0;
@@ -282,7 +283,8 @@ int yhteenveto() {
             double raja;
         };
         for (voittorima v : {voittorima{"21", '2', true, 90}, voittorima{"32", '3', true, 75},
-                             voittorima{"u1", 'u', true, 40}, voittorima{"u3", 'u', false, 5}})
+                             voittorima{"u1", 'u', true, 40}, voittorima{"u3", 'u', false, 5},
+                             voittorima{"h1", 'h', true, 40}})
             if (const kooste *k = ryhma(v.pari))
                 rima(v.vahintaan ? osuus(*k, v.laji) >= v.raja : osuus(*k, v.laji) <= v.raja,
                      "%c wins %.1f %% of %s (%s %.0f %%)", v.laji, osuus(*k, v.laji), v.pari,
