@@ -44,13 +44,20 @@ struct tasoarvot {
     double ennuste;       // frames it looks ahead to weigh its turns by the hits they deal
                           // and take (0: never)
     double varovaisuus;   // how much a hit taken weighs against one dealt, in that look
+    // A target that turns after this plane is flown ahead as if it saw this
+    // plane at once and fired every third frame: a near-perfect chaser, more
+    // dangerous than one a frame or two late on its sight with an aim error.
+    double seuraajan_alennus;  // share of such a target's hits the look ahead discounts (0: none)
+    double seuraajan_lyhennys; // share by which its look ahead at such a target is shorter (0: none)
+    double lahitaistelu;       // nearer its target than this (px) the look ahead keeps on while
+                               // it would stand aside to break a stand-off (0: never)
 };
 
 // Levels 1..3; the adaptive level blends between them.
 const tasoarvot TASOT[3] = {
-    {0, 8.0, 20, 15.0, 12.0, 0.7, 16.0, 0.0, 0.3, 1.0, 25.0, 0, 0},
-    {2, 5.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0, 1.0, 10.0, 0.0, 0, 0},
-    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0, 1.0, 10.0, 0.0, 26, 1.2},
+    {0, 8.0, 20, 15.0, 12.0, 0.7, 16.0, 0.0, 0.3, 1.0, 25.0, 0, 0, 0, 0, 0},
+    {2, 5.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0, 1.0, 10.0, 0.0, 0, 0, 0, 0, 0},
+    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0, 1.0, 10.0, 0.0, 26, 1.2, 0.67, 0.3, 80.0},
 };
 
 // The adaptive level's floor, below level 1, where it stands only while well
@@ -454,7 +461,8 @@ tasoarvot arvot(int i) {
             sekoita(a.vara, b.vara, osa),           0.0,
             sekoita(a.takaa, b.takaa, osa),         sekoita(a.takaaraja, b.takaaraja, osa),
             sekoita(a.arka, b.arka, osa),           sekoita(a.ennuste, b.ennuste, osa),
-            sekoita(a.varovaisuus, b.varovaisuus, osa)};
+            sekoita(a.varovaisuus, b.varovaisuus, osa), sekoita(a.seuraajan_alennus, b.seuraajan_alennus, osa),
+            sekoita(a.seuraajan_lyhennys, b.seuraajan_lyhennys, osa), sekoita(a.lahitaistelu, b.lahitaistelu, osa)};
 }
 
 // The adaptive level, once a frame: behind it sharpens, ahead it eases, down
@@ -737,7 +745,13 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
     const pelaaja &k = kone[i], &v = kone[kohde];
     const muisti &mu = muistit[i];
     const liiketaulu &t = liike();
-    const int pituus = std::clamp(static_cast<int>(ta.ennuste + 0.5), 0, ENNUSTE_MAX);
+    // The target turns after this plane when it has been seen to do so more
+    // often than not; else it flies on with its seen turn. Such a chaser is
+    // flown without its delay and aim error, so its far future and its hits
+    // are the least sure.
+    const bool perassa = mu.perassa > PERASSA;
+    const double lyhyempi = perassa ? 1.0 - ta.seuraajan_lyhennys : 1.0;
+    const int pituus = std::clamp(static_cast<int>(ta.ennuste * lyhyempi + 0.5), 0, ENNUSTE_MAX);
     if (pituus < AMMUSVALI) return oletus;
     // The target's place, the short way round, relative to this plane.
     const double ox = k.paikkax, oy = k.paikkay;
@@ -770,9 +784,6 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
         }
     }
 
-    // The target turns after this plane when it has been seen to do so more
-    // often than not; else it flies on with its seen turn.
-    const bool perassa = mu.perassa > PERASSA;
     const int sen_kaanto = kaantyminen(kohde, 0), re = v.kaantyvyys;
     const double sen_sini = puolen_kaannon_sini(re);
     const double oma_energia = std::max(1, k.energia), sen_energia = std::max(1, v.energia);
@@ -842,7 +853,8 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
     }
 
     static const int VAIHDOT[] = {3, 10};
-    const double pelko = ta.varovaisuus * std::clamp((mu.saatu_n + 5.0) / (mu.annettu_n + 5.0), 0.2, 1.0);
+    const double pelko = ta.varovaisuus * std::clamp((mu.saatu_n + 5.0) / (mu.annettu_n + 5.0), 0.2, 1.0) *
+                         (perassa ? 1.0 - ta.seuraajan_alennus : 1.0);
     // One way flown ahead: both planes, their shots and the hits so far.
     struct lento {
         double x, y, ex, ey, annettu = 0, saatu = 0, sakko = 0;
@@ -1045,7 +1057,10 @@ void lenna(int i, kytkimet &kyt) {
         // A target that turns this way and that but seldom hits back is
         // not worth the care (one flying straight on is: its fire is ahead).
         const bool vaaraton = (mu.saatu_n + 5.0) / (mu.annettu_n + 5.0) < VAARATON && mu.kohti_n + mu.pois_n > 3.0;
-        if (nahty >= mu.tauko && !vaaraton) halu_ohj = ennakoi(i, kohde, nahdyt_nyt[kohde], halu_ohj, ta, W, H);
+        // In a close fight there is no stand-off to break: nearly every hit
+        // is dealt within a few plane lengths, and the usual steering loses them.
+        const bool lahella = matka < ta.lahitaistelu;
+        if ((nahty >= mu.tauko || lahella) && !vaaraton) halu_ohj = ennakoi(i, kohde, nahdyt_nyt[kohde], halu_ohj, ta, W, H);
     }
     const ohjaus ohj = ulosveto(k, halu_ohj, ta.vara, H);
     const int h1 = kaanna(indeksi(k.suunta), ohj.miinus, ohj.plus, k.kaantyvyys);
