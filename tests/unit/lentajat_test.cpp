@@ -866,6 +866,43 @@ TEST_F(Lentajat, HardestComesInBehindAStraightFlierOutOfItsFire) {
     }
 }
 
+// After a stand-off (its target in sight, out of its shots' reach, for more
+// than a hundred frames) the hardest level steers the usual way for a while,
+// so a shot coming at it nose on is flown into. Not in a close fight: with the
+// target a few plane lengths ahead it still looks ahead and turns out of the
+// shot's way.
+TEST_F(Lentajat, HardestKeepsLookingAheadInACloseFightAfterAStandOff) {
+    struct tapaus {
+        double matka;  // how far ahead its target flies
+        bool vaistaa;  // turns out of the shot's way (else it is hit)
+    };
+    for (tapaus t : {tapaus{70, true}, tapaus{150, false}}) {
+        SCOPED_TRACE(::testing::Message() << "target " << t.matka << " px ahead");
+        kaynnista_tyhjana();
+        ottelu({3, 0}, 29);
+        hiljainen_taivas();
+        // The stand-off: the target far ahead and above. The first turn toward
+        // it ends the pilot's opening; the stand-off counts from there.
+        auto kaukana = [] {
+            sijoita(0, 100, 300, 0);
+            sijoita(1, 350, 240, 0);
+            peli_ruutu();
+            return kytkin[0].miinus != kytkin[0].plus;
+        };
+        int avaus = 0;
+        while (avaus < 200 && !kaukana()) avaus++;
+        ASSERT_LT(avaus, 200) << "the opening ends";
+        for (int n = 0; n < 130; n++) kaukana();
+        ASSERT_EQ(b.energia, b.perusenergia) << "no hit in the stand-off";
+        sijoita(0, 100, 200, 0);
+        sijoita(1, 100 + t.matka, 200, 0);
+        laukaus(1, 0, 190, 204, 128);  // on its line, coming at it
+        for (int n = 0; n < 14; n++) peli_ruutu();
+        EXPECT_EQ(a.energia == a.perusenergia, t.vaistaa) << "energy " << a.energia;
+        lopeta_ottelu();
+    }
+}
+
 // Hand-edited settings: a negative or zero turn rate, a range of a million
 // frames. The pilot still turns the way it means to and still judges its
 // shots (over a bounded part of the range).
