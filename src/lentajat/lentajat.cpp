@@ -373,22 +373,32 @@ constexpr int ARVIO_MAX = 400;
 // How far a shot of k's flies in its life (as judged).
 double kantama(const pelaaja &k) { return std::min(k.kantomatka, ARVIO_MAX) * (k.ammusnopeus / 2.0); }
 
-// How close a shot fired now at heading h comes to plane j's hit box over its
-// life, judged against j's seen path (with its turn when `dh` is given).
 // A target's hit box around its corner (x, y): a plane's, a parachutist's.
+struct ennustettu_ammus;
 struct laatikko {
     double x0, x1, y0, y1;
+    // Inside, tested without a branch (a hit is rare).
+    bool sisalla(double px, double py) const { return (px >= x0) & (px <= x1) & (py >= y0) & (py <= y1); }
+    // A shot in flight in frame n inside.
+    inline bool osuu(const ennustettu_ammus &am, int n) const;
 };
 constexpr laatikko KONEEN{-10.0, 20.0, 0.0, 8.0}, VARJON{0.0, 20.0, 0.0, 30.0};
 
-double ohi(const pelaaja &k, int h, const havainto &m, int dh, int W, int H, const laatikko &b = KONEEN) {
+// Whether a shot fired now at heading h comes within `raja` of plane j's hit
+// box over its life, judged against j's seen path (with its turn when `dh`
+// is given). It stops once the answer is known: at the first step that near,
+// or when the height between them can no longer close enough.
+bool lahella(const pelaaja &k, int h, const havainto &m, int dh, int W, int H, double raja,
+             const laatikko &b = KONEEN) {
+    constexpr double KAUKANA = 1e9;  // the nearest when no step is judged
     const liiketaulu &t = liike();
     double px = k.paikkax + 10.0, py = k.paikkay + 5.0;
     const double vs = k.ammusnopeus;
     double tx = m.x, ty = m.y;
     int th = m.suunta;
-    double paras = 1e9;
     const int n_max = std::min(k.kantomatka, ARVIO_MAX);
+    // The most the height between them closes in a step (and a margin for the rounding).
+    const double sulku = std::fabs(vs * t.s[h] / 2.0) + std::fabs(m.v / 2.0), kynnys = raja + 1e-3;
     for (int n = 1; n <= n_max; n++) {
         if (dh) {
             th += dh;
@@ -400,8 +410,10 @@ double ohi(const pelaaja &k, int h, const havainto &m, int dh, int W, int H, con
         // Distance to the box (0 inside).
         double ex = std::max({tx + b.x0 - px, 0.0, px - (tx + b.x1)});
         double ey = std::max({ty + b.y0 - py, 0.0, py - (ty + b.y1)});
-        paras = std::min(paras, std::max(ex, ey));
-        if (paras == 0.0) break;
+        const double lahin = std::max(ex, ey);
+        if (lahin <= raja) return true;
+        if (lahin == 0.0) return false;
+        if (ey - (n_max - n) * sulku > kynnys) return KAUKANA <= raja;
         if (tx > W + 9) tx = -10.0;
         if (tx < -11.0) tx = W + 8;
         px += vs * t.c[h] / 2.0;
@@ -411,7 +423,7 @@ double ohi(const pelaaja &k, int h, const havainto &m, int dh, int W, int H, con
         // Gone far above or below the field, going on away: no plane is there.
         if ((py < -H && t.s[h] <= 0) || (py > 2.0 * H && t.s[h] >= 0)) break;
     }
-    return paras;
+    return KAUKANA <= raja;
 }
 
 // When a point moving at (vx, vy) from (dx, dy) away is met at speed s: the
@@ -689,9 +701,14 @@ struct ennustettu_ammus {
     int alku, loppu;      // tested in frames alku .. loppu - 1
 };
 
-// Whether (px, py) lies in the hit box of a plane at (x, y).
-bool laatikossa(double px, double py, double x, double y) {
-    return px >= x + KONEEN.x0 && px <= x + KONEEN.x1 && py >= y + KONEEN.y0 && py <= y + KONEEN.y1;
+bool laatikko::osuu(const ennustettu_ammus &am, int n) const {
+    const int d = n - am.alku;
+    return (n >= am.alku) & (n < am.loppu) & sisalla(am.x + d * am.dx, am.y + d * am.dy);
+}
+
+// The hit box of a plane at (x, y) (a point on its edge is in it).
+laatikko osumalaatikko(double x, double y) {
+    return {x + KONEEN.x0, x + KONEEN.x1, y + KONEEN.y0, y + KONEEN.y1};
 }
 
 // The sine of half a turn step of rate r: within it a plane flies on.
@@ -826,7 +843,7 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
             }
             const double ala = (n + 1) * askel + 1.0;
             int u = 0;
-            auto lahella = [&](const ennustettu_ammus &am) {
+            auto uhkaa = [&](const ennustettu_ammus &am) {
                 if (n < am.alku || n >= am.loppu) return;
                 const int d = n - am.alku;
                 const double px = am.x + d * am.dx, py = am.y + d * am.dy;
@@ -835,8 +852,8 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
                     return;
                 uhat[n][u++] = {px, py};
             };
-            for (int a = 0; a < senia; a++) lahella(sen[a]);
-            for (int a = 0; a < nahtyja; a++) lahella(nahdyt[a]);
+            for (int a = 0; a < senia; a++) uhkaa(sen[a]);
+            for (int a = 0; a < nahtyja; a++) uhkaa(nahdyt[a]);
             uhkia[n] = u;
             // The target is where it was flown or, turning after this plane,
             // within n + 1 of its steps of where it started.
@@ -898,26 +915,24 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
                 break;
             }
             const double paino = 1.0 - 0.5 * n / pituus;  // the far future is less sure
-            if (l.annettu < 1.0 && ulottuu[n])
-                for (int a = 0; a < l.omia; a++) {
-                    ennustettu_ammus &am = l.omat[a];
-                    if (n < am.alku || n >= am.loppu) continue;
-                    const int d = n - am.alku;
-                    if (laatikossa(am.x + d * am.dx, am.y + d * am.dy, l.ex, l.ey)) {
-                        l.annettu += paino * osuma_sille;
-                        am.loppu = n;  // spent
-                    }
+            // The shots are tested without a branch (a hit is rare), then
+            // the hits are counted in the order of the shots.
+            if (l.annettu < 1.0 && ulottuu[n]) {
+                const laatikko b = osumalaatikko(l.ex, l.ey);
+                unsigned osuneet = 0;
+                for (int a = 0; a < l.omia; a++) osuneet |= static_cast<unsigned>(b.osuu(l.omat[a], n)) << a;
+                for (; osuneet; osuneet &= osuneet - 1) {
+                    l.annettu += paino * osuma_sille;
+                    l.omat[__builtin_ctz(osuneet)].loppu = n;  // spent
                 }
+            }
             if (l.saatu >= 1.0) continue;
+            const laatikko b = osumalaatikko(l.x, l.y);
+            int osumia = 0;
             if (sen_ulottuu[n])
-                for (int a = 0; a < l.senia; a++) {
-                    const ennustettu_ammus &am = l.sen[a];
-                    if (n < am.alku || n >= am.loppu) continue;
-                    const int d = n - am.alku;
-                    if (laatikossa(am.x + d * am.dx, am.y + d * am.dy, l.x, l.y)) l.saatu += paino * osuma_minulle;
-                }
-            for (int a = 0; a < uhkia[n]; a++)
-                if (laatikossa(uhat[n][a].x, uhat[n][a].y, l.x, l.y)) l.saatu += paino * osuma_minulle;
+                for (int a = 0; a < l.senia; a++) osumia += b.osuu(l.sen[a], n);
+            for (int a = 0; a < uhkia[n]; a++) osumia += b.sisalla(uhat[n][a].x, uhat[n][a].y);
+            for (; osumia > 0; osumia--) l.saatu += paino * osuma_minulle;
         }
     };
     // Each way: one turn held until the change, then another. The ways with
@@ -971,7 +986,7 @@ bool tulitus(int i, int h1, const havainto nahdyt[], const tasoarvot &ta, int W,
         const double dx = lyhyin(nahdyt[j].x - k.paikkax, W), dy = nahdyt[j].y - k.paikkay;
         if (ta.arka > 0 && std::fabs(ero(kulma(-dx, -dy), nahdyt[j].suunta)) < ta.arka) continue;
         const int dh = kaantyminen(j, 0);
-        if (ohi(k, h1, nahdyt[j], dh, W, H) <= ta.tulivara) return true;
+        if (lahella(k, h1, nahdyt[j], dh, W, H, ta.tulivara)) return true;
         if (ta.suihku > 0 && std::hypot(dx, dy) < kantama(k) && std::fabs(ero(kulma(dx, dy), h1)) < ta.suihku)
             return true;
     }
@@ -1064,7 +1079,7 @@ void lenna(int i, kytkimet &kyt) {
     }
     const ohjaus ohj = ulosveto(k, halu_ohj, ta.vara, H);
     const int h1 = kaanna(indeksi(k.suunta), ohj.miinus, ohj.plus, k.kaantyvyys);
-    const bool tuli = !pidattaa && (varjolle ? ohi(k, h1, varjo, 0, W, H, VARJON) <= ta.tulivara
+    const bool tuli = !pidattaa && (varjolle ? lahella(k, h1, varjo, 0, W, H, ta.tulivara, VARJON)
                                              : tulitus(i, h1, nahdyt_nyt, ta, W, H));
 
     kyt.miinus = ohj.miinus;
