@@ -153,6 +153,8 @@ struct muisti {
     long viimeinen_osuma = 0; // the look ahead: frame of its last hit on its target (or of being far)
     int energiat = 0;         // the target's energy then
     long tauko = 0;           // frame until which the look ahead stands aside
+    long viimeinen_vaihto = 0; // frame of the last hit either way between it and its target
+    int oma_energia = 0;       // its own energy then
     // How the target has been seen to fly: the share of its turns toward this plane.
     double perassa = 0.0;
     int mallin_kohde = -1;
@@ -1064,6 +1066,8 @@ void lenna(int i, kytkimet &kyt) {
         // fly on for ever: after a while without a hit on its target it
         // steers the usual way for a drawn while.
         const int energiat = kone[kohde].energia;
+        if (energiat != mu.energiat || k.energia != mu.oma_energia) mu.viimeinen_vaihto = nahty;
+        mu.oma_energia = k.energia;
         if (energiat != mu.energiat || matka > 300.0) mu.viimeinen_osuma = nahty, mu.energiat = energiat;
         if (nahty - mu.viimeinen_osuma > PATTI) {
             mu.tauko = nahty + 60 + static_cast<long>(mu.sat.tasan() * 120.0);
@@ -1072,9 +1076,10 @@ void lenna(int i, kytkimet &kyt) {
         // A target that turns this way and that but seldom hits back is
         // not worth the care (one flying straight on is: its fire is ahead).
         const bool vaaraton = (mu.saatu_n + 5.0) / (mu.annettu_n + 5.0) < VAARATON && mu.kohti_n + mu.pois_n > 3.0;
-        // In a close fight there is no stand-off to break: nearly every hit
-        // is dealt within a few plane lengths, and the usual steering loses them.
-        const bool lahella = matka < ta.lahitaistelu;
+        // In a close fight, hits falling either way, there is no stand-off to
+        // break: nearly every hit is dealt within a few plane lengths, and the
+        // usual steering loses them.
+        const bool lahella = matka < ta.lahitaistelu && nahty - mu.viimeinen_vaihto <= PATTI;
         if ((nahty >= mu.tauko || lahella) && !vaaraton) halu_ohj = ennakoi(i, kohde, nahdyt_nyt[kohde], halu_ohj, ta, W, H);
     }
     const ohjaus ohj = ulosveto(k, halu_ohj, ta.vara, H);

@@ -869,15 +869,17 @@ TEST_F(Lentajat, HardestComesInBehindAStraightFlierOutOfItsFire) {
 // After a stand-off (its target in sight, out of its shots' reach, for more
 // than a hundred frames) the hardest level steers the usual way for a while,
 // so a shot coming at it nose on is flown into. Not in a close fight: with the
-// target a few plane lengths ahead it still looks ahead and turns out of the
-// shot's way.
+// target a few plane lengths ahead and a hit just taken it still looks ahead
+// and turns out of the shot's way. Close but with no hit either way since the
+// stand-off began, it is still a stand-off.
 TEST_F(Lentajat, HardestKeepsLookingAheadInACloseFightAfterAStandOff) {
     struct tapaus {
         double matka;  // how far ahead its target flies
+        bool osuma;    // a hit taken as the stand-off ends
         bool vaistaa;  // turns out of the shot's way (else it is hit)
     };
-    for (tapaus t : {tapaus{70, true}, tapaus{150, false}}) {
-        SCOPED_TRACE(::testing::Message() << "target " << t.matka << " px ahead");
+    for (tapaus t : {tapaus{70, true, true}, tapaus{150, true, false}, tapaus{70, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "target " << t.matka << " px ahead, hit " << t.osuma);
         kaynnista_tyhjana();
         ottelu({3, 0}, 29);
         hiljainen_taivas();
@@ -894,11 +896,16 @@ TEST_F(Lentajat, HardestKeepsLookingAheadInACloseFightAfterAStandOff) {
         ASSERT_LT(avaus, 200) << "the opening ends";
         for (int n = 0; n < 130; n++) kaukana();
         ASSERT_EQ(b.energia, b.perusenergia) << "no hit in the stand-off";
+        if (t.osuma) {
+            a.energia--;
+            kaukana();
+        }
+        const int ennen = a.energia;
         sijoita(0, 100, 200, 0);
         sijoita(1, 100 + t.matka, 200, 0);
         laukaus(1, 0, 190, 204, 128);  // on its line, coming at it
         for (int n = 0; n < 14; n++) peli_ruutu();
-        EXPECT_EQ(a.energia == a.perusenergia, t.vaistaa) << "energy " << a.energia;
+        EXPECT_EQ(a.energia == ennen, t.vaistaa) << "energy " << a.energia << " of " << ennen;
         lopeta_ottelu();
     }
 }
