@@ -936,12 +936,14 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
             // the hits are counted in the order of the shots.
             if (l.annettu < 1.0 && ulottuu[n]) {
                 const laatikko b = osumalaatikko(l.ex, l.ey);
-                unsigned osuneet = 0;
-                for (int a = 0; a < l.omia; a++) osuneet |= static_cast<unsigned>(b.osuu(l.omat[a], n)) << a;
-                for (; osuneet; osuneet &= osuneet - 1) {
-                    l.annettu += paino * osuma_sille;
-                    l.omat[__builtin_ctz(osuneet)].loppu = n;  // spent
-                }
+                bool osui = false;
+                for (int a = 0; a < l.omia; a++) osui |= b.osuu(l.omat[a], n);
+                if (osui)
+                    for (int a = 0; a < l.omia; a++)
+                        if (b.osuu(l.omat[a], n)) {
+                            l.annettu += paino * osuma_sille;
+                            l.omat[a].loppu = n;  // spent
+                        }
             }
             if (l.saatu >= 1.0) continue;
             const laatikko b = osumalaatikko(l.x, l.y);
