@@ -301,8 +301,17 @@ class Raportti : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         ruudut_pohjaa_vasten();
-        std::printf("computer pilots, cost per pilot per frame (CPU time, target at most 20 us):\n");
-        for (const auto &[koko, t] : lentajat) std::printf("  %-9s %6.2f us\n", koko.c_str(), t);
+        constexpr double LENTAJAN_RAJA = 20.0;  // us per pilot per frame, at every size and range
+        std::printf("computer pilots, cost per pilot per frame (CPU time, target at most %.0f us at every size):\n",
+                    LENTAJAN_RAJA);
+        bool kaikki = !lentajat.empty();
+        for (const auto &[koko, t] : lentajat) {
+            const bool pitaa = t <= LENTAJAN_RAJA;
+            kaikki = kaikki && pitaa;
+            std::printf("  %-24s %6.2f us  %s\n", koko.c_str(), t, pitaa ? "holds" : "OVER THE TARGET");
+        }
+        if (!lentajat.empty())
+            std::printf("  %s\n", kaikki ? "every case holds" : "NOT every case holds");
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);
         std::printf("peak memory (max RSS): %.1f MB\n", ru.ru_maxrss / 1024.0);

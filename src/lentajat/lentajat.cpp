@@ -370,22 +370,32 @@ constexpr int ARVIO_MAX = 400;
 // How far a shot of k's flies in its life (as judged).
 double kantama(const pelaaja &k) { return std::min(k.kantomatka, ARVIO_MAX) * (k.ammusnopeus / 2.0); }
 
-// How close a shot fired now at heading h comes to plane j's hit box over its
-// life, judged against j's seen path (with its turn when `dh` is given).
 // A target's hit box around its corner (x, y): a plane's, a parachutist's.
+struct ennustettu_ammus;
 struct laatikko {
     double x0, x1, y0, y1;
+    // Inside, tested without a branch (a hit is rare).
+    bool sisalla(double px, double py) const { return (px >= x0) & (px <= x1) & (py >= y0) & (py <= y1); }
+    // A shot in flight in frame n inside.
+    inline bool osuu(const ennustettu_ammus &am, int n) const;
 };
 constexpr laatikko KONEEN{-10.0, 20.0, 0.0, 8.0}, VARJON{0.0, 20.0, 0.0, 30.0};
 
-double ohi(const pelaaja &k, int h, const havainto &m, int dh, int W, int H, const laatikko &b = KONEEN) {
+// Whether a shot fired now at heading h comes within `raja` of plane j's hit
+// box over its life, judged against j's seen path (with its turn when `dh`
+// is given). It stops once the answer is known: at the first step that near,
+// or when the height between them can no longer close enough.
+bool lahella(const pelaaja &k, int h, const havainto &m, int dh, int W, int H, double raja,
+             const laatikko &b = KONEEN) {
+    constexpr double KAUKANA = 1e9;  // the nearest when no step is judged
     const liiketaulu &t = liike();
     double px = k.paikkax + 10.0, py = k.paikkay + 5.0;
     const double vs = k.ammusnopeus;
     double tx = m.x, ty = m.y;
     int th = m.suunta;
-    double paras = 1e9;
     const int n_max = std::min(k.kantomatka, ARVIO_MAX);
+    // The most the height between them closes in a step (and a margin for the rounding).
+    const double sulku = std::fabs(vs * t.s[h] / 2.0) + std::fabs(m.v / 2.0), kynnys = raja + 1e-3;
     for (int n = 1; n <= n_max; n++) {
         if (dh) {
             th += dh;
@@ -397,8 +407,10 @@ double ohi(const pelaaja &k, int h, const havainto &m, int dh, int W, int H, con
         // Distance to the box (0 inside).
         double ex = std::max({tx + b.x0 - px, 0.0, px - (tx + b.x1)});
         double ey = std::max({ty + b.y0 - py, 0.0, py - (ty + b.y1)});
-        paras = std::min(paras, std::max(ex, ey));
-        if (paras == 0.0) break;
+        const double lahin = std::max(ex, ey);
+        if (lahin <= raja) return true;
+        if (lahin == 0.0) return false;
+        if (ey - (n_max - n) * sulku > kynnys) return KAUKANA <= raja;
         if (tx > W + 9) tx = -10.0;
         if (tx < -11.0) tx = W + 8;
         px += vs * t.c[h] / 2.0;
@@ -408,7 +420,7 @@ double ohi(const pelaaja &k, int h, const havainto &m, int dh, int W, int H, con
         // Gone far above or below the field, going on away: no plane is there.
         if ((py < -H && t.s[h] <= 0) || (py > 2.0 * H && t.s[h] >= 0)) break;
     }
-    return paras;
+    return KAUKANA <= raja;
 }
 
 // When a point moving at (vx, vy) from (dx, dy) away is met at speed s: the
@@ -685,17 +697,31 @@ struct ennustettu_ammus {
     int alku, loppu;      // tested in frames alku .. loppu - 1
 };
 
-// Whether (px, py) lies in the hit box of a plane at (x, y).
-bool laatikossa(double px, double py, double x, double y) {
-    return px >= x + KONEEN.x0 && px <= x + KONEEN.x1 && py >= y + KONEEN.y0 && py <= y + KONEEN.y1;
+bool laatikko::osuu(const ennustettu_ammus &am, int n) const {
+    const int d = n - am.alku;
+    return (n >= am.alku) & (n < am.loppu) & sisalla(am.x + d * am.dx, am.y + d * am.dy);
 }
 
-// Which way a plane heading h turns to face (dx, dy) away: -1, 0 or 1.
-int kaanto_kohti(int h, double dx, double dy, int r) {
+// The hit box of a plane at (x, y) (a point on its edge is in it).
+laatikko osumalaatikko(double x, double y) {
+    return {x + KONEEN.x0, x + KONEEN.x1, y + KONEEN.y0, y + KONEEN.y1};
+}
+
+// The sine of half a turn step of rate r: within it a plane flies on.
+double puolen_kaannon_sini(int r) { return std::sin(std::max(1, std::abs(r)) * SUUNTAKERROIN / 2); }
+
+// Which way a plane heading h turns to face (dx, dy) away: -1, 0 or 1
+// (`sini` from puolen_kaannon_sini() of its turn rate).
+int kaanto_kohti(int h, double dx, double dy, double sini) {
     const liiketaulu &t = liike();
     const double risti = t.c[h] * dy - t.s[h] * dx, piste = t.c[h] * dx + t.s[h] * dy;
-    const double kynnys = std::hypot(dx, dy) * std::sin(std::max(1, std::abs(r)) * SUUNTAKERROIN / 2);
-    if (piste > 0 && std::fabs(risti) <= kynnys) return 0;
+    if (piste > 0) {
+        // The distance lies between the longer side and 1.5 times it: the
+        // square root is taken only when the test falls between the two.
+        const double poikki = std::fabs(risti), pidempi = std::max(std::fabs(dx), std::fabs(dy));
+        if (poikki <= pidempi * sini) return 0;
+        if (poikki <= 1.5 * pidempi * sini && poikki <= std::hypot(dx, dy) * sini) return 0;
+    }
     return risti >= 0 ? 1 : -1;
 }
 
@@ -723,7 +749,8 @@ void arvioi_malli(int i, int kohde, muisti &mu) {
     const double dx = k.paikkax - nyt.x, dy = k.paikkay - nyt.y;
     const double aika = std::hypot(dx, dy) / std::max(0.5, kone[kohde].ammusnopeus / 2.0);
     mu.odotus_perassa = kaanto_kohti(nyt.suunta, dx + t.c[h] * k.nopeus / 2.0 * aika,
-                                     dy + t.s[h] * k.nopeus / 2.0 * aika, kone[kohde].kaantyvyys);
+                                     dy + t.s[h] * k.nopeus / 2.0 * aika,
+                                     puolen_kaannon_sini(kone[kohde].kaantyvyys));
     mu.perassa = mu.kohti_n + mu.pois_n > 3.0 ? mu.kohti_n / (mu.kohti_n + mu.pois_n) : 0.0;
 }
 
@@ -766,72 +793,172 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
 
     // The target turns after this plane when it has been seen to do so more
     // often than not; else it flies on with its seen turn.
-    const double osuus = mu.perassa;
+    const bool perassa = mu.perassa > PERASSA;
     const int sen_kaanto = kaantyminen(kohde, 0), re = v.kaantyvyys;
+    const double sen_sini = puolen_kaannon_sini(re);
     const double oma_energia = std::max(1, k.energia), sen_energia = std::max(1, v.energia);
     const double osuma_sille = (1.0 + k.muoto) / sen_energia, osuma_minulle = (1.0 + v.muoto) / oma_energia;
     const int eka_laukaus = k.tulitauko == 0 ? 0 : k.tulitauko == 3 ? 1 : 2;
     const double as_oma = k.ammusnopeus / 2.0, as_sen = v.ammusnopeus / 2.0;
     const int oma_elinaika = std::min(k.kantomatka, ARVIO_MAX), sen_elinaika = std::min(v.kantomatka, ARVIO_MAX);
     const int r = k.kaantyvyys;
+    // The most either plane or a shot moves on an axis in a frame.
+    const double askel = std::fabs(v_oma), laukaus = std::max(askel, std::fabs(as_oma));
+    const double sen_askel = std::fabs(v_sen), sen_laukaus = std::max(sen_askel, std::fabs(as_sen));
+
+    // What does not hang on this plane's turns is flown once, not for every
+    // way: the target's path and shots when it flies on with its seen turn,
+    // and for each frame the shots near enough that some way could meet them
+    // (this plane is within n + 1 of its steps of where it started; a shot of
+    // its own within n of its own or its shot's steps).
+    struct paikka {
+        double x, y;
+    };
+    paikka kohteen[ENNUSTE_MAX];                             // the flying-on target after frame n
+    paikka uhat[ENNUSTE_MAX][LAUKAUKSIA + NAHTYJA_AMMUKSIA];  // shots that may meet it in frame n
+    int uhkia[ENNUSTE_MAX];
+    bool ulottuu[ENNUSTE_MAX];      // a shot of its own may meet the target in frame n
+    bool sen_ulottuu[ENNUSTE_MAX];  // a shot of the following target's may meet this plane
+    {
+        ennustettu_ammus sen[LAUKAUKSIA];
+        int senia = 0;
+        double ex = ex0, ey = ey0;
+        int eh = m.suunta;
+        for (int n = 0; n < pituus; n++) {
+            if (!perassa) {
+                eh = indeksi(eh + sen_kaanto);
+                if (n % AMMUSVALI == 0 && senia < LAUKAUKSIA)
+                    sen[senia++] = {ex + 10.0, ey + 5.0, t.c[eh] * as_sen, t.s[eh] * as_sen, n,
+                                    std::min(pituus, n + sen_elinaika)};
+                ex += t.c[eh] * v_sen;
+                ey += t.s[eh] * v_sen;
+                kohteen[n] = {ex, ey};
+            }
+            const double ala = (n + 1) * askel + 1.0;
+            int u = 0;
+            auto uhkaa = [&](const ennustettu_ammus &am) {
+                if (n < am.alku || n >= am.loppu) return;
+                const int d = n - am.alku;
+                const double px = am.x + d * am.dx, py = am.y + d * am.dy;
+                if (px < ox + KONEEN.x0 - ala || px > ox + KONEEN.x1 + ala || py < oy + KONEEN.y0 - ala ||
+                    py > oy + KONEEN.y1 + ala)
+                    return;
+                uhat[n][u++] = {px, py};
+            };
+            for (int a = 0; a < senia; a++) uhkaa(sen[a]);
+            for (int a = 0; a < nahtyja; a++) uhkaa(nahdyt[a]);
+            uhkia[n] = u;
+            // The target is where it was flown or, turning after this plane,
+            // within n + 1 of its steps of where it started.
+            const double tx = perassa ? ex0 : ex, ty = perassa ? ey0 : ey;
+            const double ulottuma = n * laukaus + (perassa ? (n + 1) * sen_askel : 0.0) + 1.0;
+            const double sx = ox + 10.0, sy = oy + 5.0;
+            ulottuu[n] = !(sx < tx + KONEEN.x0 - ulottuma || sx > tx + KONEEN.x1 + ulottuma ||
+                           sy < ty + KONEEN.y0 - ulottuma || sy > ty + KONEEN.y1 + ulottuma);
+            // Its shots, fired within n of its steps or theirs, against this plane.
+            const double kantaa = n * sen_laukaus + ala, ax = ex0 + 10.0, ay = ey0 + 5.0;
+            sen_ulottuu[n] = !(ax < ox + KONEEN.x0 - kantaa || ax > ox + KONEEN.x1 + kantaa ||
+                               ay < oy + KONEEN.y0 - kantaa || ay > oy + KONEEN.y1 + kantaa);
+        }
+    }
 
     static const int VAIHDOT[] = {3, 10};
     const double pelko = ta.varovaisuus * std::clamp((mu.saatu_n + 5.0) / (mu.annettu_n + 5.0), 0.2, 1.0);
-    // One way to turn against one way the target flies.
-    auto arvioi = [&](int eka, int vaihto, int toka, bool perassa) {
-        double x = ox, y = oy, ex = ex0, ey = ey0, annettu = 0, saatu = 0, sakko = 0;
-        int h = indeksi(k.suunta), eh = m.suunta;
+    // One way flown ahead: both planes, their shots and the hits so far.
+    struct lento {
+        double x, y, ex, ey, annettu = 0, saatu = 0, sakko = 0;
+        int h, eh, n = 0, omia = 0, senia = 0;
         ennustettu_ammus omat[LAUKAUKSIA], sen[LAUKAUKSIA];
-        int omia = 0, senia = 0;
-        for (int n = 0; n < pituus; n++) {
-            const int c = n < vaihto ? eka : toka;
-            h = kaanna(h, c < 0, c > 0, r);
+        // Another way that goes on from here (only the shots fired are copied).
+        void jatkoksi(lento &l) const {
+            l.x = x, l.y = y, l.ex = ex, l.ey = ey, l.annettu = annettu, l.saatu = saatu, l.sakko = sakko;
+            l.h = h, l.eh = eh, l.n = n, l.omia = omia, l.senia = senia;
+            std::copy(omat, omat + omia, l.omat);
+            std::copy(sen, sen + senia, l.sen);
+        }
+        double arvo(double pelko) const { return std::min(annettu, 1.0) - pelko * std::min(saatu, 1.0) - sakko; }
+    };
+    // Flies on holding the turn c until frame `loppu`. Hits only add (a form
+    // is never negative), so past 1 a sum is not counted further.
+    auto jatka = [&](lento &l, int c, int loppu) {
+        for (; l.n < std::min(loppu, pituus) && l.sakko == 0; l.n++) {
+            const int n = l.n;
+            l.h = kaanna(l.h, c < 0, c > 0, r);
             if (perassa) {
-                const int ec = kaanto_kohti(eh, x - ex, y - ey, re);
-                eh = kaanna(eh, ec < 0, ec > 0, re);
-            } else {
-                eh = indeksi(eh + sen_kaanto);
+                const int ec = kaanto_kohti(l.eh, l.x - l.ex, l.y - l.ey, sen_sini);
+                l.eh = kaanna(l.eh, ec < 0, ec > 0, re);
+                if (n % AMMUSVALI == 0 && l.senia < LAUKAUKSIA)
+                    l.sen[l.senia++] = {l.ex + 10.0, l.ey + 5.0, t.c[l.eh] * as_sen, t.s[l.eh] * as_sen, n,
+                                        std::min(pituus, n + sen_elinaika)};
             }
-            if (n >= eka_laukaus && (n - eka_laukaus) % AMMUSVALI == 0 && omia < LAUKAUKSIA)
-                omat[omia++] = {x + 10.0, y + 5.0, t.c[h] * as_oma, t.s[h] * as_oma, n,
-                                std::min(pituus, n + oma_elinaika)};
-            if (n % AMMUSVALI == 0 && senia < LAUKAUKSIA)
-                sen[senia++] = {ex + 10.0, ey + 5.0, t.c[eh] * as_sen, t.s[eh] * as_sen, n,
-                                std::min(pituus, n + sen_elinaika)};
-            x += t.c[h] * v_oma;
-            y += t.s[h] * v_oma;
-            ex += t.c[eh] * v_sen;
-            ey += t.s[eh] * v_sen;
-            if (y >= H - 20 - ta.vara || y <= ta.vara) {
-                sakko = 2.0;
+            if (n >= eka_laukaus && (n - eka_laukaus) % AMMUSVALI == 0 && l.omia < LAUKAUKSIA)
+                l.omat[l.omia++] = {l.x + 10.0, l.y + 5.0, t.c[l.h] * as_oma, t.s[l.h] * as_oma, n,
+                                    std::min(pituus, n + oma_elinaika)};
+            l.x += t.c[l.h] * v_oma;
+            l.y += t.s[l.h] * v_oma;
+            if (perassa) {
+                l.ex += t.c[l.eh] * v_sen;
+                l.ey += t.s[l.eh] * v_sen;
+            } else {
+                l.ex = kohteen[n].x, l.ey = kohteen[n].y;
+            }
+            if (l.y >= H - 20 - ta.vara || l.y <= ta.vara) {
+                l.sakko = 2.0;
                 break;
             }
             const double paino = 1.0 - 0.5 * n / pituus;  // the far future is less sure
-            for (int a = 0; a < omia; a++) {
-                ennustettu_ammus &am = omat[a];
-                if (n < am.alku || n >= am.loppu) continue;
-                const int d = n - am.alku;
-                if (laatikossa(am.x + d * am.dx, am.y + d * am.dy, ex, ey)) {
-                    annettu += paino * osuma_sille;
-                    am.loppu = n;  // spent
+            // The shots are tested without a branch (a hit is rare), then
+            // the hits are counted in the order of the shots.
+            if (l.annettu < 1.0 && ulottuu[n]) {
+                const laatikko b = osumalaatikko(l.ex, l.ey);
+                unsigned osuneet = 0;
+                for (int a = 0; a < l.omia; a++) osuneet |= static_cast<unsigned>(b.osuu(l.omat[a], n)) << a;
+                for (; osuneet; osuneet &= osuneet - 1) {
+                    l.annettu += paino * osuma_sille;
+                    l.omat[__builtin_ctz(osuneet)].loppu = n;  // spent
                 }
             }
-            for (int a = 0; a < senia + nahtyja; a++) {
-                ennustettu_ammus &am = a < senia ? sen[a] : nahdyt[a - senia];
-                if (n < am.alku || n >= am.loppu) continue;
-                const int d = n - am.alku;
-                if (laatikossa(am.x + d * am.dx, am.y + d * am.dy, x, y)) saatu += paino * osuma_minulle;
-            }
+            if (l.saatu >= 1.0) continue;
+            const laatikko b = osumalaatikko(l.x, l.y);
+            int osumia = 0;
+            if (sen_ulottuu[n])
+                for (int a = 0; a < l.senia; a++) osumia += b.osuu(l.sen[a], n);
+            for (int a = 0; a < uhkia[n]; a++) osumia += b.sisalla(uhat[n][a].x, uhat[n][a].y);
+            for (; osumia > 0; osumia--) l.saatu += paino * osuma_minulle;
         }
-        return std::min(annettu, 1.0) - pelko * std::min(saatu, 1.0) - sakko;
     };
+    // Each way: one turn held until the change, then another. The ways with
+    // the same first turn are one flight until they part.
+    double arvot[3][2][3];  // [first turn + 1][change][second turn + 1]
+    for (int eka = -1; eka <= 1; eka++) {
+        lento alku;
+        alku.x = ox, alku.y = oy, alku.ex = ex0, alku.ey = ey0, alku.h = indeksi(k.suunta), alku.eh = m.suunta;
+        jatka(alku, eka, VAIHDOT[0]);
+        for (int toka = -1; toka <= 1; toka++) {
+            if (toka == eka) continue;
+            lento l;
+            alku.jatkoksi(l);
+            jatka(l, toka, pituus);
+            arvot[eka + 1][0][toka + 1] = l.arvo(pelko);
+        }
+        jatka(alku, eka, VAIHDOT[1]);
+        for (int toka = -1; toka <= 1; toka++) {
+            if (toka == eka) continue;
+            lento l;
+            alku.jatkoksi(l);
+            jatka(l, toka, pituus);
+            arvot[eka + 1][1][toka + 1] = l.arvo(pelko);
+        }
+        jatka(alku, eka, pituus);
+        arvot[eka + 1][0][eka + 1] = alku.arvo(pelko);
+    }
     double paras = -1e18;
     ohjaus valinta = oletus;
     for (int eka = -1; eka <= 1; eka++)
-        for (int vaihto : VAIHDOT)
+        for (int vaihto = 0; vaihto < 2; vaihto++)
             for (int toka = -1; toka <= 1; toka++) {
-                if (toka == eka && vaihto != VAIHDOT[0]) continue;  // the same way twice
-                double arvo = arvioi(eka, vaihto, toka, osuus > PERASSA);
+                if (toka == eka && vaihto != 0) continue;  // the same way twice
+                double arvo = arvot[eka + 1][vaihto][toka + 1];
                 const bool sama = (eka < 0) == oletus.miinus && (eka > 0) == oletus.plus;
                 if (sama) arvo += ETUSIJA;  // ties keep the usual steering
                 if (arvo > paras) {
@@ -852,7 +979,7 @@ bool tulitus(int i, int h1, const havainto nahdyt[], const tasoarvot &ta, int W,
         const double arka = nahty < muistit[i].tulen_alla ? ta.arka_ammuttuna : ta.arka;
         if (arka > 0 && std::fabs(ero(kulma(-dx, -dy), nahdyt[j].suunta)) < arka) continue;
         const int dh = kaantyminen(j, 0);
-        if (ohi(k, h1, nahdyt[j], dh, W, H) <= ta.tulivara) return true;
+        if (lahella(k, h1, nahdyt[j], dh, W, H, ta.tulivara)) return true;
         if (ta.suihku > 0 && std::hypot(dx, dy) < kantama(k) && std::fabs(ero(kulma(dx, dy), h1)) < ta.suihku)
             return true;
     }
@@ -962,7 +1089,7 @@ void lenna(int i, kytkimet &kyt) {
     const ohjaus ohj = ulosveto(k, halu_ohj, ta.vara, H);
     const int h1 = kaanna(indeksi(k.suunta), ohj.miinus, ohj.plus, k.kaantyvyys);
     if (ta.arka_ammuttuna > 0 && ammuttu(i, AMMUTTU_SADE, W)) mu.tulen_alla = nahty + TULEN_ALLA;
-    const bool tuli = !pidattaa && (varjolle ? ohi(k, h1, varjo, 0, W, H, VARJON) <= ta.tulivara
+    const bool tuli = !pidattaa && (varjolle ? lahella(k, h1, varjo, 0, W, H, ta.tulivara, VARJON)
                                              : tulitus(i, h1, nahdyt_nyt, ta, W, H));
 
     kyt.miinus = ohj.miinus;

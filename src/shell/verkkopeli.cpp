@@ -268,11 +268,13 @@ std::string kirjoita_tallenne(const tallenne::tallenne &t) {
     return "";
 }
 
-// A line across the top of the screen (never into the match's picture).
-void nayta_ylarivi(BITMAP *rivi, const std::string &teksti) {
+// A line of text across the screen, straight to it (never into the match's
+// picture): at the top (0), or the given line from the foot up (1, 2).
+void nayta_rivi(BITMAP *rivi, const std::string &teksti, int alhaalta) {
+    if (!rivi) return;
     clear_to_color(rivi, 0);
     textout_ex(rivi, font, teksti.c_str(), 4, 2, VALKOINEN, -1);
-    platform::nayta(rivi, 0, 0, 0, 0, rivi->w, rivi->h);
+    platform::nayta(rivi, 0, 0, 0, alhaalta > 0 ? platform::korkeus() - alhaalta * RIVI : 0, rivi->w, rivi->h);
 }
 
 std::uint8_t pakattu(const kytkimet &k) {
@@ -380,20 +382,14 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s, const kone_tiedot &oma,
         if (r.lopeta) ist.lopeta(lopetuksen_syy::PELAAJA_LOPETTI);
         ist.ruutu(omat_kytkimet(syotteen_kytkimet(r), s.paikat, s.oma_kone));
         if (painettu(KEY_F2, f2)) tilastot = !tilastot;
-        if (tilastot && rivi) {
+        if (tilastot) {
             const istunnon_tilastot &t = ist.tilastot();
             std::snprintf(teksti, sizeof teksti, "KIERTO %d MS  UUDELLEEN %llu  ODOTUKSIA %llu  RUUTU %d/%d",
                           t.kiertoaika_ms, static_cast<unsigned long long>(t.uudelleen),
                           static_cast<unsigned long long>(t.odotuksia), ist.vahvistettu(), ist.nykyinen());
-            clear_to_color(rivi, 0);
-            textout_ex(rivi, font, teksti, 4, 2, VALKOINEN, -1);
-            platform::nayta(rivi, 0, 0, 0, platform::korkeus() - RIVI, rivi->w, rivi->h);
+            nayta_rivi(rivi, teksti, 1);
         }
-        if (rivi && nyt_ms() < ilmoitus_asti) {
-            clear_to_color(rivi, 0);
-            textout_ex(rivi, font, ilmoitus.c_str(), 4, 2, VALKOINEN, -1);
-            platform::nayta(rivi, 0, 0, 0, platform::korkeus() - 2 * RIVI, rivi->w, rivi->h);
-        }
+        if (nyt_ms() < ilmoitus_asti) nayta_rivi(rivi, ilmoitus, 2);
         // A joiner that cannot hear the host says so at the top of its screen
         // for as long as the host's computer pilot flies its seats.
         const bool poissa = ist.yhteys_poissa();
@@ -404,7 +400,7 @@ int pelaa_ottelu(kuljetus &k, const ottelun_sopimus &s, const kone_tiedot &oma,
             oli_poissa = poissa;
         }
         if (ylarivi && (poissa || ylla)) {
-            nayta_ylarivi(ylarivi, poissa ? "YHTEYS ISÄNTÄÄN KATKESI: ISÄNNÄN TIETOKONE LENTÄÄ PUOLESTASI" : "");
+            nayta_rivi(ylarivi, poissa ? "YHTEYS ISÄNTÄÄN KATKESI: ISÄNNÄN TIETOKONE LENTÄÄ PUOLESTASI" : "", 0);
             ylla = poissa;
         }
         // Silent long: a new link, once each time the host falls silent.
@@ -570,6 +566,9 @@ int katso_ottelua(const verkkovalinnat &v, const kone_tiedot &oma, std::string &
     katsoja kat(*k, peli, isanta, h, kk);
     k->vie();
     int edellinen = -1;
+    const std::unique_ptr<BITMAP, void (*)(BITMAP *)> rivi(create_bitmap(platform::leveys(), RIVI), destroy_bitmap);
+    bool tilastot = false, f2 = false;
+    char teksti[160];
     while (!platform::lopetuspyynto() && !pielessa) {
         kat.ruutu();
         if (kat.tila() == katsojan_tila::TORJUTTU) {
@@ -583,6 +582,12 @@ int katso_ottelua(const verkkovalinnat &v, const kone_tiedot &oma, std::string &
         if (!alkanut)
             nayta_aula(OTSIKKO, {isanta_rivi, "", "Odotetaan, että isäntä aloittaa ottelun..."}, {});
         else if (key[KEY_F1]) snapshot();
+        if (painettu(KEY_F2, f2)) tilastot = !tilastot;
+        if (alkanut && tilastot) {
+            std::snprintf(teksti, sizeof teksti, "KIERTO %d MS  JONOSSA %d  RUUTU %d", k->kiertoaika_ms(isanta),
+                          kat.jonossa(), kat.nykyinen());
+            nayta_rivi(rivi.get(), teksti, 1);
+        }
         k->vie();
         platform::tahti();
     }

@@ -44,6 +44,8 @@ class katsoja {
 
     katsojan_tila tila() const { return tila_; }
     int nykyinen() const { return f_; }
+    // Confirmed frames come and not yet played.
+    int jonossa() const { return static_cast<int>(jono_.size()); }
     const torjunta &torjunnan_syy() const { return torjunta_; }
     const istunnon_loppu &loppu() const { return loppu_; }
     // Hashes of the host that differed from this one's own state.

@@ -129,6 +129,19 @@ fly "$HOST_WIN" 0 Left
 fly "$JOIN_WIN" 650 Right
 xwd -silent -root | convert xwd:- "$E2E_SHOTS/kaikki.png"
 shot "$LATE_WIN" myohassa
+# F2 shows the spectator a line at the foot of its screen: black, with the
+# round trip and the frames in white.
+foot_black() {  # picture: the share of black in its bottom 10 rows
+    convert "$E2E_SHOTS/$1.png" -gravity South -crop x10+0+0 +repage -fill white +opaque black -fill black -opaque black \
+        -negate -format '%[fx:mean]' info:
+}
+focus "$LATE_WIN" 1300
+hold F2
+sleep 0.3
+shot "$LATE_WIN" katsoja_f2
+e2e_log "black at the foot: $(foot_black myohassa) without F2, $(foot_black katsoja_f2) with it"
+e2e_check "F2 shows the spectator its line" awk -v a="$(foot_black myohassa)" -v b="$(foot_black katsoja_f2)" \
+    'BEGIN { exit !(a < 0.5 && b > 0.7) }'
 
 focus "$HOST_WIN" 0
 hold Escape
