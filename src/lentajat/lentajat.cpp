@@ -8,8 +8,9 @@
 // fight it shoots down an enemy parachutist, whose plane then comes back
 // sooner; locked in a circle beside another plane it flies straight out.
 // Lower levels steer on a late sight, aim with an error and fire looser; the
-// easiest is slow to turn for a plane near on its tail and holds its fire at a
-// plane coming at it nose on, so head-on passes go to its opponent; the hardest
+// easiest is slow to turn for a plane very near on its tail and holds its fire
+// at a plane coming at it nose on (once shot at, for a while at one pointing
+// roughly its way), so head-on passes go to its opponent; the hardest
 // opens each match and varies its approach from its own draws, and near a
 // target weighs its next turns by the hits they would deal and take; the
 // adaptive level moves between them to keep the score close.
