@@ -275,6 +275,22 @@ double lyhyin(double dx, int W) {
     return dx;
 }
 
+// The longest the distance hypot(dx, dy) can be, from the longer side and
+// half the shorter, with a margin for the rounding of the square root.
+double enintaan(double dx, double dy) {
+    const double ax = std::fabs(dx), ay = std::fabs(dy);
+    return (std::max(ax, ay) + 0.5 * std::min(ax, ay)) * (1.0 + 1e-12);
+}
+
+// The sign of v - hypot(dx, dy), as the square root gives it; the root is
+// taken only when the bounds of the distance do not tell.
+int vertaa(double v, double dx, double dy) {
+    if (v < std::max(std::fabs(dx), std::fabs(dy))) return -1;
+    if (v > enintaan(dx, dy)) return 1;
+    const double d = std::hypot(dx, dy);
+    return v < d ? -1 : v > d ? 1 : 0;
+}
+
 // Inside an opaque cloud as drawn this frame: the box of half sizes (pw, ph)
 // around (x, y) lies wholly within a cloud's ellipse.
 bool pilvessa(double x, double y, double pw, double ph) {
@@ -568,7 +584,7 @@ double kohti_kohdetta(int i, int kohde, const havainto &m, const tasoarvot &ta, 
         int th = m.suunta;
         const int n_max = static_cast<int>(elinaika * mu.kiire);
         for (int n = 1; n <= n_max; n++) {
-            if (s * n >= std::hypot(tx, ty)) {
+            if (vertaa(s * n, tx, ty) >= 0) {
                 const double ex = dx + (tx - dx) * ta.ennakko, ey = dy + (ty - dy) * ta.ennakko;
                 return kulma(ex, ey);
             }
@@ -717,11 +733,10 @@ int kaanto_kohti(int h, double dx, double dy, double sini) {
     const liiketaulu &t = liike();
     const double risti = t.c[h] * dy - t.s[h] * dx, piste = t.c[h] * dx + t.s[h] * dy;
     if (piste > 0) {
-        // The distance lies between the longer side and 1.5 times it: the
-        // square root is taken only when the test falls between the two.
-        const double poikki = std::fabs(risti), pidempi = std::max(std::fabs(dx), std::fabs(dy));
-        if (poikki <= pidempi * sini) return 0;
-        if (poikki <= 1.5 * pidempi * sini && poikki <= std::hypot(dx, dy) * sini) return 0;
+        // The square root is taken only when the bounds of the distance do not tell.
+        const double poikki = std::fabs(risti);
+        if (poikki <= std::max(std::fabs(dx), std::fabs(dy)) * sini) return 0;
+        if (poikki <= enintaan(dx, dy) * sini && poikki <= std::hypot(dx, dy) * sini) return 0;
     }
     return risti >= 0 ? 1 : -1;
 }
@@ -767,7 +782,7 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
     const double v_oma = k.nopeus / 2.0, v_sen = m.v / 2.0;
     // Too far for either to hit the other within the look ahead.
     const double ulottuma = 0.6 * pituus * (v_oma + v_sen) + kantama(k) + 40.0;
-    if (std::hypot(ex0 - ox, ey0 - oy) > ulottuma) return oletus;
+    if (vertaa(ulottuma, ex0 - ox, ey0 - oy) < 0) return oletus;
 
     // The shots seen in flight that could meet this plane.
     ennustettu_ammus nahdyt[NAHTYJA_AMMUKSIA];
@@ -787,7 +802,7 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
                                       jaljella};
             const double px = ox + 5.0 - am.x, py = oy + 4.0 - am.y, vv = am.dx * am.dx + am.dy * am.dy;
             const double u = std::clamp(vv > 0 ? (px * am.dx + py * am.dy) / vv : 0.0, 0.0, 1.0 * jaljella);
-            if (std::hypot(px - u * am.dx, py - u * am.dy) > jaljella * v_oma + 20.0) continue;
+            if (vertaa(jaljella * v_oma + 20.0, px - u * am.dx, py - u * am.dy) < 0) continue;
             nahdyt[nahtyja++] = am;
         }
     }
@@ -912,12 +927,14 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
             // the hits are counted in the order of the shots.
             if (l.annettu < 1.0 && ulottuu[n]) {
                 const laatikko b = osumalaatikko(l.ex, l.ey);
-                unsigned osuneet = 0;
-                for (int a = 0; a < l.omia; a++) osuneet |= static_cast<unsigned>(b.osuu(l.omat[a], n)) << a;
-                for (; osuneet; osuneet &= osuneet - 1) {
-                    l.annettu += paino * osuma_sille;
-                    l.omat[__builtin_ctz(osuneet)].loppu = n;  // spent
-                }
+                bool osui = false;
+                for (int a = 0; a < l.omia; a++) osui |= b.osuu(l.omat[a], n);
+                if (osui)
+                    for (int a = 0; a < l.omia; a++)
+                        if (b.osuu(l.omat[a], n)) {
+                            l.annettu += paino * osuma_sille;
+                            l.omat[a].loppu = n;  // spent
+                        }
             }
             if (l.saatu >= 1.0) continue;
             const laatikko b = osumalaatikko(l.x, l.y);
@@ -981,7 +998,7 @@ bool tulitus(int i, int h1, const havainto nahdyt[], const tasoarvot &ta, int W,
         if (arka > 0 && std::fabs(ero(kulma(-dx, -dy), nahdyt[j].suunta)) < arka) continue;
         const int dh = kaantyminen(j, 0);
         if (lahella(k, h1, nahdyt[j], dh, W, H, ta.tulivara)) return true;
-        if (ta.suihku > 0 && std::hypot(dx, dy) < kantama(k) && std::fabs(ero(kulma(dx, dy), h1)) < ta.suihku)
+        if (ta.suihku > 0 && vertaa(kantama(k), dx, dy) > 0 && std::fabs(ero(kulma(dx, dy), h1)) < ta.suihku)
             return true;
     }
     return false;
@@ -1040,7 +1057,7 @@ void lenna(int i, kytkimet &kyt) {
         const double dx = lyhyin(nahdyt[kohde].x - k.paikkax, W), dy = nahdyt[kohde].y - k.paikkay;
         const bool takana = std::fabs(ero(kulma(dx, dy), indeksi(k.suunta))) > 64.0 &&
                             std::fabs(ero(kulma(-dx, -dy), nahdyt[kohde].suunta)) < 70.0 &&
-                            std::hypot(dx, dy) < ta.takaaraja * kantama(k);
+                            vertaa(ta.takaaraja * kantama(k), dx, dy) > 0;
         mu.kaantovara += takana ? ta.takaa : 1.0;
         if (mu.kaantovara >= 1.0)
             mu.kaantovara -= 1.0;
