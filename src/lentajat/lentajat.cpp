@@ -8,8 +8,9 @@
 // fight it shoots down an enemy parachutist, whose plane then comes back
 // sooner; locked in a circle beside another plane it flies straight out.
 // Lower levels steer on a late sight, aim with an error and fire looser; the
-// easiest is slow to turn for a plane near on its tail and holds its fire at a
-// plane coming at it nose on, so head-on passes go to its opponent; the hardest
+// easiest is slow to turn for a plane very near on its tail and holds its fire
+// at a plane coming at it nose on (once shot at, for a while at one pointing
+// roughly its way), so head-on passes go to its opponent; the hardest
 // opens each match and varies its approach from its own draws, and near a
 // target weighs its next turns by the hits they would deal and take; the
 // adaptive level moves between them to keep the score close.
@@ -44,6 +45,9 @@ struct tasoarvot {
     double ennuste;       // frames it looks ahead to weigh its turns by the hits they deal
                           // and take (0: never)
     double varovaisuus;   // how much a hit taken weighs against one dealt, in that look
+    double arka_ammuttuna;  // for a while after an enemy shot has come at it, holds its
+                            // fire at a plane whose nose is on it within this many heading
+                            // units instead (0: never)
     // A target that turns after this plane is flown ahead as if it saw this
     // plane at once and fired every third frame: a near-perfect chaser, more
     // dangerous than one a frame or two late on its sight with an aim error.
@@ -55,9 +59,9 @@ struct tasoarvot {
 
 // Levels 1..3; the adaptive level blends between them.
 const tasoarvot TASOT[3] = {
-    {0, 8.0, 20, 15.0, 12.0, 0.7, 16.0, 0.0, 0.3, 1.0, 25.0, 0, 0, 0, 0, 0},
-    {2, 5.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0, 1.0, 10.0, 0.0, 0, 0, 0, 0, 0},
-    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0, 1.0, 10.0, 0.0, 26, 1.2, 0.67, 0.3, 80.0},
+    {0, 8.0, 20, 15.0, 12.0, 0.7, 16.0, 0.0, 0.3, 0.5, 25.0, 0, 0, 80.0, 0, 0, 0},
+    {2, 5.0, 25, 6.0, 0.0, 0.9, 12.0, 0.0, 1.0, 10.0, 0.0, 0, 0, 0, 0, 0, 0},
+    {0, 3.0, 40, 9.0, 0.0, 1.0, 10.0, 1.0, 1.0, 10.0, 0.0, 26, 1.2, 0, 0.67, 0.3, 80.0},
 };
 
 // The adaptive level's floor, below level 1, where it stands only while well
@@ -153,6 +157,7 @@ struct muisti {
     long viimeinen_osuma = 0; // the look ahead: frame of its last hit on its target (or of being far)
     int energiat = 0;         // the target's energy then
     long tauko = 0;           // frame until which the look ahead stands aside
+    long tulen_alla = 0;      // frame until which it holds its fire, shot at
     long viimeinen_vaihto = 0; // frame of the last hit either way between it and its target
     int oma_energia = 0;       // its own energy then
     // How the target has been seen to fly: the share of its turns toward this plane.
@@ -491,8 +496,9 @@ tasoarvot arvot(int i) {
             sekoita(a.vara, b.vara, osa),           0.0,
             sekoita(a.takaa, b.takaa, osa),         sekoita(a.takaaraja, b.takaaraja, osa),
             sekoita(a.arka, b.arka, osa),           sekoita(a.ennuste, b.ennuste, osa),
-            sekoita(a.varovaisuus, b.varovaisuus, osa), sekoita(a.seuraajan_alennus, b.seuraajan_alennus, osa),
-            sekoita(a.seuraajan_lyhennys, b.seuraajan_lyhennys, osa), sekoita(a.lahitaistelu, b.lahitaistelu, osa)};
+            sekoita(a.varovaisuus, b.varovaisuus, osa), sekoita(a.arka_ammuttuna, b.arka_ammuttuna, osa),
+            sekoita(a.seuraajan_alennus, b.seuraajan_alennus, osa), sekoita(a.seuraajan_lyhennys, b.seuraajan_lyhennys, osa),
+            sekoita(a.lahitaistelu, b.lahitaistelu, osa)};
 }
 
 // The adaptive level, once a frame: behind it sharpens, ahead it eases, down
@@ -1003,11 +1009,31 @@ bool tulitus(int i, int h1, const havainto nahdyt[], const tasoarvot &ta, int W,
     for (int j = 0; j < PELAAJIA_MAX; j++) {
         if (j == i || !mukana(j, pelaajia) || !nahdyt[j].maali) continue;
         const double dx = lyhyin(nahdyt[j].x - k.paikkax, W), dy = nahdyt[j].y - k.paikkay;
-        if (ta.arka > 0 && std::fabs(ero(kulma(-dx, -dy), nahdyt[j].suunta)) < ta.arka) continue;
+        const double arka = nahty < muistit[i].tulen_alla ? ta.arka_ammuttuna : ta.arka;
+        if (arka > 0 && std::fabs(ero(kulma(-dx, -dy), nahdyt[j].suunta)) < arka) continue;
         const int dh = kaantyminen(j, 0);
         if (lahella(k, h1, nahdyt[j], dh, W, H, ta.tulivara)) return true;
         if (ta.suihku > 0 && vertaa(kantama(k), dx, dy) > 0 && std::fabs(ero(kulma(dx, dy), h1)) < ta.suihku)
             return true;
+    }
+    return false;
+}
+
+// A shot this near coming at the easy level makes it shy for this many frames.
+constexpr double AMMUTTU_SADE = 200.0;
+constexpr long TULEN_ALLA = 300;
+
+// Whether an enemy shot seen in flight within `sade` px comes at plane i.
+bool ammuttu(int i, double sade, int W) {
+    const pelaaja &k = kone[i];
+    const double kx = k.paikkax + 5.0, ky = k.paikkay + 4.0;
+    for (int j = 0; j < PELAAJIA_MAX; j++) {
+        if (j == i || !mukana(j, pelaajia)) continue;
+        for (const ammushavainto &ah : ammusnakyma[j]) {
+            if (!ah.nakyvissa) continue;
+            const double dx = lyhyin(kx - ah.x, W), dy = ky - ah.y;
+            if (std::hypot(dx, dy) < sade && std::fabs(ero(kulma(dx, dy), ah.suunta)) < 20.0) return true;
+        }
     }
     return false;
 }
@@ -1101,6 +1127,7 @@ void lenna(int i, kytkimet &kyt) {
     }
     const ohjaus ohj = ulosveto(k, halu_ohj, ta.vara, H);
     const int h1 = kaanna(indeksi(k.suunta), ohj.miinus, ohj.plus, k.kaantyvyys);
+    if (ta.arka_ammuttuna > 0 && ammuttu(i, AMMUTTU_SADE, W)) mu.tulen_alla = nahty + TULEN_ALLA;
     const bool tuli = !pidattaa && (varjolle ? lahella(k, h1, varjo, 0, W, H, ta.tulivara, VARJON)
                                              : tulitus(i, h1, nahdyt_nyt, ta, W, H));
 

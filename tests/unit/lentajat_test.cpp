@@ -973,6 +973,34 @@ TEST_F(Lentajat, LevelOneHoldsFireAtAPlaneComingAtItNoseOn) {
     }
 }
 
+// Once an enemy shot has come at it, the easy level is shy of a plane whose
+// nose is even roughly its way (here 50 units off, which it otherwise fires
+// at); a shot near it going away does not make it shy, and level 2 never is.
+TEST_F(Lentajat, LevelOneShotAtHoldsFireAtAPlaneRoughlyItsWay) {
+    struct tapaus {
+        int taso;
+        int ammus;  // -1 no shot, else the heading of an enemy shot 45 px ahead of it
+        bool ampuu;
+    };
+    for (tapaus t : {tapaus{1, -1, true}, tapaus{1, 128, false}, tapaus{1, 0, true}, tapaus{2, 128, true}}) {
+        SCOPED_TRACE(::testing::Message() << "level " << t.taso << ", shot heading " << t.ammus);
+        kaynnista_tyhjana();
+        ottelu({t.taso, 0}, 51);
+        hiljainen_taivas();
+        if (t.ammus >= 0) laukaus(1, 0, 150, 204, t.ammus);
+        int tulta = 0;
+        for (int n = 0; n < 6; n++) {
+            sijoita(0, 100, 200, 0);
+            sijoita(1, 160, 201, 78);  // its box's middle on the shot's line, nose 50 units off
+            b.nopeus = 1.0;
+            peli_ruutu();
+            tulta += aampuu;
+        }
+        EXPECT_EQ(tulta > 0, t.ampuu) << tulta << " frames of fire";
+        lopeta_ottelu();
+    }
+}
+
 // The easy level is slow to turn for a plane on its tail that comes at it,
 // but turns at once for one still far behind it.
 TEST_F(Lentajat, LevelOneIsSlowToTurnOnlyForAPlaneNearOnItsTail) {

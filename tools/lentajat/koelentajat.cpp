@@ -44,10 +44,10 @@ std::uint32_t koelentaja::seuraava() {
 double koelentaja::tasan() { return (seuraava() >> 8) * (1.0 / 16777216.0); }
 
 // A person who has just learned the keys: sees the other planes 12-15 frames
-// late (a reaction time at 60 frames a second), looks again every 4-6 frames
-// and holds its keys in between, turns toward the nearest plane with a rough
-// lead and an aim error, and fires when roughly lined up within a range.
-// Its own plane it knows as it is now.
+// late (a reaction time at 60 frames a second), looks again every 4-6 frames,
+// turns toward the nearest plane with a rough lead and an aim error, holding
+// the turn key about as long as the turn takes by eye, and fires when roughly
+// lined up within a range. Its own plane it knows as it is now.
 void koelentaja::ihminen(bool &miinus, bool &plus, bool &paalle, bool &pois) {
     const pelaaja &k = kone[i];
     const int W = platform::leveys(), H = platform::korkeus();
@@ -64,7 +64,7 @@ void koelentaja::ihminen(bool &miinus, bool &plus, bool &paalle, bool &pois) {
         const double jakso = W + 20.0;
         double paras = 1e18;
         ampuu = false;
-        kaanto = 0;
+        kaantoaika = 0;
         for (int j = 0; j < PELAAJIA_MAX; j++) {
             const nakyma &m = silloin[j];
             if (!m.maali) continue;
@@ -88,12 +88,16 @@ void koelentaja::ihminen(bool &miinus, bool &plus, bool &paalle, bool &pois) {
         if (k.paikkay > H - 110 && s > 0.2) halu = 192, kaantyy = true;
         if (k.paikkay < 70 && s < -0.2) halu = 64, kaantyy = true;
         if (kaantyy) {
-            const int e = ero(halu, k.suunta);
-            kaanto = e > 6 ? 1 : e < -6 ? -1 : 0;
+            // A turn planned by eye: held for about the frames it takes,
+            // give or take a third.
+            const int e = ero(halu, k.suunta), r = std::max(1, std::abs(k.kaantyvyys));
+            kaanto = e > 0 ? 1 : -1;
+            kaantoaika = static_cast<int>(std::abs(e) / static_cast<double>(r) * (0.67 + 0.67 * tasan()) + 0.5);
         }
     }
-    plus = kaanto > 0;
-    miinus = kaanto < 0;
+    const bool kaantaa = kaantoaika-- > 0;
+    plus = kaantaa && kaanto > 0;
+    miinus = kaantaa && kaanto < 0;
     paalle = ampuu;
     pois = !ampuu;
 }

@@ -44,7 +44,8 @@ class koelentaja {
     static constexpr int MUISTI = 24;  // frames remembered, more than the longest reaction
     nakyma nahty[MUISTI][4];
     long ruutuja = 0;
-    int kaanto = 0;  // the turn key held until it looks again: -1, 0, 1
+    int kaanto = 0;      // the turn key it holds: -1 or 1
+    int kaantoaika = 0;  // for this many frames more
     std::uint32_t seuraava();
     double tasan();  // 0 <= r < 1
     void ihminen(bool &miinus, bool &plus, bool &paalle, bool &pois);

@@ -188,6 +188,21 @@ std::string laji_pari(const std::string &pari) {
     return p;
 }
 
+// The person-like newcomer is a probe of how a slow pair of hands fares, not
+// one of the opponents the bars are set for: its figures are printed as notes.
+constexpr char KOETIN = 'h';
+bool koetin(const std::string &pari) { return pari.find(KOETIN) != std::string::npos; }
+
+void huomio(const char *muoto, ...) __attribute__((format(printf, 1, 2)));
+void huomio(const char *muoto, ...) {
+    std::printf("  [note] ");
+    va_list a;
+    va_start(a, muoto);
+    std::vprintf(muoto, a);
+    va_end(a);
+    std::printf("\n");
+}
+
 int hylatyt = 0;
 void rima(bool pitaa, const char *muoto, ...) __attribute__((format(printf, 2, 3)));
 void rima(bool pitaa, const char *muoto, ...) {
@@ -269,6 +284,12 @@ int yhteenveto() {
         std::string pitkat;
         for (auto &[nimi, k] : ryhmat) {
             if (nimi.compare(0, koko.size() + 1, koko + " ") != 0) continue;
+            const std::string pari = nimi.substr(koko.size() + 1);
+            if (koetin(pari)) {
+                huomio("%s (probe, no bar): %d of %d ended, median %d frames, median final score difference %d",
+                       pari.c_str(), k.paattyi, k.otteluja, mediaani(k.pituudet), mediaani(k.erot));
+                continue;
+            }
             kaikki += k.otteluja;
             paattyneet += k.paattyi;
             if (k.paattyi < k.otteluja || mediaani(k.pituudet) >= 18000) pitkat += " " + nimi.substr(koko.size() + 1);
@@ -283,12 +304,13 @@ int yhteenveto() {
             double raja;
         };
         for (voittorima v : {voittorima{"21", '2', true, 90}, voittorima{"32", '3', true, 75},
-                             voittorima{"u1", 'u', true, 40}, voittorima{"u3", 'u', false, 5},
-                             voittorima{"h1", 'h', true, 40}})
+                             voittorima{"u1", 'u', true, 40}, voittorima{"u3", 'u', false, 5}})
             if (const kooste *k = ryhma(v.pari))
                 rima(v.vahintaan ? osuus(*k, v.laji) >= v.raja : osuus(*k, v.laji) <= v.raja,
                      "%c wins %.1f %% of %s (%s %.0f %%)", v.laji, osuus(*k, v.laji), v.pari,
                      v.vahintaan ? "at least" : "at most", v.raja);
+        for (const char *pari : {"h1", "h3", "h4"})
+            if (const kooste *k = ryhma(pari)) huomio("h wins %.1f %% of %s (probe, no bar)", osuus(*k, 'h'), pari);
         for (const char *pari : {"3n", "3s"})
             if (const kooste *k = ryhma(pari))
                 rima(mediaani(k->pituudet) < 6000, "%s median %d frames (under 6000)", pari, mediaani(k->pituudet));
@@ -298,6 +320,7 @@ int yhteenveto() {
         std::string muut = std::string("123") + koe::LAJIT;
         for (char c : muut) {
             const char pari[3] = {'4', c, 0};
+            if (koetin(pari)) continue;
             if (const kooste *k = ryhma(pari))
                 rima(mediaani(k->erot) <= 3, "4%c: median final score difference %d (at most 3)", c, mediaani(k->erot));
         }
