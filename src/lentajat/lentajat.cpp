@@ -157,6 +157,9 @@ struct muisti {
     long viimeinen_osuma = 0; // the look ahead: frame of its last hit on its target (or of being far)
     int energiat = 0;         // the target's energy then
     long tauko = 0;           // frame until which the look ahead stands aside
+    long piste_ruutu = 0;     // the hardest level: frame of its last point (or of its last drought)
+    int pisteet_ennen = 0;    // its score then
+    long kuiva_asti = 0;      // frame until which its aim errors are drawn wider
     long tulen_alla = 0;      // frame until which it holds its fire, shot at
     long viimeinen_vaihto = 0; // frame of the last hit either way between it and its target
     int oma_energia = 0;       // its own energy then
@@ -533,9 +536,25 @@ bool sopeudu(int i) {
     return tahdissa && johto >= PIDATYSJOHTO;
 }
 
+// Frames without a point of its own after which the hardest level, for a
+// while, draws its aim errors wider. Its aim is held steady within half a
+// turn step, and in a plane's wake, their shots hardly faster than the
+// planes, that steady aim can pass a pixel over the plane for good (one
+// hugging the top edge, say); a wider error turns it off that line.
+constexpr long KUIVUUS = 3000, KUIVA_JAKSO = 900;
+constexpr double KUIVA_VIRHE = 3.0;  // times the usual width
+
+void kuivuus(int i, muisti &mu, const tasoarvot &ta) {
+    if (ta.vaihtelu <= 0) return;
+    const int oma = kone[i].pistemaara;
+    if (oma > mu.pisteet_ennen) mu.piste_ruutu = nahty;
+    mu.pisteet_ennen = oma;
+    if (nahty - mu.piste_ruutu > KUIVUUS) mu.kuiva_asti = nahty + KUIVA_JAKSO, mu.piste_ruutu = mu.kuiva_asti;
+}
+
 void uusi_virhe(muisti &mu, const tasoarvot &ta) {
     if (--mu.virheika > 0) return;
-    mu.virhe = (mu.sat.tasan() - 0.5) * ta.virhe;
+    mu.virhe = (mu.sat.tasan() - 0.5) * ta.virhe * (nahty < mu.kuiva_asti ? KUIVA_VIRHE : 1.0);
     mu.virheika = std::max(1, static_cast<int>(ta.virhevali));
 }
 
@@ -1045,6 +1064,7 @@ void lenna(int i, kytkimet &kyt) {
     const tasoarvot ta = arvot(i);
     const int W = platform::leveys(), H = platform::korkeus();
 
+    kuivuus(i, mu, ta);
     uusi_virhe(mu, ta);
     havainto nahdyt[PELAAJIA_MAX];
     for (int j = 0; j < PELAAJIA_MAX; j++)

@@ -866,6 +866,30 @@ TEST_F(Lentajat, HardestComesInBehindAStraightFlierOutOfItsFire) {
     }
 }
 
+// In the wake of a plane hugging the top edge, its shots hardly faster than
+// the planes, the hardest level's steady aim can pass a pixel over the plane
+// for good. After a long while without a point it draws its aim errors wider
+// and comes off that line: the plane is down within a few thousand frames.
+TEST_F(Lentajat, HardestComesOffALineOfShotsThatNeverHits) {
+    kaynnista_tyhjana();
+    ottelu({0, 3}, 193, 1024, 768);
+    hiljainen_taivas();
+    koe::koelentaja reuna('y', 0, 193);
+    // In the wake: 35 px behind, 5 px above, both flying level.
+    sijoita(0, 410, 37.4, 0);
+    sijoita(1, 375, 31.6, 0);
+    int n = 0, jaljessa = 0;
+    for (; n < 9000 && b.pistemaara == 0; n++) {
+        irrota_napit();
+        reuna.ohjaa();
+        peli_ruutu();
+        jaljessa += n < 2900 && std::fabs(a.paikkay - b.paikkay - 5.8) < 1.0;
+    }
+    EXPECT_GE(jaljessa, 2800) << "the case holds it in the wake until the drought";
+    EXPECT_GE(b.pistemaara, 1) << "no point in " << n << " frames";
+    lopeta_ottelu();
+}
+
 // After a stand-off (its target in sight, out of its shots' reach, for more
 // than a hundred frames) the hardest level steers the usual way for a while,
 // so a shot coming at it nose on is flown into. Not in a close fight: with the
