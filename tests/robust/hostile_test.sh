@@ -145,12 +145,20 @@ match_end() {
 # come back for a good while: the screen reads its keys once a frame, and on a
 # busy machine one short tap can fall between two frames, while a second Esc
 # reaching the main menu would leave the game.
+# The network screen keeps the main menu's title above its panel, so the
+# title alone does not tell them apart: the panel must be gone from a patch
+# of the background left of the menu's box, below its flying planes.
+network_gone() {
+    local shot
+    shot=$(e2e_screenshot panel) || return 1
+    e2e_tool vertaa "$shot" "$(menu_bg $MAIN)" --alue 60 240 40 20 >/dev/null 2>&1
+}
 leave_network() {
     local i k
     for i in $(seq 4); do
         tap Escape
         for k in $(seq 50); do
-            on_menu $MAIN && return 0
+            on_menu $MAIN && network_gone && return 0
             e2e_running || return 1
             sleep 0.3
         done
