@@ -985,21 +985,15 @@ ohjaus ennakoi(int i, int kohde, const havainto &m, ohjaus oletus, const tasoarv
     for (int eka = -1; eka <= 1; eka++) {
         lento alku;
         alku.x = ox, alku.y = oy, alku.ex = ex0, alku.ey = ey0, alku.h = indeksi(k.suunta), alku.eh = m.suunta;
-        jatka(alku, eka, VAIHDOT[0]);
-        for (int toka = -1; toka <= 1; toka++) {
-            if (toka == eka) continue;
-            lento l;
-            alku.jatkoksi(l);
-            jatka(l, toka, pituus);
-            arvot[eka + 1][0][toka + 1] = l.arvo(pelko);
-        }
-        jatka(alku, eka, VAIHDOT[1]);
-        for (int toka = -1; toka <= 1; toka++) {
-            if (toka == eka) continue;
-            lento l;
-            alku.jatkoksi(l);
-            jatka(l, toka, pituus);
-            arvot[eka + 1][1][toka + 1] = l.arvo(pelko);
+        for (int vaihto = 0; vaihto < 2; vaihto++) {
+            jatka(alku, eka, VAIHDOT[vaihto]);
+            for (int toka = -1; toka <= 1; toka++) {
+                if (toka == eka) continue;
+                lento l;
+                alku.jatkoksi(l);
+                jatka(l, toka, pituus);
+                arvot[eka + 1][vaihto][toka + 1] = l.arvo(pelko);
+            }
         }
         jatka(alku, eka, pituus);
         arvot[eka + 1][0][eka + 1] = alku.arvo(pelko);

@@ -972,6 +972,20 @@ TEST_F(Lentajat, FlyAtSettingsNoMenuGives) {
     }
 }
 
+// Frames of six in which player 1 fires at player 2 held 60 px ahead of it,
+// its box's middle on the shot's line, flying slowly with heading `suunta`.
+int tulta_edessa(int suunta) {
+    int tulta = 0;
+    for (int n = 0; n < 6; n++) {
+        sijoita(0, 100, 200, 0);
+        sijoita(1, 160, 201, suunta);
+        b.nopeus = 1.0;
+        peli_ruutu();
+        tulta += aampuu;
+    }
+    return tulta;
+}
+
 // The easy level is shy of a plane that comes at it nose on: it holds its fire
 // then, where level 2 fires; at the same plane flying away it fires.
 TEST_F(Lentajat, LevelOneHoldsFireAtAPlaneComingAtItNoseOn) {
@@ -984,14 +998,7 @@ TEST_F(Lentajat, LevelOneHoldsFireAtAPlaneComingAtItNoseOn) {
         kaynnista_tyhjana();
         ottelu({t.taso, 0}, 51);
         hiljainen_taivas();
-        int tulta = 0;
-        for (int n = 0; n < 6; n++) {
-            sijoita(0, 100, 200, 0);
-            sijoita(1, 160, 201, t.suunta);  // its box's middle on the shot's line
-            b.nopeus = 1.0;
-            peli_ruutu();
-            tulta += aampuu;
-        }
+        const int tulta = tulta_edessa(t.suunta);
         EXPECT_EQ(tulta > 0, t.ampuu) << tulta << " frames of fire";
         lopeta_ottelu();
     }
@@ -1012,14 +1019,7 @@ TEST_F(Lentajat, LevelOneShotAtHoldsFireAtAPlaneRoughlyItsWay) {
         ottelu({t.taso, 0}, 51);
         hiljainen_taivas();
         if (t.ammus >= 0) laukaus(1, 0, 150, 204, t.ammus);
-        int tulta = 0;
-        for (int n = 0; n < 6; n++) {
-            sijoita(0, 100, 200, 0);
-            sijoita(1, 160, 201, 78);  // its box's middle on the shot's line, nose 50 units off
-            b.nopeus = 1.0;
-            peli_ruutu();
-            tulta += aampuu;
-        }
+        const int tulta = tulta_edessa(78);  // nose 50 units off
         EXPECT_EQ(tulta > 0, t.ampuu) << tulta << " frames of fire";
         lopeta_ottelu();
     }
