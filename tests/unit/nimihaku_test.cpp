@@ -49,15 +49,12 @@ TEST(Nimihaku, JumittunutHakuEiPidataKutsujaa) {
     EXPECT_EQ(ip, 7u);
 }
 
-// The real lookup behind a join: a name from the hosts file is found, a
-// name that cannot exist is refused with a message naming it.
+// The real lookup behind a join: a name from the hosts file is found (no
+// name server is asked; a name that is not found is the fake's case above).
 TEST(Nimihaku, LiittyminenHakeeNimen) {
     std::string virhe;
     std::unique_ptr<kuljetus> k = liity("localhost", 9, virhe);
     EXPECT_TRUE(k) << virhe;
-    k = liity("ei-ole-olemassa.invalid", 9, virhe);
-    EXPECT_FALSE(k);
-    EXPECT_NE(virhe.find("ei-ole-olemassa.invalid"), std::string::npos) << virhe;
 }
 
 }  // namespace
